@@ -6,14 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "testing/temp_directory.h"
-#include "zentu/test_working_directory.h"
+#include "zentu/test_directories.h"
 
 namespace zentu::host {
 namespace {
 
-using testing_support::TempDirectory;
-using testing_support::WriteBytes;
+using zentu::testing::TempDirectory;
+using zentu::testing::WriteBytes;
 using zentu::testing::WindowsPathOf;
 using zentu::testing::WorkingDirectory;
 

@@ -3,9 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "testing/temp_directory.h"
 #include "zentu/test_text.h"
-#include "zentu/test_working_directory.h"
+#include "zentu/test_directories.h"
 #include "zentu/zentu.h"
 
 namespace zentu {
@@ -14,8 +13,8 @@ namespace {
 using testing::ExactText;
 using testing::WindowsPathOf;
 using testing::WorkingDirectory;
-using testing_support::TempDirectory;
-using testing_support::WriteBytes;
+using zentu::testing::TempDirectory;
+using zentu::testing::WriteBytes;
 
 constexpr char kUntouched = '#';
 

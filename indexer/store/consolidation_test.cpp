@@ -14,7 +14,7 @@
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
-#include "store/store_test_support.h"
+#include "testing/index_file_bytes.h"
 #include "store/word_list.h"
 #include "testing/scoped_current_directory.h"
 #include "testing/temp_directory.h"
@@ -23,8 +23,8 @@ namespace store {
 namespace {
 
 using namespace std::string_literals;
-using test_support::ReadRecords;
-using test_support::Record;
+using testing_support::ReadRecords;
+using testing_support::Record;
 using testing_support::ReadBytes;
 using testing_support::TempDirectory;
 using testing_support::WriteBytes;
@@ -244,7 +244,7 @@ TEST(ConsolidationBytesTest, LongOccurrenceListsAndRepeatedOffsetsAcrossAndWithi
   files[1] = {{"LONG", last, 1}, {"long", last + 10, 2}, {"short", 5, 3}};
   const std::string repeats =
       "\x04" +
-      test_support::RecordHeadBytes("long", {{last + 10, 1, 2, 0},
+      testing_support::RecordHeadBytes("long", {{last + 10, 1, 2, 0},
                                              {last + 10, 2, 2, 0},
                                              {last + 20, 3, 2, 0},
                                              {last + 10, 4, 2, 0},

@@ -15,18 +15,18 @@
 #include "store/index_file_writer.h"
 #include "store/index_format_error.h"
 #include "store/index_tree.h"
-#include "store/store_test_support.h"
+#include "testing/index_file_bytes.h"
 #include "testing/temp_directory.h"
 
 namespace store {
 namespace {
 
-using test_support::CountingPump;
-using test_support::IndexFileBytes;
-using test_support::Int32Bytes;
-using test_support::ReadRecords;
-using test_support::Record;
-using test_support::RecordHeadBytes;
+using testing_support::CountingPump;
+using testing_support::IndexFileBytes;
+using testing_support::Int32Bytes;
+using testing_support::ReadRecords;
+using testing_support::Record;
+using testing_support::RecordHeadBytes;
 using testing_support::ReadBytes;
 using testing_support::TempDirectory;
 using testing_support::WriteBytes;

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/message_pump.h"
-#include "store/store_test_support.h"
+#include "testing/index_file_bytes.h"
 
 namespace store {
 namespace {
 
-using test_support::CountingPump;
-using test_support::IndexFileBytes;
+using testing_support::CountingPump;
+using testing_support::IndexFileBytes;
 
 TEST(IndexTreeTest, AnOccurrenceIsDroppedOnlyWhenItRepeatsTheLastOffset) {
   CStringTreeIndex index;
@@ -174,7 +174,7 @@ class ReferenceTree {
 
   void Write(int at, std::string& bytes) const {
     const Node& node = nodes_[at];
-    bytes += test_support::RecordHeadBytes(node.word, node.occurrences);
+    bytes += testing_support::RecordHeadBytes(node.word, node.occurrences);
     for (int child : {node.lesser, node.greater}) {
       bytes += child < 0 ? '\0' : '\x01';
       if (child >= 0) Write(child, bytes);

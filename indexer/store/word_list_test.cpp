@@ -10,7 +10,7 @@
 #include "platform/file_error.h"
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
-#include "store/store_test_support.h"
+#include "testing/index_file_bytes.h"
 #include "testing/temp_directory.h"
 
 namespace store {
