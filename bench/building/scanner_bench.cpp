@@ -11,12 +11,12 @@
 
 #include "building/dictionary_scanner.h"
 #include "building/jap_eng_values.h"
-#include "building/single_phase_build.h"
 #include "platform/host_path.h"
 #include "platform/profiles.h"
 #include "platform/recording_user_interface.h"
 #include "shell/command_context.h"
 #include "shell/document.h"
+#include "shell/single_phase_build.h"
 #include "store/index_tree.h"
 #include "testing/temp_directory.h"
 
@@ -118,7 +118,7 @@ void BM_GenericBuild(benchmark::State& state) {
   values.m_fileName = "*.TXT";
   values.m_indexDir = platform::ProgramPathOfHost(dir / "idx") + "\\";
   values.Save(profiles.Application());
-  for (auto _ : state) building::BuildGeneric(context, values);
+  for (auto _ : state) shell::BuildGeneric(context, values);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_GenericBuild)->Unit(benchmark::kMillisecond);

@@ -6,16 +6,16 @@
 #include "building/feng_dic_values.h"
 #include "building/jap_eng_values.h"
 #include "platform/current_directory.h"
-#include "testing/command_fixture.h"
+#include "testing/profile_fixture.h"
 
 namespace building {
 namespace {
 
-using testing_support::CommandFixture;
+using testing_support::ProfileFixture;
 using testing_support::Sjis;
 
 TEST(FengDicValuesTest, AFirstRunShowsTheDefaults) {
-  CommandFixture fixture;
+  ProfileFixture fixture;
   testing_support::ScopedCurrentDirectory cwd(fixture.temp.path());
   const FengDicValues values = FengDicValues::Load(fixture.app());
   const std::string current = platform::CurrentDirectory() + "\\";
@@ -36,7 +36,7 @@ TEST(FengDicValuesTest, AFirstRunShowsTheDefaults) {
 }
 
 TEST(FengDicValuesTest, SavesInOrderAndReadsBack) {
-  CommandFixture fixture;
+  ProfileFixture fixture;
   FengDicValues values;
   values.m_directory = "C:\\DIC\\";
   values.m_fileNames = "FENG5A.TXT";
@@ -76,7 +76,7 @@ TEST(JapEngValuesTest, ValidationGivesTheFirstMissingValue) {
 }
 
 TEST(JapEngValuesTest, EachModeKeepsItsOwnValuesAndBothSetTheCurrentIndexDirectory) {
-  CommandFixture fixture;
+  ProfileFixture fixture;
   JapEngValues first = JapEngValues::Load(fixture.app(), 0);
   EXPECT_EQ(first.m_section, "Japanese-English");
   EXPECT_EQ(first.m_fileName, "");

@@ -12,7 +12,7 @@
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "store/index_tree.h"
-#include "testing/command_fixture.h"
+#include "testing/sjis.h"
 #include "testing/temp_directory.h"
 
 namespace building {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "building/build_loop.h"
-#include "building/english_japanese_build.h"
 #include "building/feng_dic_values.h"
 #include "building/jap_eng_values.h"
-#include "building/single_phase_build.h"
 #include "cli/argument_text.h"
 #include "platform/profile.h"
+#include "shell/build_loop.h"
+#include "shell/english_japanese_build.h"
+#include "shell/single_phase_build.h"
 
 namespace cli {
 namespace {
@@ -53,7 +53,7 @@ int CountSourceFiles(Session& session, const std::vector<std::string>& patterns)
   for (const std::string& pattern : patterns) {
     if (auto names = session.context.ListFiles(pattern)) count += names->size();
   }
-  return static_cast<int>(std::min<std::size_t>(count, building::kMaxSourceFiles));
+  return static_cast<int>(std::min<std::size_t>(count, shell::kMaxSourceFiles));
 }
 
 ExitStatus BuildEnglishJapanese(Session& session, const CommandLine& line) {
@@ -70,12 +70,12 @@ ExitStatus BuildEnglishJapanese(Session& session, const CommandLine& line) {
 
   if (session.shows_progress()) {
     std::vector<std::string> patterns;
-    for (const building::BuildPhase& phase : building::EnglishJapanesePhases(values)) {
+    for (const shell::BuildPhase& phase : shell::EnglishJapanesePhases(values)) {
       patterns.insert(patterns.end(), phase.patterns.begin(), phase.patterns.end());
     }
     session.ui.ExpectSourceFiles(CountSourceFiles(session, patterns));
   }
-  return building::BuildEnglishJapanese(session.context, values) ? ExitStatus::kSuccess
+  return shell::BuildEnglishJapanese(session.context, values) ? ExitStatus::kSuccess
                                                                   : ExitStatus::kFailed;
 }
 
@@ -97,8 +97,8 @@ ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line, int
   if (session.shows_progress()) {
     session.ui.ExpectSourceFiles(CountSourceFiles(session, {values.m_dirName + values.m_fileName}));
   }
-  const bool finished = mode == 1 ? building::BuildGeneric(session.context, values)
-                                  : building::BuildJapaneseEnglish(session.context, values);
+  const bool finished = mode == 1 ? shell::BuildGeneric(session.context, values)
+                                  : shell::BuildJapaneseEnglish(session.context, values);
   return finished ? ExitStatus::kSuccess : ExitStatus::kFailed;
 }
 

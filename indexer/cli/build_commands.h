@@ -12,7 +12,7 @@ namespace cli {
 // on the command line (an empty value empties a box), and presses OK: the dialog's checks
 // (Japanese-English and generic: a file name, a directory and an index directory are needed;
 // the message, exit status 2, nothing written), the dialog's profile writes in its order, then
-// the build itself (building/build_loop.h).
+// the build itself (shell/build_loop.h).
 //
 // Directories are converted by DirectoryArgument, patterns by Cp932Argument (argument_text.h);
 // a value refused there is a usage error, before anything is written.

@@ -22,9 +22,9 @@
 #include "platform/profiles.h"
 #include "platform/recording_user_interface.h"
 #include "platform/shift_jis.h"
-#include "query/test_search.h"
 #include "shell/command_context.h"
 #include "shell/document.h"
+#include "shell/test_search.h"
 #include "testing/sjis.h"
 #include "testing/temp_directory.h"
 
@@ -317,7 +317,7 @@ TEST_F(CliTest, RawSearchWritesWhatFileSaveWrites) {
     platform::ScopedMessagePump pump(&ui);
     shell::CIndexerDoc document(profiles.Application(), ui);
     shell::CommandContext context(document, profiles, ui);
-    query::RunTestSearch(context, "apple");
+    shell::RunTestSearch(context, "apple");
     const std::string saved = temp / "saved.txt";
     document.SaveText(platform::ProgramPathOfHost(saved));
     EXPECT_EQ(run.out, ReadBytes(saved));

@@ -7,7 +7,7 @@
 #include "cli/argument_text.h"
 #include "platform/code_page.h"
 #include "query/keyword_checks.h"
-#include "query/test_search.h"
+#include "shell/test_search.h"
 
 namespace cli {
 
@@ -35,7 +35,7 @@ ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE
   building::WriteInt(session.context.application_profile(),
                      building::profile_keys::kOptionTagForm, line.tag ? 1 : 0);
 
-  query::RunTestSearch(session.context, *keyword);
+  shell::RunTestSearch(session.context, *keyword);
   if (session.ui.WarningShown()) return ExitStatus::kFailed;
   if (!WriteResultLines(session.document.lines(), line.raw, out)) {
     session.ui.ReportError("cannot write the results to standard output");
@@ -44,7 +44,7 @@ ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE
   return ExitStatus::kSuccess;
 }
 
-bool WriteResultLines(const shell::CExStringList& lines, bool raw, std::FILE* out) {
+bool WriteResultLines(const query::CExStringList& lines, bool raw, std::FILE* out) {
   std::string text;
   for (const std::string& line : lines) {
     std::string_view bytes = line;

@@ -6,7 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
 #include "cli/session.h"
-#include "shell/ex_string_list.h"
+#include "query/ex_string_list.h"
 
 namespace cli {
 
@@ -19,7 +19,7 @@ namespace cli {
 //   2. OK: one trailing white-space byte is dropped, and the box's state is written to
 //      "Option"/"TagForm": 1 with --tag, 0 without (the box is unchecked unless --tag is
 //      given, so a script gets plain lines whatever an earlier run stored);
-//   3. the search (query/test_search.h) fills the document's text lines, which are written to
+//   3. the search (shell/test_search.h) fills the document's text lines, which are written to
 //      `out` (WriteResultLines).
 // A word that is not found, or a letter index file that does not exist, lists nothing and
 // succeeds. An index file of another version shows the program's message and fails; so does
@@ -31,7 +31,7 @@ ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE
 //   - `raw`: its code page 932 bytes followed by CR LF, exactly as File Save writes the text
 //     (CIndexerDoc::SaveText).
 // False when the output could not be written.
-bool WriteResultLines(const shell::CExStringList& lines, bool raw, std::FILE* out);
+bool WriteResultLines(const query::CExStringList& lines, bool raw, std::FILE* out);
 
 }  // namespace cli
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/command_fixture.h"
+#include "testing/sjis.h"
 
 namespace query {
 namespace {

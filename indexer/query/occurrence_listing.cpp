@@ -28,7 +28,7 @@ std::string LineNumberTag(std::int32_t line_number) {
 
 void ListOccurrences(std::string_view keyword, store::IndexFileReader& reader,
                      platform::Profile& application_profile, int& tag_form,
-                     shell::CExStringList& lines, const std::function<void()>& update_views) {
+                     query::CExStringList& lines, const std::function<void()>& update_views) {
   auto redraw = [&update_views] {
     if (update_views) update_views();
   };

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/profile.h"
-#include "shell/ex_string_list.h"
+#include "query/ex_string_list.h"
 #include "store/index_file_reader.h"
 
 namespace query {
@@ -28,7 +28,7 @@ namespace query {
 // source file throw platform::FileError.
 void ListOccurrences(std::string_view keyword, store::IndexFileReader& reader,
                      platform::Profile& application_profile, int& tag_form,
-                     shell::CExStringList& lines, const std::function<void()>& update_views);
+                     query::CExStringList& lines, const std::function<void()>& update_views);
 
 }  // namespace query
 

@@ -25,9 +25,9 @@ std::optional<std::vector<std::string>> ListMatchingFiles(std::string_view patte
 
 // What the menu commands work with, apart from any window: the document, the profiles, the
 // user-interface port (message boxes, beep, progress window, message pump) and the view's busy
-// flag m_busy. The commands themselves are procedures on it, each in its subsystem's folder:
-// the builds (building/), the merge, word-list and dump commands (shell/), the test search
-// (query/). A command that runs while another is under way (m_busy is 1) does nothing, as a
+// flag m_busy. The commands themselves are procedures on it, in this folder beside it: the
+// builds (build_loop.h), the merge, word-list and dump commands and the test search, one file
+// each; every front end runs them, so a command lives in one place. A command that runs while another is under way (m_busy is 1) does nothing, as a
 // disabled menu command; the commands that the flag guards set it while they work and clear
 // it on every way out.
 class CommandContext {

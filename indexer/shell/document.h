@@ -10,7 +10,7 @@
 #include "building/dictionary_scanner.h"
 #include "platform/profile.h"
 #include "platform/user_interface.h"
-#include "shell/ex_string_list.h"
+#include "query/ex_string_list.h"
 #include "store/index_tree.h"
 
 namespace shell {
@@ -70,8 +70,8 @@ class CIndexerDoc {
   }
 
   store::CStringTreeIndex& index() { return m_index; }
-  CExStringList& lines() { return m_lines; }
-  const CExStringList& lines() const { return m_lines; }
+  query::CExStringList& lines() { return m_lines; }
+  const query::CExStringList& lines() const { return m_lines; }
   int busy() const { return m_busy; }
   int tag_form() const { return m_tagForm; }
   const building::DictionaryScanner& scanner() const { return m_scanner; }
@@ -83,7 +83,7 @@ class CIndexerDoc {
   std::function<void()> update_views_;
 
   store::CStringTreeIndex m_index;
-  CExStringList m_lines;
+  query::CExStringList m_lines;
   int m_busy = 0;
   int m_tagForm = 0;
   building::DictionaryScanner m_scanner{m_index};

@@ -7,7 +7,7 @@
 #include "platform/file_error.h"
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
-#include "shell/ex_string_list.h"
+#include "query/ex_string_list.h"
 #include "testing/command_fixture.h"
 
 namespace shell {
@@ -16,7 +16,7 @@ namespace {
 using testing_support::CommandFixture;
 
 TEST(ExStringListTest, TheLongestLengthIsCachedUntilTheLinesAreCleared) {
-  CExStringList lines;
+  query::CExStringList lines;
   EXPECT_EQ(lines.GetLongestLength(), -1);
   lines.AddTail("abc\n");
   lines.AddTail("a\n");

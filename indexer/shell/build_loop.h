@@ -1,5 +1,5 @@
-#ifndef INDEXER_BUILDING_BUILD_LOOP_H_
-#define INDEXER_BUILDING_BUILD_LOOP_H_
+#ifndef INDEXER_SHELL_BUILD_LOOP_H_
+#define INDEXER_SHELL_BUILD_LOOP_H_
 
 #include <cstdint>
 #include <string>
@@ -9,7 +9,7 @@
 #include "shell/command_context.h"
 #include "shell/document.h"
 
-namespace building {
+namespace shell {
 
 // At most this many source files per build, over all its phases; file IDs run from 0 to 199.
 inline constexpr int kMaxSourceFiles = 200;
@@ -17,7 +17,7 @@ inline constexpr int kMaxSourceFiles = 200;
 // One phase of a build: the patterns listed (each a dictionary directory followed by a file
 // name or wildcard pattern), in order, and the scanner that reads every file they list.
 struct BuildPhase {
-  using Scanner = void (shell::CIndexerDoc::*)(std::string_view path, std::int16_t file_id);
+  using Scanner = void (CIndexerDoc::*)(std::string_view path, std::int16_t file_id);
   std::vector<std::string> patterns;
   Scanner scan;
 };
@@ -42,12 +42,12 @@ struct BuildPhase {
 // in place. On every way out the progress window is gone and the view is no longer busy. A
 // build asked for while a command runs does nothing. True when the build ran to its end
 // ("Finished!" shown); false when it did not run or its listing failed.
-bool RunBuild(shell::CommandContext& context, std::string_view dictionary_directory,
+bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
               std::string_view index_directory, const std::vector<BuildPhase>& phases);
 
 // "IDX_TEST.%03d" for a file ID.
 std::string PartialIndexFileName(int file_id);
 
-}  // namespace building
+}  // namespace shell
 
-#endif  // INDEXER_BUILDING_BUILD_LOOP_H_
+#endif  // INDEXER_SHELL_BUILD_LOOP_H_

@@ -1,4 +1,4 @@
-#include "building/build_loop.h"
+#include "shell/build_loop.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,12 +11,12 @@
 #include "platform/shift_jis.h"
 #include "shell/busy_flag.h"
 
-namespace building {
+namespace shell {
 namespace {
 
 // Lists every pattern in order; each name upper-cased after `directory`. Empty when a listing
 // cannot be made.
-std::optional<std::vector<std::string>> ListSourcePaths(shell::CommandContext& context,
+std::optional<std::vector<std::string>> ListSourcePaths(CommandContext& context,
                                                         const std::vector<std::string>& patterns,
                                                         std::string_view directory) {
   std::vector<std::string> paths;
@@ -38,23 +38,23 @@ std::string PartialIndexFileName(int file_id) {
   return name;
 }
 
-bool RunBuild(shell::CommandContext& context, std::string_view dictionary_directory,
+bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
               std::string_view index_directory, const std::vector<BuildPhase>& phases) {
   namespace progress = platform::progress_window;
   if (!context.IsCommandEnabled()) return false;
-  shell::ScopedBusyFlag busy(context.busy_flag());
-  shell::CIndexerDoc& document = context.document();
+  ScopedBusyFlag busy(context.busy_flag());
+  CIndexerDoc& document = context.document();
   // A build that ends early keeps no words of a half-done file in memory.
   struct EmptyIndexOnExit {
     store::CStringTreeIndex& index;
     ~EmptyIndexOnExit() { index.Reset(); }
   } empty_index_on_exit{document.index()};
-  SourceFileRegistry registry(context.profiles(), index_directory);
+  building::SourceFileRegistry registry(context.profiles(), index_directory);
 
   int file_id = 0;
   std::int32_t longest_path = 0;
   std::int32_t longest_name = 0;
-  shell::ScopedProgressWindow progress_window(context.ui());
+  ScopedProgressWindow progress_window(context.ui());
   auto fail_listing = [&] {
     progress_window.Destroy();
     context.ReportListingFailure();
@@ -70,7 +70,8 @@ bool RunBuild(shell::CommandContext& context, std::string_view dictionary_direct
       if (file_id >= kMaxSourceFiles) break;
       platform::UpperCaseInPlace(path);
       longest_path = std::max(longest_path, static_cast<std::int32_t>(path.size()));
-      longest_name = std::max(longest_name, static_cast<std::int32_t>(BaseNameOf(path).size()));
+      longest_name =
+          std::max(longest_name, static_cast<std::int32_t>(building::BaseNameOf(path).size()));
       const std::string partial_path =
           platform::UpperCased(std::string(index_directory) + PartialIndexFileName(file_id));
       progress_window.SetText(progress::kSourceFile, path);
@@ -107,4 +108,4 @@ bool RunBuild(shell::CommandContext& context, std::string_view dictionary_direct
   return true;
 }
 
-}  // namespace building
+}  // namespace shell

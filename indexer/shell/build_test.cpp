@@ -9,25 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "building/english_japanese_build.h"
 #include "building/feng_dic_values.h"
 #include "building/jap_eng_values.h"
-#include "building/single_phase_build.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/message_pump.h"
 #include "platform/shift_jis.h"
+#include "shell/english_japanese_build.h"
 #include "shell/merge_command.h"
+#include "shell/single_phase_build.h"
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
 #include "testing/command_fixture.h"
 
-namespace building {
+namespace shell {
 namespace {
 
 using testing_support::CommandFixture;
 using testing_support::Sjis;
+using building::FengDicValues;
+using building::JapEngValues;
 
 struct Occ {
   int file_id;
@@ -381,4 +383,4 @@ TEST_F(BuildTest, AListingThatCannotBeMadeEndsTheBuildWithTheFailureMessage) {
 }
 
 }  // namespace
-}  // namespace building
+}  // namespace shell

@@ -1,6 +1,6 @@
 // End-to-end tests of the test search over an index built from fixture dictionaries.
 
-#include "query/test_search.h"
+#include "shell/test_search.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/shift_jis.h"
 #include "testing/command_fixture.h"
 
-namespace query {
+namespace shell {
 namespace {
 
 using testing_support::CommandFixture;
@@ -141,4 +141,4 @@ TEST(TestSearchIndexPathTest, TheKeywordsBucketChoosesTheFile) {
 }
 
 }  // namespace
-}  // namespace query
+}  // namespace shell

@@ -1,12 +1,12 @@
-#ifndef INDEXER_QUERY_TEST_SEARCH_H_
-#define INDEXER_QUERY_TEST_SEARCH_H_
+#ifndef INDEXER_SHELL_TEST_SEARCH_H_
+#define INDEXER_SHELL_TEST_SEARCH_H_
 
 #include <string>
 #include <string_view>
 
 #include "shell/command_context.h"
 
-namespace query {
+namespace shell {
 
 // The test search command ("動作試験"), run with the keyword its dialog accepted
 // (keyword_checks.h):
@@ -17,12 +17,12 @@ namespace query {
 //   3. the standard beep, whatever was found.
 // File errors propagate (with no beep); the busy flags are cleared on every way out. Asked for
 // while a command runs, it does nothing.
-void RunTestSearch(shell::CommandContext& context, std::string_view keyword);
+void RunTestSearch(CommandContext& context, std::string_view keyword);
 
 // The letter index file the test search reads for `keyword`: the index directory followed by
 // "$$TMP$$." and the bucket character; empty for a keyword that is not searched.
 std::string TestSearchIndexPath(std::string_view index_directory, std::string_view keyword);
 
-}  // namespace query
+}  // namespace shell
 
-#endif  // INDEXER_QUERY_TEST_SEARCH_H_
+#endif  // INDEXER_SHELL_TEST_SEARCH_H_

@@ -1,11 +1,11 @@
-#ifndef INDEXER_SHELL_EX_STRING_LIST_H_
-#define INDEXER_SHELL_EX_STRING_LIST_H_
+#ifndef INDEXER_QUERY_EX_STRING_LIST_H_
+#define INDEXER_QUERY_EX_STRING_LIST_H_
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace query {
 
 // CExStringList: the document's text lines, in the order they were appended. Each line is a
 // code page 932 byte string that normally ends with the line feed it was read with. The list
@@ -35,6 +35,6 @@ class CExStringList {
   int m_longestLength = -1;
 };
 
-}  // namespace shell
+}  // namespace query
 
-#endif  // INDEXER_SHELL_EX_STRING_LIST_H_
+#endif  // INDEXER_QUERY_EX_STRING_LIST_H_

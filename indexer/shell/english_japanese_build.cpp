@@ -1,21 +1,21 @@
-#include "building/english_japanese_build.h"
+#include "shell/english_japanese_build.h"
 
-namespace building {
+namespace shell {
 
-std::vector<BuildPhase> EnglishJapanesePhases(const FengDicValues& values) {
+std::vector<BuildPhase> EnglishJapanesePhases(const building::FengDicValues& values) {
   BuildPhase dictionaries{{values.m_directory + values.m_fileNames},
-                          &shell::CIndexerDoc::ScanEnglishJapaneseFile};
+                          &CIndexerDoc::ScanEnglishJapaneseFile};
   for (const std::string* names : {&values.m_tech, &values.m_proper, &values.m_ryaku,
                                    &values.m_hoi}) {
     if (!names->empty()) dictionaries.patterns.push_back(values.m_directory + *names);
   }
-  BuildPhase bilingual{{}, &shell::CIndexerDoc::ScanBilingualFile};
+  BuildPhase bilingual{{}, &CIndexerDoc::ScanBilingualFile};
   if (!values.m_biling.empty()) bilingual.patterns.push_back(values.m_directory + values.m_biling);
   return {dictionaries, bilingual};
 }
 
-bool BuildEnglishJapanese(shell::CommandContext& context, const FengDicValues& values) {
+bool BuildEnglishJapanese(CommandContext& context, const building::FengDicValues& values) {
   return RunBuild(context, values.m_directory, values.m_indexDir, EnglishJapanesePhases(values));
 }
 
-}  // namespace building
+}  // namespace shell

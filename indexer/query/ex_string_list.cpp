@@ -1,9 +1,9 @@
-#include "shell/ex_string_list.h"
+#include "query/ex_string_list.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace shell {
+namespace query {
 
 void CExStringList::ClearLines() {
   lines_.clear();
@@ -24,4 +24,4 @@ int CExStringList::GetLongestLength() {
   return m_longestLength;
 }
 
-}  // namespace shell
+}  // namespace query

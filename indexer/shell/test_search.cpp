@@ -1,4 +1,4 @@
-#include "query/test_search.h"
+#include "shell/test_search.h"
 
 #include <cstring>
 #include <optional>
@@ -8,7 +8,7 @@
 #include "store/letter_bucket.h"
 #include "zentu/zentu.h"
 
-namespace query {
+namespace shell {
 
 std::string TestSearchIndexPath(std::string_view index_directory, std::string_view keyword) {
   // The first byte of an empty keyword is its terminating NUL.
@@ -18,15 +18,15 @@ std::string TestSearchIndexPath(std::string_view index_directory, std::string_vi
   return std::string(index_directory) + store::LetterIndexFileName(*bucket);
 }
 
-void RunTestSearch(shell::CommandContext& context, std::string_view keyword) {
+void RunTestSearch(CommandContext& context, std::string_view keyword) {
   if (!context.IsCommandEnabled()) return;
   const std::string index_directory = building::ReadString(
       context.application_profile(), building::profile_keys::kCurrentIndexDir);
   const std::string index_path = TestSearchIndexPath(index_directory, keyword);
   if (index_path.empty()) return;
 
-  shell::ScopedBusyFlag busy(context.busy_flag());
-  shell::CIndexerDoc& document = context.document();
+  ScopedBusyFlag busy(context.busy_flag());
+  CIndexerDoc& document = context.document();
   document.lines().ClearLines();
   std::string folded(keyword);
   folded.resize(std::strlen(folded.c_str()));  // the keyword is a C string to the lookup
@@ -35,4 +35,4 @@ void RunTestSearch(shell::CommandContext& context, std::string_view keyword) {
   context.ui().Beep();
 }
 
-}  // namespace query
+}  // namespace shell
