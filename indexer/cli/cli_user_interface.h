@@ -1,6 +1,7 @@
 #ifndef INDEXER_CLI_CLI_USER_INTERFACE_H_
 #define INDEXER_CLI_CLI_USER_INTERFACE_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ class CliUserInterface final : public platform::UserInterface {
   void DestroyProgressWindow() override { console_.DestroyProgressWindow(); }
   platform::DialogResult RunModal(platform::Dialog& dialog) override {
     return console_.RunModal(dialog);
+  }
+  std::optional<std::string> PromptForFile(const platform::FilePrompt& prompt) override {
+    return console_.PromptForFile(prompt);
   }
   void Step() override { console_.Step(); }
 

@@ -22,6 +22,7 @@ namespace platform {
 //     terminal's width, and erased when the window is destroyed or a message is shown;
 //   - modal dialogs have no user: each is opened and closed, so it ends as its OnCancel
 //     decides, unless a front end has given a script for it (AddDialogScript);
+//   - a file prompt has no user either: it is cancelled;
 //   - the message-pump step does nothing.
 // Texts are written in UTF-8, or as the program's own code page 932 bytes on request.
 class ConsoleUserInterface final : public UserInterface {
@@ -47,6 +48,7 @@ class ConsoleUserInterface final : public UserInterface {
   void SetProgressText(int control_id, std::string_view text) override;
   void DestroyProgressWindow() override;
   DialogResult RunModal(Dialog& dialog) override;
+  std::optional<std::string> PromptForFile(const FilePrompt&) override { return std::nullopt; }
   void Step() override {}
 
   void AddDialogScript(DialogScript script) { scripts_.Add(std::move(script)); }

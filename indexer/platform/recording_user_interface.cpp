@@ -51,4 +51,13 @@ DialogResult RecordingUserInterface::RunModal(Dialog& dialog) {
   return result;
 }
 
+std::optional<std::string> RecordingUserInterface::PromptForFile(const FilePrompt& prompt) {
+  file_prompts_.push_back(prompt);
+  events_.push_back("file prompt: " + prompt.title);
+  if (prompt_answers_.empty()) return std::nullopt;
+  std::optional<std::string> answer = std::move(prompt_answers_.front());
+  prompt_answers_.pop_front();
+  return answer;
+}
+
 }  // namespace platform

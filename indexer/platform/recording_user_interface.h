@@ -1,7 +1,9 @@
 #ifndef INDEXER_PLATFORM_RECORDING_USER_INTERFACE_H_
 #define INDEXER_PLATFORM_RECORDING_USER_INTERFACE_H_
 
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,7 @@ namespace platform {
 //   "progress 107: <text>"
 //   "progress destroyed"
 //   "dialog 103: ok"            (the template id and how it ended, once it has ended)
+//   "file prompt: <title>"      (answered by the next answer given, else cancelled)
 // Message-pump steps are only counted.
 class RecordingUserInterface final : public UserInterface {
  public:
@@ -35,11 +38,18 @@ class RecordingUserInterface final : public UserInterface {
   void SetProgressText(int control_id, std::string_view text) override;
   void DestroyProgressWindow() override;
   DialogResult RunModal(Dialog& dialog) override;
+  std::optional<std::string> PromptForFile(const FilePrompt& prompt) override;
   void Step() override { ++pump_steps_; }
 
   // Plays `script` as the user of the next modal dialog to open.
   void AddDialogScript(DialogScript script) { scripts_.Add(std::move(script)); }
   std::size_t pending_dialog_scripts() const { return scripts_.pending(); }
+  // Answers the next file prompt with `path`, or cancels it when `path` is empty.
+  void AddFilePromptAnswer(std::optional<std::string> path) {
+    prompt_answers_.push_back(std::move(path));
+  }
+  // The file prompts shown, in order.
+  const std::vector<FilePrompt>& file_prompts() const { return file_prompts_; }
 
   const std::vector<std::string>& events() const { return events_; }
   const std::vector<Message>& messages() const { return messages_; }
@@ -54,6 +64,8 @@ class RecordingUserInterface final : public UserInterface {
 
  private:
   DialogScripts scripts_;
+  std::deque<std::optional<std::string>> prompt_answers_;
+  std::vector<FilePrompt> file_prompts_;
   std::vector<std::string> events_;
   std::vector<Message> messages_;
   int beeps_ = 0;

@@ -1,8 +1,11 @@
 #ifndef INDEXER_PLATFORM_USER_INTERFACE_H_
 #define INDEXER_PLATFORM_USER_INTERFACE_H_
 
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/file_prompt.h"
 #include "platform/message_pump.h"
 
 namespace platform {
@@ -44,6 +47,10 @@ class UserInterface : public MessagePump {
   // its logic ends it, and returns how it ended. A dialog closed from outside its logic (the
   // window's close box, no user at all) ends as its OnCancel decides, else with kCancel.
   virtual DialogResult RunModal(Dialog& dialog) = 0;
+
+  // Shows the system's file prompt and returns the full path chosen (a program path, code page
+  // 932), or nothing when the user cancels.
+  virtual std::optional<std::string> PromptForFile(const FilePrompt& prompt) = 0;
 };
 
 }  // namespace platform

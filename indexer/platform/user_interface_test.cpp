@@ -6,6 +6,7 @@
 
 #include "platform/console_user_interface.h"
 #include "platform/dialog.h"
+#include "platform/file_prompt.h"
 #include "platform/message_pump.h"
 #include "platform/progress_window.h"
 #include "platform/recording_user_interface.h"
@@ -106,6 +107,39 @@ TEST(ConsoleUserInterfaceTest, DialogsWithoutAScriptAreCancelled) {
                             EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk);
                           }),
             "");
+}
+
+TEST(FilePromptTest, FilterListsSplitIntoLabelAndPattern) {
+  struct Case {
+    std::string bars;
+    std::vector<FilePrompt::Filter> filters;
+  };
+  // "−" is 0x81 0x7C: its second byte is a bar that does not separate anything.
+  const std::string minus = "\x81\x7C";
+  const std::vector<Case> cases = {
+      {"A|A*.*|B|B*.*||", {{"A", "A*.*"}, {"B", "B*.*"}}},
+      {"A|A*.*|B|B*.*||ignored|x|", {{"A", "A*.*"}, {"B", "B*.*"}}},
+      {minus + "|" + minus + "*.*||", {{minus, minus + "*.*"}}},
+      {"A|A*.*|label without pattern||", {{"A", "A*.*"}}},
+      {"A||", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseFilterList(c.bars), c.filters) << c.bars;
+  }
+}
+
+TEST(FilePromptTest, RecordingInterfaceAnswersPromptsInOrderThenCancels) {
+  RecordingUserInterface ui;
+  ui.AddFilePromptAnswer("C:\\DIC\\FENG5A.TXT");
+  ui.AddFilePromptAnswer(std::nullopt);
+  FilePrompt prompt;
+  prompt.title = "Open";
+  EXPECT_EQ(ui.PromptForFile(prompt), std::optional<std::string>("C:\\DIC\\FENG5A.TXT"));
+  EXPECT_EQ(ui.PromptForFile(prompt), std::nullopt);
+  EXPECT_EQ(ui.PromptForFile(prompt), std::nullopt);  // no answer left
+  EXPECT_EQ(ui.file_prompts().size(), 3u);
+  EXPECT_EQ(ui.events().back(), "file prompt: Open");
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+// The resources as the user interfaces read them: dialog templates, the menu bar and the
+// accelerators.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "shell/command_ids.h"
+#include "shell/dialog_templates.h"
+#include "shell/menu_resource.h"
+#include "testing/sjis.h"
+
+namespace shell {
+namespace {
+
+using testing_support::Sjis;
+
+TEST(DialogTemplatesTest, EveryControlLiesInsideItsDialogAndIdsAreUnique) {
+  std::set<int> template_ids;
+  for (const DialogTemplate& dialog : DialogTemplates()) {
+    EXPECT_TRUE(template_ids.insert(dialog.id).second) << dialog.id;
+    std::set<int> control_ids;
+    for (const ControlTemplate& control : dialog.controls) {
+      EXPECT_GE(control.x, 0) << dialog.id << "/" << control.id;
+      EXPECT_GE(control.y, 0) << dialog.id << "/" << control.id;
+      EXPECT_LE(control.x + control.width, dialog.width) << dialog.id << "/" << control.id;
+      EXPECT_LE(control.y + control.height, dialog.height) << dialog.id << "/" << control.id;
+      if (control.id != kStaticControl) {
+        EXPECT_TRUE(control_ids.insert(control.id).second) << dialog.id << "/" << control.id;
+      }
+    }
+  }
+  EXPECT_EQ(template_ids, (std::set<int>{100, 101, 102, 103, 104, 107, 108}));
+  EXPECT_THROW(FindDialogTemplate(105), std::out_of_range);
+}
+
+TEST(DialogTemplatesTest, TemplatesKeepTheirCaptionsSizesAndKeyControls) {
+  struct Case {
+    int id;
+    std::string caption;
+    int width, height;
+    int control;
+    ControlKind kind;
+    std::string text;
+    int x, y, control_width, control_height;
+  };
+  const std::vector<Case> cases = {
+      {101, "インデックス作成", 295, 208, 127, ControlKind::kButton, "参照", 185, 160, 30, 14},
+      {101, "インデックス作成", 295, 208, 1, ControlKind::kDefaultButton, "OK", 180, 10, 37, 14},
+      {102, "試験中", 183, 98, 2, ControlKind::kButton, "ｷｬﾝｾﾙ", 98, 72, 45, 14},
+      {103, "動作試験用", 183, 118, 1, ControlKind::kDefaultButton, "検索", 128, 8, 45, 14},
+      {103, "動作試験用", 183, 118, 136, ControlKind::kCheckBox, "タグ形式で出力", 10, 36, 110,
+       10},
+      {104, "処理中", 230, 90, 107, ControlKind::kLabel, "Static", 10, 18, 210, 8},
+      {108, "ﾃﾞｨﾚｸﾄﾘ名取得", 229, 133, 142, ControlKind::kListBox, "", 5, 40, 48, 90},
+      {108, "ﾃﾞｨﾚｸﾄﾘ名取得", 229, 133, 141, ControlKind::kEdit, "", 10, 15, 160, 13},
+  };
+  for (const Case& c : cases) {
+    const DialogTemplate& dialog = FindDialogTemplate(c.id);
+    EXPECT_EQ(dialog.caption, Sjis(c.caption)) << c.id;
+    EXPECT_EQ(dialog.width, c.width) << c.id;
+    EXPECT_EQ(dialog.height, c.height) << c.id;
+    const ControlTemplate* control = dialog.Find(c.control);
+    ASSERT_NE(control, nullptr) << c.id << "/" << c.control;
+    EXPECT_EQ(control->kind, c.kind) << c.id << "/" << c.control;
+    EXPECT_EQ(control->text, Sjis(c.text)) << c.id << "/" << c.control;
+    EXPECT_EQ((PixelRect{control->x, control->y, control->width, control->height}),
+              (PixelRect{c.x, c.y, c.control_width, c.control_height}))
+        << c.id << "/" << c.control;
+  }
+}
+
+TEST(DialogTemplatesTest, EveryModalTemplateHasOneDefaultButton) {
+  for (const DialogTemplate& dialog : DialogTemplates()) {
+    int defaults = 0;
+    for (const ControlTemplate& control : dialog.controls) {
+      if (control.kind == ControlKind::kDefaultButton) ++defaults;
+    }
+    // The progress window is the one dialog without buttons.
+    EXPECT_EQ(defaults, dialog.id == 104 ? 0 : 1) << dialog.id;
+    if (dialog.id != 104) {
+      EXPECT_EQ(dialog.Find(platform::kOkButton)->kind, ControlKind::kDefaultButton) << dialog.id;
+    }
+  }
+}
+
+TEST(DialogUnitsTest, ConvertsWithTheFontsBaseUnitsRoundingHalvesAway) {
+  // A font 7 pixels wide on average and 16 high: 4 units are 7 pixels, 8 units 16 pixels.
+  const DialogUnits units(7, 16);
+  EXPECT_EQ(units.ToPixels(180, 10, 37, 14), (PixelRect{315, 20, 65, 28}));
+  EXPECT_EQ(units.ToPixelsX(2), 4);   // 3.5 rounds up
+  EXPECT_EQ(units.ToPixelsX(-2), -4);
+  EXPECT_EQ(units.ToPixelsY(3), 6);
+  // 52 letters 364 pixels wide: 7 on average; 351 pixels: 6.75, which rounds to 7.
+  EXPECT_EQ(DialogUnits::AverageCharWidth(364), 7);
+  EXPECT_EQ(DialogUnits::AverageCharWidth(351), 7);
+  EXPECT_EQ(DialogUnits::AverageCharWidth(338), 7);  // 6.5 rounds up
+  EXPECT_EQ(DialogUnits::AverageCharWidth(337), 6);
+}
+
+TEST(MenuResourceTest, BarHoldsTheDropDownsAndCommandsInOrder) {
+  std::vector<std::string> bar;
+  for (const MenuEntry& entry : MainMenu()) bar.push_back(MenuDisplayText(entry.text));
+  EXPECT_EQ(bar, (std::vector<std::string>{Sjis("ﾌｧｲﾙ(&F)"), Sjis("編集(&E)"), Sjis("INDEX作成"),
+                                           Sjis("INDEX統合"), Sjis("単語ﾘｽﾄ"), Sjis("試験中"),
+                                           Sjis("動作試験"), Sjis("ﾍﾙﾌﾟ(&H)")}));
+  EXPECT_EQ(MainMenu()[3].kind, MenuEntry::Kind::kBarCommand);
+  EXPECT_EQ(MainMenu()[3].command, command::kMerge);
+  EXPECT_EQ(MainMenu()[6].command, command::kTestSearch);
+  // The stored access key: 0x1E letter 0x1F half-width kana inside the parentheses.
+  EXPECT_EQ(MainMenu()[0].text, Sjis("ﾌｧｲﾙ(\x1E" "F\x1F" "ﾌ)"));
+
+  const MenuEntry& file = MainMenu()[0];
+  ASSERT_EQ(file.items.size(), 8u);
+  EXPECT_EQ(MenuDisplayText(file.items[1].text), Sjis("開く(&O)...\tCtrl+O"));
+  EXPECT_EQ(MenuLabelPart(file.items[1].text), Sjis("開く(\x1E" "O\x1F" "ﾋ)..."));
+  EXPECT_EQ(MenuShortcutPart(file.items[1].text), "Ctrl+O");
+  EXPECT_EQ(MenuShortcutPart(file.items[3].text), "");
+  EXPECT_EQ(file.items[4].kind, MenuEntry::Kind::kSeparator);
+  EXPECT_EQ(file.items[5].command, command::kRecentFile);
+  EXPECT_EQ(file.items[7].command, command::kAppExit);
+  EXPECT_EQ(MainMenu()[2].items[0].text, Sjis("英和/ﾊﾞｲﾘﾝｶﾞﾙ"));
+}
+
+TEST(MenuResourceTest, DisplayTextDoublesLiteralAmpersandsAndKeepsDoubleByteCharacters) {
+  EXPECT_EQ(MenuDisplayText("R&D"), "R&&D");
+  // A double-byte character whose second byte is '&' is left whole: 0x81 0x26
+  // is not valid CP932, but the walk must not split it either way.
+  EXPECT_EQ(MenuDisplayText("\x81\x26" "a"), "\x81\x26" "a");
+}
+
+TEST(MenuResourceTest, AcceleratorsMapKeysToCommands) {
+  int undo = 0;
+  for (const Accelerator& accelerator : Accelerators()) {
+    if (accelerator.command == command::kEditUndo) ++undo;
+  }
+  EXPECT_EQ(Accelerators().size(), 13u);
+  EXPECT_EQ(undo, 2);  // Ctrl+Z and Alt+Backspace
+  EXPECT_EQ(Accelerators().front().command, command::kFileNew);
+  EXPECT_EQ(Accelerators().back().command, command::kPreviousPane);
+}
+
+}  // namespace
+}  // namespace shell
