@@ -1,10 +1,12 @@
-# indexer_add_test(NAME name SOURCES a_test.cpp ... LIBS lib ...)
-# Builds one GoogleTest executable and registers each of its tests with CTest.
+# indexer_add_test(NAME name SOURCES a_test.cpp ... LIBS lib ... [ENV VAR=value ...])
+# Builds one GoogleTest executable and registers each of its tests with CTest, with the
+# environment given added to the tests'.
 function(indexer_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main
                         indexer_warnings)
+  set(environment "ASAN_OPTIONS=detect_leaks=1" ${T_ENV})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+                       PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

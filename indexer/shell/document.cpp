@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "building/base_name.h"
 #include "building/profile_keys.h"
 #include "platform/archive.h"
 #include "platform/file.h"
@@ -24,8 +25,21 @@ const std::string& UnsupportedIndexFormatMessage() {
 
 }  // namespace
 
+// The document kind's name, the title of a new document.
+constexpr std::string_view kNewDocumentTitle = "Indexe";
+
 CIndexerDoc::CIndexerDoc(platform::Profile& application_profile, platform::UserInterface& ui)
-    : profile_(application_profile), ui_(ui) {}
+    : profile_(application_profile), ui_(ui), title_(kNewDocumentTitle) {}
+
+void CIndexerDoc::SetPathName(std::string_view path) {
+  path_name_ = std::string(path);
+  title_ = std::string(building::BaseNameOf(path));
+}
+
+void CIndexerDoc::OnNewDocument() {
+  path_name_.clear();
+  title_ = std::string(kNewDocumentTitle);
+}
 
 void CIndexerDoc::ScanEnglishJapaneseFile(std::string_view path, std::int16_t file_id) {
   ScopedBusyFlag busy(m_busy);

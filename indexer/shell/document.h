@@ -60,6 +60,14 @@ class CIndexerDoc {
   // else (an empty text gives an empty file). The file is replaced whole.
   void SaveText(std::string_view path) const;
 
+  // The document's file: the path it was opened from or saved to (empty for a new document) and
+  // its title, "Indexe" for a new document, else the file's name without directory.
+  const std::string& GetPathName() const { return path_name_; }
+  const std::string& GetTitle() const { return title_; }
+  void SetPathName(std::string_view path);
+  // A new document: no path, the title "Indexe". Lines and index stay.
+  void OnNewDocument();
+
   // Whether the document may close now: not while a document operation runs.
   bool CanClose() const { return m_busy == 0; }
 
@@ -81,6 +89,8 @@ class CIndexerDoc {
   platform::Profile& profile_;
   platform::UserInterface& ui_;
   std::function<void()> update_views_;
+  std::string path_name_;
+  std::string title_;
 
   store::CStringTreeIndex m_index;
   query::CExStringList m_lines;

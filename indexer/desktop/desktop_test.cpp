@@ -1,0 +1,245 @@
+// The desktop program on real widgets, without a display (QT_QPA_PLATFORM=offscreen): dialogs
+// drawn from their templates, the start-up warning, the main window's caption and menus, the
+// enable rules while a command runs, Save, and a test search through the real dialog.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "building/feng_dic_values.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_text.h"
+#include "desktop/qt_user_interface.h"
+#include "desktop/template_dialog.h"
+#include "desktop/text_view.h"
+#include "platform/host_path.h"
+#include "platform/message_pump.h"
+#include "platform/profiles.h"
+#include "shell/command_ids.h"
+#include "shell/dialog_templates.h"
+#include "shell/english_japanese_build.h"
+#include "shell/indexer_app.h"
+#include "testing/temp_directory.h"
+
+namespace desktop {
+namespace {
+
+using testing_support::TempDirectory;
+
+// Runs `act` on the next modal window to appear (a dialog or a message box), once the event
+// loop is running it; gives up after about five seconds.
+void WhenModalAppears(std::function<void(QWidget*)> act, QWidget* other_than = nullptr,
+                      int tries = 500) {
+  QTimer::singleShot(10, [act = std::move(act), other_than, tries]() mutable {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != other_than && modal->isVisible()) {
+      act(modal);
+    } else if (tries > 0) {
+      WhenModalAppears(std::move(act), other_than, tries - 1);
+    }
+  });
+}
+
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Clicks the OK button of a message box, after recording its text.
+void ConfirmMessage(QWidget* modal, QString* text) {
+  auto* box = qobject_cast<QMessageBox*>(modal);
+  ASSERT_NE(box, nullptr);
+  if (text != nullptr) *text = box->text();
+  box->button(QMessageBox::Ok)->click();
+}
+
+class DesktopTest : public ::testing::Test {
+ protected:
+  DesktopTest() : profiles(temp / "INDEXER.INI"), app(profiles, ui), pump(&ui) {}
+
+  TempDirectory temp;
+  platform::DiskProfiles profiles;
+  QtUserInterface ui;
+  shell::CIndexerApp app;
+  platform::ScopedMessagePump pump;
+};
+
+TEST(TemplateDialogTest, EveryTemplateIsDrawnWithItsControlsAtTheirPlaces) {
+  for (const shell::DialogTemplate& dialog_template : shell::DialogTemplates()) {
+    platform::DialogControls controls;
+    TemplateDialog window(dialog_template, controls, nullptr);
+    EXPECT_EQ(window.windowTitle(), FromCp932(dialog_template.caption)) << dialog_template.id;
+    // One child widget per control of the template.
+    int widgets = 0;
+    for (QObject* child : window.children()) {
+      if (qobject_cast<QWidget*>(child) != nullptr) ++widgets;
+    }
+    EXPECT_EQ(widgets, static_cast<int>(dialog_template.controls.size())) << dialog_template.id;
+
+    const QFontMetrics metrics(window.font());
+    const shell::DialogUnits units(
+        shell::DialogUnits::AverageCharWidth(metrics.horizontalAdvance(
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))),
+        metrics.height());
+    const shell::PixelRect size =
+        units.ToPixels(0, 0, dialog_template.width, dialog_template.height);
+    EXPECT_EQ(window.size(), QSize(size.width, size.height)) << dialog_template.id;
+    for (const shell::ControlTemplate& control : dialog_template.controls) {
+      if (control.id == shell::kStaticControl) continue;
+      QWidget* widget = window.ControlWidget(control.id);
+      ASSERT_NE(widget, nullptr) << dialog_template.id << "/" << control.id;
+      const shell::PixelRect rect =
+          units.ToPixels(control.x, control.y, control.width, control.height);
+      EXPECT_EQ(widget->geometry(), QRect(rect.x, rect.y, rect.width, rect.height))
+          << dialog_template.id << "/" << control.id;
+    }
+    // The dialogs' colours.
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(192, 192, 192));
+    EXPECT_EQ(window.palette().color(QPalette::WindowText), QColor(Qt::black));
+  }
+}
+
+TEST(TemplateDialogTest, TheWindowFollowsTheModelAndTypingReachesTheModel) {
+  platform::DialogControls controls;
+  TemplateDialog window(shell::FindDialogTemplate(shell::dialog_id::kTestSearch), controls,
+                        nullptr);
+  auto* edit = qobject_cast<QLineEdit*>(window.ControlWidget(104));
+  auto* box = qobject_cast<QCheckBox*>(window.ControlWidget(136));
+  auto* ok = qobject_cast<QPushButton*>(window.ControlWidget(1));
+  ASSERT_TRUE(edit && box && ok);
+  EXPECT_TRUE(ok->isDefault());
+  EXPECT_EQ(ok->text(), Text("検索"));
+  // The model starts with the template's texts.
+  EXPECT_EQ(controls.Text(1), ToCp932(Text("検索")));
+
+  controls.SetText(104, "apple");
+  controls.SetCheck(136, 1);
+  EXPECT_EQ(edit->text(), "apple");
+  EXPECT_TRUE(box->isChecked());
+  window.show();
+  edit->clear();
+  QTest::keyClicks(edit, "pie");
+  EXPECT_EQ(controls.Text(104), "pie");
+}
+
+TEST_F(DesktopTest, StartUpWarningOkShowsGoodLuckAndCancelOrEscapeEndsTheProgram) {
+  QString caption;
+  QString good_luck;
+  WhenModalAppears([&](QWidget* modal) {
+    caption = modal->windowTitle();
+    auto* ok = dynamic_cast<TemplateDialog*>(modal)->ControlWidget(1);
+    WhenModalAppears([&](QWidget* box) { ConfirmMessage(box, &good_luck); }, modal);
+    qobject_cast<QPushButton*>(ok)->click();
+  });
+  EXPECT_TRUE(app.InitInstance());
+  EXPECT_EQ(caption, Text("試験中"));
+  EXPECT_EQ(good_luck, "Good Luck!");
+
+  WhenModalAppears([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+  EXPECT_FALSE(app.InitInstance());
+  WhenModalAppears([](QWidget* modal) {
+    qobject_cast<QPushButton*>(dynamic_cast<TemplateDialog*>(modal)->ControlWidget(2))->click();
+  });
+  EXPECT_FALSE(app.InitInstance());
+}
+
+TEST_F(DesktopTest, MainWindowHasTheCaptionAndTheMenusAndGreysThemWhileACommandRuns) {
+  MainWindow window(app);
+  ui.SetMainWindow(&window);
+  EXPECT_EQ(window.windowTitle(), Text("Indexe - Windows アプリケーション INDEXER"));
+  std::vector<QString> bar;
+  for (QAction* action : window.menuBar()->actions()) bar.push_back(action->text());
+  EXPECT_EQ(bar, (std::vector<QString>{Text("ﾌｧｲﾙ(&F)"), Text("編集(&E)"), Text("INDEX作成"),
+                                        Text("INDEX統合"), Text("単語ﾘｽﾄ"), Text("試験中"),
+                                        Text("動作試験"), Text("ﾍﾙﾌﾟ(&H)")}));
+  EXPECT_EQ(window.ActionOf(shell::command::kFileOpen)->text(), Text("開く(&O)...\tCtrl+O"));
+  EXPECT_FALSE(window.ActionOf(shell::command::kEditCopy)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(shell::command::kRecentFile)->isEnabled());  // no recent file
+
+  app.context().busy_flag() = 1;  // as while a build runs
+  window.UpdateCommandStates();
+  EXPECT_FALSE(window.ActionOf(shell::command::kBuildEnglishJapanese)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(shell::command::kDump)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(shell::command::kAppAbout)->isEnabled());
+  EXPECT_TRUE(window.ActionOf(shell::command::kFileNew)->isEnabled());
+  // The bar's own commands are not drawn grey, and do nothing when chosen.
+  EXPECT_TRUE(window.ActionOf(shell::command::kMerge)->isEnabled());
+  window.ActionOf(shell::command::kMerge)->trigger();
+  window.ActionOf(shell::command::kTestSearch)->trigger();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // Closing is refused while the command runs.
+  window.show();
+  EXPECT_FALSE(window.close());
+  app.context().busy_flag() = 0;
+  EXPECT_TRUE(window.close());
+}
+
+TEST_F(DesktopTest, SaveAsWritesTheLinesThroughTheFilePrompt) {
+  MainWindow window(app);
+  ui.SetMainWindow(&window);
+  app.document().lines().AddTail("apple pie\n");
+  app.document().lines().AddTail("no line feed");
+  const std::string target = temp / "saved.txt";
+  WhenModalAppears([&](QWidget* modal) {
+    auto* prompt = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->windowTitle(), "Save As");
+    prompt->selectFile(FromHostPath(target));
+    QMetaObject::invokeMethod(prompt, "accept");
+  });
+  window.RunCommand(shell::command::kFileSaveAs);
+  EXPECT_EQ(testing_support::ReadBytes(target), "apple pie\r\nno line feed\r\n");
+  EXPECT_EQ(window.windowTitle(), Text("saved.txt - Windows アプリケーション INDEXER"));
+}
+
+TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
+  // An index of the shipped English-Japanese samples.
+  building::FengDicValues values;
+  values.m_directory = platform::ProgramPathOfHost(INDEXER_SAMPLES_DIR "/ej") + "\\";
+  values.m_fileNames = "FENG5*.*";
+  values.m_indexDir = platform::ProgramPathOfHost(temp.path().string()) + "\\";
+  values.Save(profiles.Application());
+  WhenModalAppears([](QWidget* box) { ConfirmMessage(box, nullptr); });  // "Finished!"
+  ASSERT_TRUE(shell::BuildEnglishJapanese(app.context(), values));
+
+  MainWindow window(app);
+  ui.SetMainWindow(&window);
+  window.show();
+  WhenModalAppears([](QWidget* modal) {
+    auto* dialog = dynamic_cast<TemplateDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->template_id(), shell::dialog_id::kTestSearch);
+    QTest::keyClicks(dialog->ControlWidget(104), "apple");
+    QTest::keyClick(dialog->ControlWidget(104), Qt::Key_Return);  // the default button
+  });
+  window.RunCommand(shell::command::kTestSearch);
+  EXPECT_GT(app.document().lines().GetCount(), 0u);
+  EXPECT_EQ(app.context().busy(), 0);
+}
+
+}  // namespace
+}  // namespace desktop
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  return RUN_ALL_TESTS();
+}

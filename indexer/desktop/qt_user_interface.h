@@ -1,0 +1,64 @@
+#ifndef INDEXER_DESKTOP_QT_USER_INTERFACE_H_
+#define INDEXER_DESKTOP_QT_USER_INTERFACE_H_
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dialog_controls.h"
+#include "platform/user_interface.h"
+
+class QWidget;
+
+namespace desktop {
+
+class TemplateDialog;
+
+// The user-interface port on Qt Widgets:
+//   - message boxes: the application title as caption, an OK button, the warning icon where
+//     asked, the dialogs' grey background; owned by the open modal dialog, else the main window;
+//   - the beep: the system's bell;
+//   - the progress window: template 104 drawn modeless, without buttons or close box, its texts
+//     updated as the build sets them;
+//   - modal dialogs: drawn from their templates (TemplateDialog), run in a nested event loop,
+//     the user's actions delivered to the dialog's logic;
+//   - the file prompt: Qt's file dialog with the prompt's filters (letter case ignored in them)
+//     in the current directory, the chosen host path turned into a program path;
+//   - the message-pump step: processes the pending window events, at most every 20 ms and only
+//     every 256th call looks at the clock, so that it costs nothing in hot loops.
+class QtUserInterface final : public platform::UserInterface {
+ public:
+  QtUserInterface();
+  ~QtUserInterface() override;
+
+  // The window that owns message boxes and dialogs when no modal dialog is open.
+  void SetMainWindow(QWidget* window) { main_window_ = window; }
+
+  void ShowMessage(std::string_view text,
+                   platform::MessageIcon icon = platform::MessageIcon::kNone) override;
+  void Beep() override;
+  void CreateProgressWindow() override;
+  void SetProgressText(int control_id, std::string_view text) override;
+  void DestroyProgressWindow() override;
+  platform::DialogResult RunModal(platform::Dialog& dialog) override;
+  std::optional<std::string> PromptForFile(const platform::FilePrompt& prompt) override;
+  void Step() override;
+
+  // The progress window while it exists (for tests).
+  TemplateDialog* progress_window() const { return progress_window_.get(); }
+
+ private:
+  QWidget* Owner() const;
+
+  QWidget* main_window_ = nullptr;
+  platform::DialogControls progress_controls_;
+  std::unique_ptr<TemplateDialog> progress_window_;
+  unsigned pump_calls_ = 0;
+  std::chrono::steady_clock::time_point last_pump_;
+};
+
+}  // namespace desktop
+
+#endif  // INDEXER_DESKTOP_QT_USER_INTERFACE_H_

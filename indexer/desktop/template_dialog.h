@@ -1,0 +1,66 @@
+#ifndef INDEXER_DESKTOP_TEMPLATE_DIALOG_H_
+#define INDEXER_DESKTOP_TEMPLATE_DIALOG_H_
+
+#include <QDialog>
+
+#include <map>
+
+#include "platform/dialog.h"
+#include "platform/dialog_controls.h"
+#include "shell/dialog_template.h"
+
+class QWidget;
+
+namespace desktop {
+
+// A Qt dialog drawn from a dialog template (shell/dialog_templates.h): caption, font, size and
+// every control at its place, dialog units turned into pixels with the font's average character
+// width and height. Controls come in the template's order, which is also the tab order; the
+// default button is the one Enter presses.
+//
+// The window shows a model of controls (platform::DialogControls) and follows every change of
+// it; what the user does goes into the model and, when a dialog's logic is bound, to that logic:
+// typing changes the model's text (the dialog hears it as a text change), a click is
+// Command(id, kClicked) (a check box is toggled in the model first), a list selection or double
+// click selects in the model and is delivered. Escape and the close box are the dialog's Close().
+// When the logic ends the dialog, the window closes with its result.
+class TemplateDialog : public QDialog, private platform::DialogControls::Observer {
+ public:
+  TemplateDialog(const shell::DialogTemplate& dialog_template,
+                 platform::DialogControls& controls, QWidget* parent);
+  ~TemplateDialog() override;
+  TemplateDialog(const TemplateDialog&) = delete;
+  TemplateDialog& operator=(const TemplateDialog&) = delete;
+
+  // Delivers the user's actions to `logic` from now on (nullptr: to nobody, as the progress
+  // window, which has no user actions).
+  void BindLogic(platform::Dialog* logic) { logic_ = logic; }
+
+  // The widget of control `id`, or nullptr.
+  QWidget* ControlWidget(int id) const;
+  int template_id() const { return template_id_; }
+
+ protected:
+  void reject() override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void OnControlChanged(int control_id) override;
+  void OnFocusChanged(int control_id) override;
+  void CreateControl(const shell::ControlTemplate& control, const shell::DialogUnits& units);
+  void Deliver(int control_id, platform::ControlEvent event);
+  void Show(int control_id);
+  void EndIfDone();
+
+  int template_id_;
+  platform::DialogControls& controls_;
+  platform::Dialog* logic_ = nullptr;
+  std::map<int, QWidget*> widgets_;
+  // Set while the window shows a change of the model, so that the widgets' own change signals
+  // are not taken for the user's.
+  bool showing_ = false;
+};
+
+}  // namespace desktop
+
+#endif  // INDEXER_DESKTOP_TEMPLATE_DIALOG_H_

@@ -1,0 +1,16 @@
+#ifndef INDEXER_SHELL_ABOUT_DLG_H_
+#define INDEXER_SHELL_ABOUT_DLG_H_
+
+#include "platform/dialog.h"
+
+namespace shell {
+
+// CAboutDlg: the about box (template 100), which only shows its texts and closes with OK.
+class CAboutDlg : public platform::Dialog {
+ public:
+  CAboutDlg();
+};
+
+}  // namespace shell
+
+#endif  // INDEXER_SHELL_ABOUT_DLG_H_

@@ -1,0 +1,99 @@
+#ifndef INDEXER_SHELL_INDEXER_APP_H_
+#define INDEXER_SHELL_INDEXER_APP_H_
+
+#include <functional>
+#include <string>
+
+#include "platform/profiles.h"
+#include "platform/user_interface.h"
+#include "shell/command_context.h"
+#include "shell/document.h"
+#include "shell/indexer_view.h"
+#include "shell/recent_file_list.h"
+
+namespace shell {
+
+// CIndexerApp: the desktop program without its windows. It owns the document, the commands'
+// context and the view's logic, starts the program, routes every menu command and accelerator,
+// and decides the main window's caption and whether it may close. A window front end draws what
+// it asks for and hands it the user's commands; everything it decides is tested without a
+// window system.
+//
+// Start-up (InitInstance): the recent-file list is read from the profile, the start-up warning
+// CShareDlg runs; Cancel ends the program before any window, OK leads to a new document.
+//
+// Commands go to the view first (its own commands and the about box: enabled while the view is
+// not busy), then to the document's file commands, which are always enabled:
+//   New       the document's path is cleared and its title becomes "Indexe"; lines and index
+//             stay;
+//   Open      the open prompt ("Open", "All Files (*.*)"); the file is opened for reading and
+//             nothing is read; the document takes its path and name; the file joins the recent
+//             files;
+//   Save      the text lines to the document's path (CIndexerDoc::SaveText), or Save As when
+//             there is none;
+//   Save As   the save prompt ("Save As", the title as the initial name); the lines are written
+//             there and the document takes that path and name; the file joins the recent files;
+//   recent n  opens entry n as Open does (an entry that cannot be opened leaves the list);
+//   Exit      asks the window to close.
+// A file that cannot be opened or written shows "Failed to open document." or "Failed to save
+// document." and leaves the text and the title as they were. The edit commands and the pane
+// commands have no handler: they are never enabled and do nothing.
+//
+// The main window may close only while no command runs and no document operation is under way
+// (neither busy flag is set); a close asked for meanwhile is ignored and the work goes on. When
+// it closes, the recent-file list is written to the profile. Nothing asks to save.
+//
+// File errors and running out of memory inside a command end that command with a message box
+// (the error's text), as the system reports them; the busy flags are clear again afterwards.
+class CIndexerApp {
+ public:
+  CIndexerApp(platform::Profiles& profiles, platform::UserInterface& ui);
+  CIndexerApp(const CIndexerApp&) = delete;
+  CIndexerApp& operator=(const CIndexerApp&) = delete;
+
+  // The start-up sequence; true when the main window is to open.
+  bool InitInstance();
+
+  bool IsCommandEnabled(int command) const;
+  // Runs `command` when it is enabled; false when it was not run.
+  bool RunCommand(int command);
+
+  // "<document title> - Windows アプリケーション INDEXER".
+  std::string FrameCaption() const;
+
+  // Whether the main window may close now; when it may, the recent-file list is written.
+  bool QueryCloseFrame();
+
+  // What the window front end does for the app: close the main window (Exit), and bring the
+  // view back to its start after New and Open (scroll position 0).
+  void SetCloseFrame(std::function<void()> close) { close_frame_ = std::move(close); }
+  void SetInitialUpdate(std::function<void()> update) { initial_update_ = std::move(update); }
+
+  const RecentFileList& recent_files() const { return recent_files_; }
+  CIndexerDoc& document() { return document_; }
+  CIndexerView& view() { return view_; }
+  CommandContext& context() { return context_; }
+
+ private:
+  void RunFileCommand(int command);
+  void OnFileNew();
+  void OnFileOpen();
+  void OpenDocumentFile(const std::string& path, std::optional<std::size_t> recent_index);
+  void OnFileSave();
+  void OnFileSaveAs();
+  bool SaveTo(const std::string& path);
+  void InitialUpdate();
+
+  platform::Profiles& profiles_;
+  platform::UserInterface& ui_;
+  CIndexerDoc document_;
+  CommandContext context_;
+  CIndexerView view_;
+  RecentFileList recent_files_;
+  std::function<void()> close_frame_;
+  std::function<void()> initial_update_;
+};
+
+}  // namespace shell
+
+#endif  // INDEXER_SHELL_INDEXER_APP_H_

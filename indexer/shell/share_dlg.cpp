@@ -1,0 +1,14 @@
+#include "shell/share_dlg.h"
+
+#include "shell/dialog_templates.h"
+
+namespace shell {
+
+CShareDlg::CShareDlg() : Dialog(dialog_id::kStartupWarning) {}
+
+void CShareDlg::OnOK() {
+  ShowMessage("Good Luck!");
+  EndDialog(platform::DialogResult::kOk);
+}
+
+}  // namespace shell
