@@ -1,8 +1,10 @@
 #include "desktop/qt_user_interface.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -40,6 +42,7 @@ void QtUserInterface::ShowMessage(std::string_view text, platform::MessageIcon i
   box.setPalette(DialogPalette());
   box.setFont(DialogFont("system", 10));
   box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain "OK", as the system draws it
   box.exec();
 }
 

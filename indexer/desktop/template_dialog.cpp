@@ -175,17 +175,19 @@ void TemplateDialog::EndIfDone() {
 }
 
 void TemplateDialog::reject() {
-  // Escape: the dialog's logic decides (its OnCancel); a window without logic just closes.
-  if (logic_ == nullptr) {
-    QDialog::reject();
-    return;
-  }
+  // Escape: the dialog's logic decides (its OnCancel). A window without logic (the progress
+  // window) is not the user's to close; its owner destroys it.
+  if (logic_ == nullptr) return;
   logic_->Close();
   EndIfDone();
 }
 
 void TemplateDialog::closeEvent(QCloseEvent* event) {
-  if (logic_ != nullptr && logic_->is_open()) {
+  if (logic_ == nullptr) {
+    event->ignore();
+    return;
+  }
+  if (logic_->is_open()) {
     logic_->Close();
     if (logic_->is_open()) {
       event->ignore();

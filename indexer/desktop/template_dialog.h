@@ -23,7 +23,8 @@ namespace desktop {
 // typing changes the model's text (the dialog hears it as a text change), a click is
 // Command(id, kClicked) (a check box is toggled in the model first), a list selection or double
 // click selects in the model and is delivered. Escape and the close box are the dialog's Close().
-// When the logic ends the dialog, the window closes with its result.
+// When the logic ends the dialog, the window closes with its result. A window without logic (the
+// progress window) ignores Escape and the close box.
 class TemplateDialog : public QDialog, private platform::DialogControls::Observer {
  public:
   TemplateDialog(const shell::DialogTemplate& dialog_template,
