@@ -24,6 +24,8 @@ namespace shell {
 //     directory; the drive of the path itself only refreshes the lists.
 // After a double click the path is upper-cased (ASCII letters only) and ends in a backslash. It
 // still names the real folder, since the platform resolves names with letter case ignored.
+// Double clicks work from the path the lists were filled from: text typed into the box before
+// is replaced.
 // A double click in the file list does nothing.
 //
 // The dialog is centred on the screen when it opens (CentredOnScreen, dialog_template.h); the
