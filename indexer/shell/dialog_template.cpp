@@ -19,6 +19,12 @@ const ControlTemplate* DialogTemplate::Find(int control_id) const {
   return nullptr;
 }
 
+PixelRect CentredOnScreen(const PixelRect& window, int screen_width, int screen_height) {
+  // Integer division truncates toward zero, as the halves are rounded.
+  return {(screen_width - window.width) / 2, (screen_height - window.height) / 2, window.width,
+          window.height};
+}
+
 int DialogUnits::ToPixelsX(int units) const { return MulDiv(units, base_x_, 4); }
 
 int DialogUnits::ToPixelsY(int units) const { return MulDiv(units, base_y_, 8); }

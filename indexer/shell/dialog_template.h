@@ -54,6 +54,12 @@ struct PixelRect {
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// Where a window goes to be centred on the screen: `window` moved to
+// ((screen_width - width) / 2, (screen_height - height) / 2), halves rounded toward zero, keeping
+// its size. A window larger than the screen gets a negative position. The directory chooser
+// (template 108) places itself so when it opens.
+PixelRect CentredOnScreen(const PixelRect& window, int screen_width, int screen_height);
+
 // The conversion of dialog units to pixels for one font: `average_char_width` and
 // `char_height` in pixels are the font's base units. Values are rounded to the nearest pixel,
 // halves away from zero, as the system's MulDiv rounds.

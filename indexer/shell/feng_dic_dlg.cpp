@@ -1,0 +1,130 @@
+#include "shell/feng_dic_dlg.h"
+
+#include <optional>
+
+#include "building/base_name.h"
+#include "platform/current_directory.h"
+#include "platform/file_prompt.h"
+#include "platform/ui_text.h"
+#include "platform/windows_path.h"
+#include "shell/dialog_templates.h"
+#include "shell/get_dir_dialog.h"
+
+namespace shell {
+namespace {
+
+// The boxes.
+constexpr int kFileNamesEdit = 101;
+constexpr int kDirectoryEdit = 102;
+constexpr int kIndexDirEdit = 105;
+constexpr int kHoiEdit = 124;
+constexpr int kBilingEdit = 125;
+constexpr int kTechEdit = 128;
+constexpr int kProperEdit = 130;
+constexpr int kRyakuEdit = 131;
+
+using Values = building::FengDicValues;
+
+// The file browse buttons and the value each one sets.
+struct BrowseButton {
+  int id;
+  std::string Values::*member;
+};
+constexpr BrowseButton kBrowseButtons[] = {
+    {103, &Values::m_fileNames},  // general
+    {129, &Values::m_tech},       // technical
+    {132, &Values::m_proper},     // proper nouns
+    {133, &Values::m_ryaku},      // abbreviations
+    {134, &Values::m_hoi},        // supplement
+    {135, &Values::m_biling},     // bilingual
+};
+constexpr int kBrowseGeneral = 103;
+
+// The directory buttons.
+constexpr int kChooseIndexDirectory = 126;  // beside the index directory box
+constexpr int kChooseDirectory = 127;       // beside the dictionary directory box
+
+// The caption of the file prompt: the system's open prompt.
+constexpr char kOpenPromptTitle[] = "Open";
+
+// The file prompt's filter, in the system's notation of label and pattern pairs: the dictionary
+// families by name.
+const std::string& FileFilter() {
+  return platform::Cp932Text(
+      "英辞郎|英辞郎*.*|専辞郎|専辞郎*.*|名辞郎|名辞郎*.*|略語郎|略辞郎*.*|一般用語|FENG5*.*|"
+      "専門用語|FENTEC*.*|固有名詞|FENG固名.*|略語|FENG略語.*||");
+}
+
+}  // namespace
+
+CFengDicDlg::CFengDicDlg(platform::Profile& application_profile)
+    : Dialog(dialog_id::kDictionarySelection), profile_(application_profile) {}
+
+void CFengDicDlg::DoDataExchange(platform::DataExchange& exchange) {
+  exchange.Text(kDirectoryEdit, values_.m_directory);
+  exchange.Text(kFileNamesEdit, values_.m_fileNames);
+  exchange.Text(kIndexDirEdit, values_.m_indexDir);
+  exchange.Text(kHoiEdit, values_.m_hoi);
+  exchange.Text(kBilingEdit, values_.m_biling);
+  exchange.Text(kProperEdit, values_.m_proper);
+  exchange.Text(kRyakuEdit, values_.m_ryaku);
+  exchange.Text(kTechEdit, values_.m_tech);
+}
+
+void CFengDicDlg::OnInitDialog() {
+  values_ = building::FengDicValues::Load(profile_);
+  UpdateData(false);
+}
+
+void CFengDicDlg::OnOK() {
+  UpdateData(true);
+  values_.Save(profile_);
+  EndDialog(platform::DialogResult::kOk);
+}
+
+void CFengDicDlg::OnControlEvent(int control_id, platform::ControlEvent event) {
+  if (event != platform::ControlEvent::kClicked) return;
+  if (control_id == kChooseDirectory) {
+    OnChooseDirectory(values_.m_directory);
+  } else if (control_id == kChooseIndexDirectory) {
+    OnChooseDirectory(values_.m_indexDir);
+  } else {
+    for (const BrowseButton& button : kBrowseButtons) {
+      if (button.id == control_id) OnBrowse(button.id);
+    }
+  }
+}
+
+void CFengDicDlg::OnBrowse(int button_id) {
+  UpdateData(true);
+  std::string* member = nullptr;
+  for (const BrowseButton& button : kBrowseButtons) {
+    if (button.id == button_id) member = &(values_.*button.member);
+  }
+  if (member == nullptr) return;
+  // So that the prompt opens in the dictionary directory; a failure goes unnoticed.
+  if (!values_.m_directory.empty()) platform::ChangeCurrentDirectory(values_.m_directory);
+
+  platform::FilePrompt prompt;
+  prompt.kind = platform::FilePrompt::Kind::kOpen;
+  prompt.title = kOpenPromptTitle;
+  prompt.initial_name = *member;
+  prompt.filters = platform::ParseFilterList(FileFilter());
+  prompt.selected_filter = 0;
+  const std::optional<std::string> chosen = ui().PromptForFile(prompt);
+  if (!chosen) return;
+  *member = std::string(building::BaseNameOf(*chosen));
+  if (button_id == kBrowseGeneral) values_.m_directory = platform::DirectoryOf(*chosen);
+  UpdateData(false);
+}
+
+void CFengDicDlg::OnChooseDirectory(std::string& member) {
+  UpdateData(true);
+  CGetDirDialog chooser;
+  chooser.m_path = member;
+  if (chooser.DoModal(ui()) != platform::DialogResult::kOk) return;
+  member = chooser.m_path;
+  UpdateData(false);
+}
+
+}  // namespace shell

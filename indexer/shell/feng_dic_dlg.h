@@ -1,0 +1,51 @@
+#ifndef INDEXER_SHELL_FENG_DIC_DLG_H_
+#define INDEXER_SHELL_FENG_DIC_DLG_H_
+
+#include <string>
+
+#include "building/feng_dic_values.h"
+#include "platform/dialog.h"
+#include "platform/profile.h"
+
+namespace shell {
+
+// CFengDicDlg: the dictionary selection of the English-Japanese build (template 101). It opens
+// with the values of the application profile (building::FengDicValues::Load: first-run
+// defaults "FENG5*.*" and the current directory); OK takes the boxes, saves them
+// (FengDicValues::Save) and ends with OK; nothing is checked.
+//
+// The six file browse buttons (103 general, 129 technical, 132 proper nouns, 133
+// abbreviations, 134 supplement, 135 bilingual) take the boxes, make the dictionary directory
+// current when it is not empty (the change outlasts the dialog; a directory that does not exist
+// is ignored), and open the file prompt ("Open") with the box's text as the initial name and the
+// dictionary families' filter, its first entry selected. A chosen file's name without directory
+// goes into the button's box; 103 also sets the dictionary directory to DirectoryOf the chosen
+// path (upper-cased). A cancelled prompt changes nothing.
+//
+// The directory buttons open CGetDirDialog on the box of their own row: 127, beside the
+// dictionary directory box, sets the dictionary directory; 126, beside the index directory box,
+// sets the index directory. Cancel there changes nothing.
+class CFengDicDlg : public platform::Dialog {
+ public:
+  explicit CFengDicDlg(platform::Profile& application_profile);
+
+  // The values after OK (the boxes as the user left them).
+  const building::FengDicValues& values() const { return values_; }
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  void OnControlEvent(int control_id, platform::ControlEvent event) override;
+  void DoDataExchange(platform::DataExchange& exchange) override;
+
+ private:
+  void OnBrowse(int button_id);
+  void OnChooseDirectory(std::string& member);
+
+  platform::Profile& profile_;
+  building::FengDicValues values_;
+};
+
+}  // namespace shell
+
+#endif  // INDEXER_SHELL_FENG_DIC_DLG_H_

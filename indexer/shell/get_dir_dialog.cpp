@@ -1,0 +1,126 @@
+#include "shell/get_dir_dialog.h"
+
+#include <vector>
+
+#include "platform/current_directory.h"
+#include "platform/directory_listing.h"
+#include "platform/shift_jis.h"
+#include "shell/dialog_templates.h"
+#include "zentu/zentu.h"
+
+namespace shell {
+namespace {
+
+constexpr int kPathEdit = 141;
+constexpr int kDriveList = 142;
+constexpr int kDirList = 102;
+constexpr int kFileList = 144;
+
+// The file pattern of every listing.
+constexpr char kFilter[] = "*.*";
+
+// The current directory of `drive` ('A' is 1), with exactly one trailing backslash: the drive
+// is made current, its directory read, and the previous drive made current again. Only C:
+// exists, so another letter reads the directory of C:, the drive that stays current.
+std::string CurrentDirectoryOfDrive(char drive) {
+  const int previous = platform::CurrentDrive();
+  platform::ChangeCurrentDrive(drive - 0x40);
+  std::string directory = platform::CurrentDirectoryPrefix();
+  platform::ChangeCurrentDrive(previous);
+  return directory;
+}
+
+}  // namespace
+
+CGetDirDialog::CGetDirDialog() : Dialog(dialog_id::kDirectoryChooser) {
+  for (int list : {kDriveList, kDirList, kFileList}) controls().SetSorted(list, true);
+}
+
+void CGetDirDialog::DoDataExchange(platform::DataExchange& exchange) {
+  exchange.Text(kPathEdit, m_path);
+  exchange.SelectedItem(kDriveList, m_driveText);
+  exchange.SelectedItem(kDirList, m_dirText);
+}
+
+void CGetDirDialog::RefreshLists() {
+  const std::string pattern = m_path + kFilter;
+  controls().ClearItems(kDirList);
+  controls().ClearItems(kFileList);
+  for (std::string& item : platform::ListSubdirectories(pattern)) {
+    controls().AddItem(kDirList, std::move(item));
+  }
+  for (std::string& name : platform::ListFiles(pattern)) {
+    controls().AddItem(kFileList, std::move(name));
+  }
+}
+
+bool CGetDirDialog::ListsAreEmpty() const {
+  return controls().Items(kDirList).empty() && controls().Items(kFileList).empty();
+}
+
+void CGetDirDialog::OnInitDialog() {
+  UpdateData(false);
+  for (std::string& drive : platform::ListDrives()) {
+    controls().AddItem(kDriveList, std::move(drive));
+  }
+
+  if (!m_path.empty()) {
+    RefreshLists();
+    if (!ListsAreEmpty()) {
+      UpdateData(false);
+      return;
+    }
+  }
+  // An empty or unlistable path: the current directory, once (unless the system cannot tell
+  // what it is, when it has been removed).
+  m_path = platform::CurrentDirectoryPrefix();
+  if (!m_path.empty()) RefreshLists();
+  if (ListsAreEmpty()) m_path.clear();
+  UpdateData(false);
+}
+
+void CGetDirDialog::OnControlEvent(int control_id, platform::ControlEvent event) {
+  if (event != platform::ControlEvent::kDoubleClicked) return;
+  if (control_id == kDirList) {
+    OnDblclkDirList();
+  } else if (control_id == kDriveList) {
+    OnDblclkDriveList();
+  }
+}
+
+void CGetDirDialog::OnDblclkDirList() {
+  std::string item = controls().SelectedItem(kDirList);
+  if (item.empty()) return;
+  platform::UpperCaseInPlace(item);
+  if (item != "[..]") {
+    // The name runs from after the opening bracket to the first ']' that is a character of its
+    // own, which becomes the backslash after it.
+    for (std::size_t i = 1; i < item.size(); i += platform::CharacterLengthAt(item, i)) {
+      if (item[i] == ']') {
+        m_path += item.substr(1, i - 1);
+        m_path += '\\';
+        break;
+      }
+    }
+  } else if (!m_path.empty()) {
+    m_path.pop_back();  // the trailing backslash
+    std::vector<char> parent(m_path.size() + 1);
+    _GetDirectory(m_path.c_str(), parent.data());
+    m_path = parent.data();
+  }
+  platform::UpperCaseInPlace(m_path);
+  RefreshLists();
+  UpdateData(false);
+}
+
+void CGetDirDialog::OnDblclkDriveList() {
+  std::string item = controls().SelectedItem(kDriveList);
+  if (item.size() < 3) return;
+  platform::UpperCaseInPlace(item);
+  const char drive = item[2];
+  if (m_path.empty() || m_path[0] != drive) m_path = CurrentDirectoryOfDrive(drive);
+  RefreshLists();
+  UpdateData(false);
+}
+
+}  // namespace shell

@@ -1,0 +1,65 @@
+#include "shell/jap_eng_dlg.h"
+
+#include <optional>
+
+#include "shell/dialog_templates.h"
+#include "shell/get_dir_dialog.h"
+
+namespace shell {
+namespace {
+
+constexpr int kFileNameEdit = 101;
+constexpr int kDirNameEdit = 138;
+constexpr int kIndexDirEdit = 139;
+constexpr int kModeLabel = 140;
+constexpr int kChooseDirectory = 126;       // beside the directory box
+constexpr int kChooseIndexDirectory = 150;  // beside the index directory box
+
+}  // namespace
+
+CJapEngDlg::CJapEngDlg(platform::Profile& application_profile, int mode)
+    : Dialog(dialog_id::kFileSelection), profile_(application_profile) {
+  values_.m_mode = mode;
+}
+
+void CJapEngDlg::DoDataExchange(platform::DataExchange& exchange) {
+  exchange.Text(kDirNameEdit, values_.m_dirName);
+  exchange.Text(kFileNameEdit, values_.m_fileName);
+  exchange.Text(kIndexDirEdit, values_.m_indexDir);
+}
+
+void CJapEngDlg::OnInitDialog() {
+  controls().SetText(kModeLabel, building::JapEngValues::ModeLabel(values_.m_mode));
+  values_ = building::JapEngValues::Load(profile_, values_.m_mode);
+  UpdateData(false);
+}
+
+void CJapEngDlg::OnOK() {
+  UpdateData(true);
+  if (const std::optional<std::string> message = values_.ValidationMessage()) {
+    ShowMessage(*message);
+    return;
+  }
+  values_.Save(profile_);
+  EndDialog(platform::DialogResult::kOk);
+}
+
+void CJapEngDlg::OnControlEvent(int control_id, platform::ControlEvent event) {
+  if (event != platform::ControlEvent::kClicked) return;
+  if (control_id == kChooseDirectory) {
+    OnChooseDirectory(values_.m_dirName);
+  } else if (control_id == kChooseIndexDirectory) {
+    OnChooseDirectory(values_.m_indexDir);
+  }
+}
+
+void CJapEngDlg::OnChooseDirectory(std::string& member) {
+  UpdateData(true);
+  CGetDirDialog chooser;
+  chooser.m_path = member;
+  if (chooser.DoModal(ui()) != platform::DialogResult::kOk) return;
+  member = chooser.m_path;
+  UpdateData(false);
+}
+
+}  // namespace shell

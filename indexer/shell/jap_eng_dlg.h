@@ -1,0 +1,41 @@
+#ifndef INDEXER_SHELL_JAP_ENG_DLG_H_
+#define INDEXER_SHELL_JAP_ENG_DLG_H_
+
+#include <string>
+
+#include "building/jap_eng_values.h"
+#include "platform/dialog.h"
+#include "platform/profile.h"
+
+namespace shell {
+
+// CJapEngDlg: the file selection of the Japanese-English (mode 0) and generic (mode 1) builds
+// (template 107). It opens with the mode's label in control 140 and the mode's values of the
+// application profile (building::JapEngValues::Load); OK checks the file name, the directory
+// and the index directory in that order (JapEngValues::ValidationMessage: the message is shown
+// and the dialog stays open), then saves them (JapEngValues::Save) and ends with OK. The
+// buttons 126 (directory) and 150 (index directory) open CGetDirDialog on their box's value and
+// put the chosen directory there; Cancel there changes nothing.
+class CJapEngDlg : public platform::Dialog {
+ public:
+  CJapEngDlg(platform::Profile& application_profile, int mode);
+
+  // The values after OK.
+  const building::JapEngValues& values() const { return values_; }
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  void OnControlEvent(int control_id, platform::ControlEvent event) override;
+  void DoDataExchange(platform::DataExchange& exchange) override;
+
+ private:
+  void OnChooseDirectory(std::string& member);
+
+  platform::Profile& profile_;
+  building::JapEngValues values_;
+};
+
+}  // namespace shell
+
+#endif  // INDEXER_SHELL_JAP_ENG_DLG_H_

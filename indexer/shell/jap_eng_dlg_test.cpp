@@ -1,0 +1,185 @@
+#include "shell/jap_eng_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/recording_user_interface.h"
+#include "shell/dialog_templates.h"
+#include "testing/profile_fixture.h"
+
+namespace shell {
+namespace {
+
+using platform::DialogDriver;
+using platform::DialogResult;
+using testing_support::Sjis;
+
+constexpr int kFileName = 101;
+constexpr int kDirName = 138;
+constexpr int kIndexDir = 139;
+constexpr int kModeLabel = 140;
+
+struct Mode {
+  int mode;
+  std::string section;
+};
+const Mode kModes[] = {{0, "Japanese-English"}, {1, "Generic"}};
+
+std::vector<std::string> Boxes(DialogDriver& user) {
+  return {user.controls().Text(kFileName), user.controls().Text(kDirName),
+          user.controls().Text(kIndexDir)};
+}
+
+class JapEngDlgTest : public ::testing::Test {
+ protected:
+  // Runs the dialog in `mode` on the fixture's profile with `script`; returns how it ended.
+  DialogResult Run(int mode, platform::DialogScript script) {
+    ui.AddDialogScript(std::move(script));
+    CJapEngDlg dialog(fixture.app(), mode);
+    return dialog.DoModal(ui);
+  }
+
+  testing_support::ProfileFixture fixture;
+  platform::RecordingUserInterface ui;
+};
+
+TEST_F(JapEngDlgTest, OpensWithTheModesLabelAndOnlyTheModesValues) {
+  fixture.app().WriteString("Generic", "FileName", "*.LOG");
+  fixture.app().WriteString("Generic", "DirName", "C:\\LOGS\\");
+  fixture.app().WriteString("Generic", "IndexDir", "C:\\IDX\\");
+  fixture.app().WriteString("Japanese-English", "FileName", "JE*.TXT");
+  fixture.app().WriteString("Japanese-English", "DirName", "C:\\JE\\");
+  struct Case {
+    int mode;
+    std::string label;
+    std::vector<std::string> boxes;  // file name, directory, index directory
+  };
+  const std::vector<Case> cases = {
+      {0, Sjis("和英モードです"), {"JE*.TXT", "C:\\JE\\", ""}},  // an empty value stays empty
+      {1, Sjis("汎用モードです"), {"*.LOG", "C:\\LOGS\\", "C:\\IDX\\"}},
+      {7, Sjis("和英モードです"), {"JE*.TXT", "C:\\JE\\", ""}},  // any other mode is 0
+  };
+  for (const Case& c : cases) {
+    Run(c.mode, [&c](DialogDriver& user) {
+      EXPECT_EQ(user.controls().Text(kModeLabel), c.label) << c.mode;
+      EXPECT_EQ(Boxes(user), c.boxes) << c.mode;
+    });
+  }
+}
+
+TEST_F(JapEngDlgTest, OkChecksTheThreeBoxesInOrderThenWritesTheModesSection) {
+  for (const Mode& m : kModes) {
+    fixture.profiles.Clear();
+    const std::size_t events_before = ui.events().size();
+    CJapEngDlg dialog(fixture.app(), m.mode);
+    ui.AddDialogScript([](DialogDriver& user) {
+      EXPECT_EQ(Boxes(user), (std::vector<std::string>{"", "", ""}));  // first use
+      user.Click(platform::kOkButton);
+      user.Type(kFileName, "*.TXT");
+      user.Click(platform::kOkButton);
+      user.Type(kDirName, "C:\\DIC");  // a missing trailing backslash is not checked
+      user.Click(platform::kOkButton);
+      EXPECT_TRUE(user.is_open());
+      user.Type(kIndexDir, "C:\\IDX\\");
+      user.Click(platform::kOkButton);
+    });
+    EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk) << m.section;
+    EXPECT_EQ(std::vector<std::string>(ui.events().begin() + static_cast<long>(events_before),
+                                       ui.events().end()),
+              (std::vector<std::string>{"message: " + Sjis("ファイル名がありません"),
+                                        "message: " + Sjis("ﾃﾞｨﾚｸﾄﾘ名がありません"),
+                                        "message: " + Sjis("ｲﾝﾃﾞｯｸｽﾃﾞｨﾚｸﾄﾘがありません"),
+                                        "dialog 107: ok"}))
+        << m.section;
+    EXPECT_EQ(fixture.profiles.writes(),
+              (std::vector<std::string>{"app WriteString [" + m.section + "] FileName=*.TXT",
+                                        "app WriteString [" + m.section + "] DirName=C:\\DIC",
+                                        "app WriteString [" + m.section + "] IndexDir=C:\\IDX\\",
+                                        "app WriteString [Current] IndexDir=C:\\IDX\\"}))
+        << m.section;
+    EXPECT_EQ(dialog.values().m_fileName, "*.TXT");
+    EXPECT_EQ(dialog.values().m_dirName, "C:\\DIC");
+    EXPECT_EQ(dialog.values().m_indexDir, "C:\\IDX\\");
+  }
+}
+
+TEST_F(JapEngDlgTest, OnlyTheFirstMissingValueIsReported) {
+  struct Case {
+    std::vector<std::string> boxes;  // file name, directory, index directory
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"", "C:\\DIC\\", "C:\\IDX\\"}, Sjis("ファイル名がありません")},
+      {{"*.TXT", "", ""}, Sjis("ﾃﾞｨﾚｸﾄﾘ名がありません")},
+      {{"*.TXT", "C:\\DIC\\", ""}, Sjis("ｲﾝﾃﾞｯｸｽﾃﾞｨﾚｸﾄﾘがありません")},
+  };
+  for (const Case& c : cases) {
+    platform::RecordingUserInterface fresh_ui;
+    fresh_ui.AddDialogScript([&c](DialogDriver& user) {
+      user.Type(kFileName, c.boxes[0]);
+      user.Type(kDirName, c.boxes[1]);
+      user.Type(kIndexDir, c.boxes[2]);
+      user.Click(platform::kOkButton);
+      EXPECT_TRUE(user.is_open());
+    });
+    CJapEngDlg dialog(fixture.app(), 0);
+    EXPECT_EQ(dialog.DoModal(fresh_ui), DialogResult::kCancel);
+    EXPECT_EQ(fresh_ui.events(),
+              (std::vector<std::string>{"message: " + c.message, "dialog 107: cancel"}));
+  }
+  EXPECT_TRUE(fixture.profiles.writes().empty());
+}
+
+TEST_F(JapEngDlgTest, EachBrowseButtonChoosesTheDirectoryOfItsBox) {
+  const std::string chosen = fixture.Folder("chosen");
+  const std::string start = fixture.Folder("start");
+  struct Case {
+    int button;
+    int own_box;
+    int other_box;
+    bool confirm;
+  };
+  const std::vector<Case> cases = {
+      {126, kDirName, kIndexDir, true},
+      {150, kIndexDir, kDirName, true},
+      {126, kDirName, kIndexDir, false},
+      {150, kIndexDir, kDirName, false},
+  };
+  for (const Case& c : cases) {
+    platform::RecordingUserInterface fresh_ui;
+    fresh_ui.AddDialogScript([&](DialogDriver& user) {
+      user.Type(c.own_box, start);
+      user.Type(c.other_box, "C:\\OTHER\\");
+      user.Click(c.button);
+      EXPECT_EQ(user.controls().Text(c.own_box), c.confirm ? chosen : start) << c.button;
+      EXPECT_EQ(user.controls().Text(c.other_box), "C:\\OTHER\\") << c.button;
+    });
+    fresh_ui.AddDialogScript([&](DialogDriver& chooser) {
+      EXPECT_EQ(chooser.controls().Text(141), start) << c.button;
+      chooser.Type(141, chosen);
+      chooser.Click(c.confirm ? platform::kOkButton : platform::kCancelButton);
+    });
+    CJapEngDlg dialog(fixture.app(), 1);
+    dialog.DoModal(fresh_ui);
+    EXPECT_EQ(fresh_ui.dialogs(), (std::vector<int>{107, 108})) << c.button;
+  }
+}
+
+TEST_F(JapEngDlgTest, ItsControlsAreInItsTemplate) {
+  const DialogTemplate& layout = FindDialogTemplate(CJapEngDlg(fixture.app(), 0).template_id());
+  EXPECT_EQ(layout.caption, Sjis("ファイル指定"));
+  for (int box : {kFileName, kDirName, kIndexDir}) {
+    ASSERT_NE(layout.Find(box), nullptr) << box;
+    EXPECT_EQ(layout.Find(box)->kind, ControlKind::kEdit) << box;
+  }
+  EXPECT_EQ(layout.Find(kModeLabel)->kind, ControlKind::kLabel);
+  for (int button : {126, 150}) {
+    ASSERT_NE(layout.Find(button), nullptr) << button;
+    EXPECT_EQ(layout.Find(button)->kind, ControlKind::kButton) << button;
+  }
+}
+
+}  // namespace
+}  // namespace shell
