@@ -28,6 +28,7 @@ export REPO=$repo OUT=$out WORK=$work
 xvfb-run -a -s "-screen 0 1280x800x24" bash <<'SESSION'
 set -euo pipefail
 export XDG_CONFIG_HOME=$WORK/config LANG=C.UTF-8
+[ -n "${TRACE:-}" ] && set -x
 cd "$WORK"
 openbox >/dev/null 2>&1 &
 sleep 1
@@ -35,7 +36,7 @@ sleep 1
 shot() { sleep 0.7; import -window root "$OUT/$1.png"; echo "wrote $OUT/$1.png"; }
 wait_for() { xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | tail -1; }
 # Clicks at (x, y) pixels inside a window.
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.4; }
 # Clicks the middle of a control of a dialog drawn from its template. Arguments: the window, the
 # template's width and height, and the control's x, y, width and height, all in dialog units;
 # pixels per unit come from the window's size, as the template was drawn.
@@ -54,8 +55,8 @@ program=$!
 
 warning=$(wait_for "試験中")
 shot startup-warning
-xdotool key --window "$warning" Return
-wait_for "Windows アプリケーション INDEXER" >/dev/null
+xdotool key Return
+wait_for "^Windows アプリケーション INDEXER$" >/dev/null
 shot good-luck
 xdotool key Return
 
@@ -66,14 +67,14 @@ shot menu-index
 xdotool key Escape
 
 click "$main" $help_menu $bar_y
-xdotool key Return
+xdotool key Down Return
 wait_for "INDEXER のバージョン情報" >/dev/null
 shot about-box
 xdotool key Return
 
 # English-Japanese build through the dictionary selection.
 click "$main" $build_menu $bar_y
-xdotool key Return
+xdotool key Down Return
 dictionary=$(wait_for "インデックス作成")
 shot dictionary-selection
 # The directory chooser of the "参照" beside the dictionary directory box (button 127).
@@ -82,27 +83,43 @@ wait_for "ﾃﾞｨﾚｸﾄﾘ名取得" >/dev/null
 shot directory-chooser
 xdotool key Escape
 dictionary=$(wait_for "インデックス作成")
-xdotool key --window "$dictionary" Return
-wait_for "Windows アプリケーション INDEXER" >/dev/null
+xdotool key Return
+wait_for "^Windows アプリケーション INDEXER$" >/dev/null
 shot build-finished
 xdotool key Return
 
 # Test search for "apple" in tag form.
 click "$main" $test_search $bar_y
 search=$(wait_for "動作試験用")
-xdotool type --window "$search" apple
+xdotool type apple
 click_control "$search" 183 118 10 36 110 10   # the tag-form box
 shot test-search
-xdotool key --window "$search" Return
+xdotool key Return
 sleep 1
 shot main-window
 
-# The file selection of the generic build.
+# A generic build over larger generated texts, to see the progress window at work.
+mkdir -p "$WORK/texts"
+for n in 1 2 3 4 5 6; do
+  awk -v seed="$n" 'BEGIN { srand(seed); split("apple pie table index word the of and dictionary search file line", w, " ");
+    for (i = 0; i < 250000; i++) { line = ""; for (j = 0; j < 12; j++) line = line w[int(rand() * 13) + 1] int(rand() * 500) " "; printf "%s\r\n", line } }' \
+    >"$WORK/texts/TEXT$n.TXT"
+done
+to_windows() { printf 'C:%s\\' "$(printf '%s' "$1" | tr / '\\')"; }
 click "$main" $build_menu $bar_y
-xdotool key Down Down Return
+xdotool key Down Down Down Return
 wait_for "ファイル指定" >/dev/null
+xdotool type "*.TXT"
+xdotool key Tab
+xdotool type "$(to_windows "$WORK/texts")"
+xdotool key Tab Tab
+xdotool type "$(to_windows "$WORK/index")"
 shot file-selection
-xdotool key Escape
+xdotool key Return
+sleep 0.3
+shot progress-window
+wait_for "^Windows アプリケーション INDEXER$" >/dev/null
+xdotool key Return
 
 kill "$program" 2>/dev/null || true
 SESSION

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "building/feng_dic_values.h"
+#include "desktop/app_icon.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_text.h"
 #include "desktop/qt_user_interface.h"
@@ -114,6 +115,11 @@ TEST(TemplateDialogTest, EveryTemplateIsDrawnWithItsControlsAtTheirPlaces) {
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(window.palette().color(QPalette::WindowText), QColor(Qt::black));
   }
+}
+
+TEST(TemplateDialogTest, TheProgramIconIsCompiledIn) {
+  EXPECT_FALSE(AppIcon().isNull());
+  EXPECT_FALSE(AppIcon().pixmap(32, 32).isNull());
 }
 
 TEST(TemplateDialogTest, TheWindowFollowsTheModelAndTypingReachesTheModel) {

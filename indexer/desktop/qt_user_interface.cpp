@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
 
 #include "desktop/fonts.h"
@@ -74,6 +75,12 @@ platform::DialogResult QtUserInterface::RunModal(platform::Dialog& dialog) {
   const shell::DialogTemplate& dialog_template = shell::FindDialogTemplate(dialog.template_id());
   TemplateDialog window(dialog_template, dialog.controls(), Owner());
   window.BindLogic(&dialog);
+  if (dialog_template.centred_on_screen && window.screen() != nullptr) {
+    const QSize screen = window.screen()->size();
+    const shell::PixelRect place = shell::CentredOnScreen(
+        {0, 0, window.width(), window.height()}, screen.width(), screen.height());
+    window.move(place.x, place.y);
+  }
   dialog.Open(*this);
   if (dialog.is_open()) window.exec();
   dialog.Finish();

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "desktop/app_icon.h"
 #include "desktop/fonts.h"
 #include "desktop/qt_text.h"
@@ -152,7 +154,9 @@ void TemplateDialog::CreateControl(const shell::ControlTemplate& control,
     }
     case Kind::kIcon: {
       auto* icon = new QLabel(this);
-      icon->setPixmap(AppIcon().pixmap(32, 32));
+      const shell::PixelRect rect =
+          units.ToPixels(control.x, control.y, control.width, control.height);
+      icon->setPixmap(AppIcon().pixmap(std::min(rect.width, rect.height)));
       widget = icon;
       break;
     }

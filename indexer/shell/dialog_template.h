@@ -43,6 +43,9 @@ struct DialogTemplate {
   int font_points;
   int x, y, width, height;
   std::vector<ControlTemplate> controls;  // in tab order
+  // Placed in the middle of the screen when it opens (CentredOnScreen) rather than over the
+  // window that owns it.
+  bool centred_on_screen = false;
 
   // The control with `id`, or nullptr.
   const ControlTemplate* Find(int id) const;

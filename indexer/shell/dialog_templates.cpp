@@ -140,7 +140,7 @@ DialogTemplate FileSelection() {
 }
 
 DialogTemplate DirectoryChooser() {
-  return {dialog_id::kDirectoryChooser, T("ﾃﾞｨﾚｸﾄﾘ名取得"), "system", 10, 0, 0, 229, 133,
+  DialogTemplate chooser = {dialog_id::kDirectoryChooser, T("ﾃﾞｨﾚｸﾄﾘ名取得"), "system", 10, 0, 0, 229, 133,
           {
               {kOk, Kind::kDefaultButton, "OK", 175, 5, 50, 14},
               {kCancel, Kind::kButton, T("ｷｬﾝｾﾙ"), 175, 20, 50, 14},
@@ -153,6 +153,8 @@ DialogTemplate DirectoryChooser() {
               {kStatic, Kind::kLabel, T("ﾌｧｲﾙ名一覧(参照)"), 160, 40, 65, 8},
               {144, Kind::kListBox, "", 160, 50, 68, 80},
           }};
+  chooser.centred_on_screen = true;
+  return chooser;
 }
 
 }  // namespace

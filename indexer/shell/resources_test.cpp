@@ -34,6 +34,10 @@ TEST(DialogTemplatesTest, EveryControlLiesInsideItsDialogAndIdsAreUnique) {
     }
   }
   EXPECT_EQ(template_ids, (std::set<int>{100, 101, 102, 103, 104, 107, 108}));
+  for (const DialogTemplate& dialog : DialogTemplates()) {
+    // Only the directory chooser places itself in the middle of the screen.
+    EXPECT_EQ(dialog.centred_on_screen, dialog.id == 108) << dialog.id;
+  }
   EXPECT_THROW(FindDialogTemplate(105), std::out_of_range);
 }
 
