@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "desktop/qt_user_interface.h"
 #include "desktop/template_dialog.h"
 #include "desktop/text_view.h"
+#include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "platform/profiles.h"
@@ -110,6 +113,17 @@ TEST(TemplateDialogTest, EveryTemplateIsDrawnWithItsControlsAtTheirPlaces) {
           units.ToPixels(control.x, control.y, control.width, control.height);
       EXPECT_EQ(widget->geometry(), QRect(rect.x, rect.y, rect.width, rect.height))
           << dialog_template.id << "/" << control.id;
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        EXPECT_EQ(button->text(), FromCp932(control.text)) << dialog_template.id << "/" << control.id;
+      }
+    }
+    // The fixed labels show the template's texts.
+    std::vector<QString> labels;
+    for (QLabel* label : window.findChildren<QLabel*>()) labels.push_back(label->text());
+    for (const shell::ControlTemplate& control : dialog_template.controls) {
+      if (control.kind != shell::ControlKind::kLabel || control.text.empty()) continue;
+      EXPECT_NE(std::find(labels.begin(), labels.end(), FromCp932(control.text)), labels.end())
+          << dialog_template.id << ": " << platform::Cp932ToUtf8(control.text);
     }
     // The dialogs' colours.
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(192, 192, 192));
@@ -215,6 +229,37 @@ TEST_F(DesktopTest, SaveAsWritesTheLinesThroughTheFilePrompt) {
   EXPECT_EQ(window.windowTitle(), Text("saved.txt - Windows アプリケーション INDEXER"));
 }
 
+TEST_F(DesktopTest, ADoubleByteKeywordInTheRealDialogShowsTheMessageAndEmptiesTheField) {
+  MainWindow window(app);
+  ui.SetMainWindow(&window);
+  window.show();
+  QString message;
+  QString field_after;
+  WhenModalAppears([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<TemplateDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(dialog->ControlWidget(104));
+    WhenModalAppears(
+        [&, dialog, edit](QWidget* box) {
+          ConfirmMessage(box, &message);
+          // Once the message is confirmed, the field has been emptied; cancel the dialog.
+          QTimer::singleShot(0, [&, dialog, edit] {
+            field_after = edit->text();
+            qobject_cast<QPushButton*>(dialog->ControlWidget(2))->click();
+          });
+        },
+        modal);
+    edit->setFocus();
+    // Typed as an input method delivers it: one key event carrying the text.
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, Text("りんご"));
+    QApplication::sendEvent(edit, &typed);
+  });
+  window.RunCommand(shell::command::kTestSearch);
+  EXPECT_EQ(message, Text("２バイトコードは使用できません!!"));
+  EXPECT_EQ(field_after, "");
+  EXPECT_EQ(app.document().lines().GetCount(), 0u);
+}
+
 TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
   // An index of the shipped English-Japanese samples.
   building::FengDicValues values;
@@ -236,8 +281,30 @@ TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
     QTest::keyClick(dialog->ControlWidget(104), Qt::Key_Return);  // the default button
   });
   window.RunCommand(shell::command::kTestSearch);
-  EXPECT_GT(app.document().lines().GetCount(), 0u);
+  // The general files of the samples hold "apple" in two lines.
+  EXPECT_EQ(app.document().lines().GetCount(), 2u);
   EXPECT_EQ(app.context().busy(), 0);
+}
+
+TEST_F(DesktopTest, AHundredThousandLinesScrollToTheLast) {
+  MainWindow window(app);
+  window.show();
+  for (int i = 0; i < 100000; ++i) {
+    app.document().lines().AddTail("line " + std::to_string(i) + "\n");
+  }
+  app.document().UpdateAllViews();
+  TextView* view = window.text_view();
+  const shell::TextMetrics metrics = view->metrics();
+  // Far beyond the 30767 pixels a fixed cap would allow.
+  EXPECT_EQ(view->verticalScrollBar()->maximum(),
+            100000 * metrics.height - view->viewport()->height());
+  EXPECT_GT(view->verticalScrollBar()->maximum(), 30767);
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  const std::optional<shell::TextLayout> layout = app.view().Layout(
+      metrics, view->verticalScrollBar()->value(), view->viewport()->height());
+  ASSERT_TRUE(layout.has_value());
+  EXPECT_GE(layout->first_line + static_cast<std::size_t>(layout->lines_to_draw), 100000u);
+  EXPECT_FALSE(view->grab().isNull());  // drawn at the bottom without trouble
 }
 
 }  // namespace
