@@ -217,8 +217,8 @@ TEST_F(BuildTest, AnEmptyFileIsRegisteredWithoutPartialFileAndATwiceMatchedFileI
   EXPECT_EQ(ScannedPaths(), (std::vector<std::string>{platform::UpperCased(dic) + "FENG5A.TXT",
                                                       platform::UpperCased(dic) + "FENG5B.TXT",
                                                       platform::UpperCased(dic) + "FENG5A.TXT"}));
-  // Consolidation drops the second file's occurrence: same offset as the last one kept.
-  EXPECT_EQ(FinishedIndex()["apple"], (std::vector<Occ>{{0, 0, 1, 0}}));
+  // The same offset in another file is another occurrence.
+  EXPECT_EQ(FinishedIndex()["apple"], (std::vector<Occ>{{0, 0, 1, 0}, {2, 0, 1, 0}}));
   EXPECT_EQ(fixture.ui.messages().back().text, "Finished!");
 }
 

@@ -24,7 +24,7 @@ using LetterFileWriteNotice = std::function<void(bool writing)>;
 // `merged_filename` are empty. Otherwise returns true after:
 //   1. the letter index files: for each letter bucket in order, the index is rebuilt by inserting,
 //      file after file, each word of that bucket that a file holds, in the file's record order,
-//      one Insert per stored occurrence (so the duplicate rule of Insert applies across files),
+//      one Insert per stored occurrence (so the duplicate rule of Insert applies),
 //      and written to `index_directory` + "$$TMP$$." + the bucket character unless the bucket is
 //      empty (then an old file of that name stays as it was). A partial file whose first byte is
 //      not the version 4 contributes nothing;

@@ -135,13 +135,14 @@ TEST_F(ConsolidationTest, WordsGoToTheirBucketsAndOccurrencesFollowTheListOrder)
 
   // The tree of file 0's shape: '3d' first, '-ing' below it; apple keeps its first spelling and
   // gets file 1's occurrence after file 0's; offset 500 ends file 0's list for 'share' and
-  // starts file 1's, so it is kept once.
+  // starts file 1's: two places in two files, both kept.
   EXPECT_EQ(ReadRecords(Out("$$TMP$$._")),
             (std::vector<Record>{{"3d", {{100, 1, 0, 0}}}, {"-ing", {{200, 1, 0, 0}}}}));
   EXPECT_EQ(ReadRecords(Out("$$TMP$$.A")),
             (std::vector<Record>{{"apple", {{100, 1, 0, 0}, {50, 1, 1, 0}}}}));
   EXPECT_EQ(ReadRecords(Out("$$TMP$$.S")),
-            (std::vector<Record>{{"share", {{400, 1, 0, 0}, {500, 9, 0, 0}, {600, 2, 1, 0}}}}));
+            (std::vector<Record>{
+                {"share", {{400, 1, 0, 0}, {500, 9, 0, 0}, {500, 1, 1, 0}, {600, 2, 1, 0}}}}));
   EXPECT_EQ(ReadRecords(Out("$$TMP$$.Z")), (std::vector<Record>{{"zoo", {{70, 1, 1, 0}}}}));
   // File 0's pre-order is apple, 3d, -ing, control, kana, share, half-width.
   EXPECT_EQ(ReadRecords(Out("$$TMP$$.#")), (std::vector<Record>{{control, {{300, 1, 0, 0}}},
@@ -254,6 +255,18 @@ TEST(ConsolidationBytesTest, LongOccurrenceListsAndRepeatedOffsetsAcrossAndWithi
     SCOPED_TRACE(memory_limit);
     ExpectTheBytesOfTwentyEightPasses(files, {repeats}, memory_limit);
   }
+}
+
+TEST_F(ConsolidationTest, TwoFilesWithTheSameWordAtTheSameOffsetKeepBothOccurrences) {
+  // Two copies of one dictionary: every occurrence of the second has the offset of the first.
+  const std::vector<Entry> entries = {{"same", 0, 1}, {"word", 0, 1}, {"same", 7, 2}};
+  WritePartial(Partial(0), 0, entries);
+  WritePartial(Partial(1), 1, entries);
+  ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0), Partial(1)}, out_dir_, ""));
+  EXPECT_EQ(ReadRecords(Out("$$TMP$$.S")),
+            (std::vector<Record>{{"same", {{0, 1, 0, 0}, {7, 2, 0, 0}, {0, 1, 1, 0}, {7, 2, 1, 0}}}}));
+  EXPECT_EQ(ReadRecords(Out("$$TMP$$.W")),
+            (std::vector<Record>{{"word", {{0, 1, 0, 0}, {0, 1, 1, 0}}}}));
 }
 
 TEST_F(ConsolidationTest, AnEmptyBucketLeavesAnOldLetterFileAlone) {
