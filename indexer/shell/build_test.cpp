@@ -320,7 +320,8 @@ TEST_F(BuildTest, JapaneseEnglishAndGenericBuildsUseTheirScanners) {
   index = FinishedIndex();
   EXPECT_EQ(index.at("error"), (std::vector<Occ>{{1, 0, 1, 0}}));
   EXPECT_EQ(index.at("zip"), (std::vector<Occ>{{0, 0, 0, 0}}));
-  EXPECT_EQ(index.at("love"), (std::vector<Occ>{{0, 0, 1, 4}}));  // the earlier letter file
+  // The earlier build's letter files of buckets this build leaves empty are gone.
+  for (const char* earlier : {"love", "affection", "dog"}) EXPECT_EQ(index.count(earlier), 0u);
   EXPECT_EQ(Registered(0), platform::UpperCased(dic) + "ARCHIVE.ZIP");
 }
 

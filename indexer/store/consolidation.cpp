@@ -267,8 +267,13 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
       index.Reset();
       spill.InsertInto(bucket, index);
       spill.Remove(bucket);
-      if (index.IsEmpty()) continue;
-      WriteLetterFile(index, directory + LetterIndexFileName(bucket), on_letter_file_write);
+      const std::string letter_path = directory + LetterIndexFileName(bucket);
+      if (index.IsEmpty()) {
+        // A letter file of an earlier index would point into this build's source table.
+        if (platform::FileExists(letter_path)) platform::DeleteFile(letter_path);
+        continue;
+      }
+      WriteLetterFile(index, letter_path, on_letter_file_write);
       written_words[bucket] = WordsInFileOrder(index);
     }
   }
@@ -281,18 +286,13 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
   }
   for (const std::string& path : partial_paths) platform::DeleteFile(path);
 
-  // The word list, as WriteWordList makes it: a letter index file left from an earlier run for an
-  // empty bucket is read now, after the deletions, as WriteWordList would read it.
+  // The word list, as WriteWordList would read it back from the letter files just written.
   std::vector<std::string>& words = index.word_list();
   words.clear();
-  for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
-    if (written_words[bucket]) {
-      std::move(written_words[bucket]->begin(), written_words[bucket]->end(),
-                std::back_inserter(words));
-      written_words[bucket].reset();
-    } else {
-      AppendLetterFileWords(directory + LetterIndexFileName(bucket), words);
-    }
+  for (std::optional<std::vector<std::string>>& bucket_words : written_words) {
+    if (!bucket_words) continue;
+    std::move(bucket_words->begin(), bucket_words->end(), std::back_inserter(words));
+    bucket_words.reset();
   }
   WriteWordListFile(index_directory, words);
   return true;

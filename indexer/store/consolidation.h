@@ -25,9 +25,10 @@ using LetterFileWriteNotice = std::function<void(bool writing)>;
 //   1. the letter index files: for each letter bucket in order, the index is rebuilt by inserting,
 //      file after file, each word of that bucket that a file holds, in the file's record order,
 //      one Insert per stored occurrence (so the duplicate rule of Insert applies),
-//      and written to `index_directory` + "$$TMP$$." + the bucket character unless the bucket is
-//      empty (then an old file of that name stays as it was). A partial file whose first byte is
-//      not the version 4 contributes nothing;
+//      and written to `index_directory` + "$$TMP$$." + the bucket character; for an empty
+//      bucket, an old file of that name (from an earlier index, whose file IDs would point into
+//      the new source table) is deleted instead, so that the directory holds exactly the new
+//      index. A partial file whose first byte is not the version 4 contributes nothing;
 //   2. deleting every partial file, in list order;
 //   3. writing the word list.
 // `index` is the caller's tree, used as working storage: it is empty afterwards (on every way
@@ -44,9 +45,10 @@ using LetterFileWriteNotice = std::function<void(bool writing)>;
 //
 // Errors: a partial file that cannot be opened, ends inside a record or is malformed ends the
 // consolidation before any letter index file is written; a letter index file that cannot be
-// written ends it with the earlier buckets' files in place (each file is replaced atomically);
-// a partial file that cannot be deleted ends it before the word list. Running out of memory for
-// a bucket throws std::bad_alloc rather than write an incomplete index.
+// written or an old one that cannot be deleted ends it with the earlier buckets' files in place
+// (each file is replaced atomically); a partial file that cannot be deleted ends it before the
+// word list. Running out of memory for a bucket throws std::bad_alloc rather than write an
+// incomplete index.
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,
                         const LetterFileWriteNotice& on_letter_file_write = {});

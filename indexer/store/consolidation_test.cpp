@@ -74,7 +74,12 @@ void ConsolidateInTwentyEightPasses(const std::vector<std::string>& partial_path
         }
       }
     }
-    if (!index.IsEmpty()) WriteIndexFile(index, directory + LetterIndexFileName(bucket));
+    const std::string letter_path = directory + LetterIndexFileName(bucket);
+    if (!index.IsEmpty()) {
+      WriteIndexFile(index, letter_path);
+    } else {
+      std::filesystem::remove(letter_path);  // a letter file of an earlier index goes
+    }
   }
 }
 
@@ -160,7 +165,7 @@ TEST_F(ConsolidationTest, WordsGoToTheirBucketsAndOccurrencesFollowTheListOrder)
 
 // Writes the partial files of `files` (one entry list per source file) and then the partial
 // files `file_bytes` as they are, consolidates them with `memory_limit` and expects the letter
-// files and the word list of twenty-eight passes, an old letter file of an empty bucket kept,
+// files and the word list of twenty-eight passes, an old letter file of an empty bucket gone,
 // and no spill file left.
 void ExpectTheBytesOfTwentyEightPasses(const std::vector<std::vector<Entry>>& files,
                                        const std::vector<std::string>& file_bytes,
@@ -179,7 +184,7 @@ void ExpectTheBytesOfTwentyEightPasses(const std::vector<std::vector<Entry>>& fi
     }
   }
 
-  // A letter file of an empty bucket, left from an earlier run, stays and is in the word list.
+  // A letter file of an empty bucket, left from an earlier run, goes.
   CStringTreeIndex earlier;
   earlier.Insert("kept", 0, 1, 1, 0);
   earlier.Insert("keen", 0, 2, 1, 0);
@@ -269,20 +274,23 @@ TEST_F(ConsolidationTest, TwoFilesWithTheSameWordAtTheSameOffsetKeepBothOccurren
             (std::vector<Record>{{"word", {{0, 1, 0, 0}, {0, 1, 1, 0}}}}));
 }
 
-TEST_F(ConsolidationTest, AnEmptyBucketLeavesAnOldLetterFileAlone) {
-  WritePartial(Partial(0), 0, {{"apple", 1}});
-  WriteBytes(Out("$$TMP$$.Q"), "old");
-  ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0)}, out_dir_, ""));
-  EXPECT_EQ(ReadBytes(Out("$$TMP$$.Q")), "old");
-  EXPECT_EQ(ReadRecords(Out("$$TMP$$.A")).size(), 1u);
-}
-
-TEST_F(ConsolidationTest, ATruncatedOldLetterFileEndsItAfterTheDeletionsWithoutAWordList) {
-  WritePartial(Partial(0), 0, {{"apple", 1}});
-  WriteBytes(Out("$$TMP$$.Q"), std::string("\x04\x02q", 3));  // ends inside its record
-  EXPECT_THROW(ConsolidateIndexes(index_, {Partial(0)}, out_dir_, ""), platform::EndOfFileError);
-  EXPECT_EQ(NamesIn(out_.path()), (std::vector<std::string>{"$$TMP$$.A", "$$TMP$$.Q"}));
-  EXPECT_TRUE(std::filesystem::is_empty(partials_.path()));
+TEST_F(ConsolidationTest, AnEmptyBucketRemovesTheLetterFileOfAnEarlierIndex) {
+  // An earlier index of another build: its file IDs would point into the new source table.
+  CStringTreeIndex earlier;
+  earlier.Insert("quail", 0, 10, 1, 5);
+  const std::string earlier_q = [&] {
+    WriteIndexFile(earlier, Out("$$TMP$$.Q"));
+    return ReadBytes(Out("$$TMP$$.Q"));
+  }();
+  const std::string old_letter_files[] = {earlier_q, "old", std::string("\x04\x02q", 3)};
+  for (const std::string& old : old_letter_files) {
+    WritePartial(Partial(0), 0, {{"apple", 1}});
+    WriteBytes(Out("$$TMP$$.Q"), old);
+    WriteBytes(Out("$$TMP$$.#"), old);
+    ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0)}, out_dir_, ""));
+    EXPECT_EQ(NamesIn(out_.path()), (std::vector<std::string>{"$$TMP$$.A", "wordlist.qvx"}));
+    EXPECT_EQ(ReadBytes(Out("wordlist.qvx")), "\x01\x00\x05"s + "apple");
+  }
 }
 
 TEST_F(ConsolidationTest, ABadPartialFileEndsItBeforeAnyLetterFileIsWritten) {
