@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <new>
-#include <optional>
 #include <vector>
 
 #include "platform/archive.h"
@@ -211,20 +209,18 @@ class ResetOnExit {
   CStringTreeIndex& index_;
 };
 
-// The words of `index` in the order its index file holds them (pre-order).
-std::vector<std::string> WordsInFileOrder(const CStringTreeIndex& index) {
-  std::vector<std::string> words;
-  words.reserve(index.size());
+// Adds the words of `index` to the word list in the order its index file holds them
+// (pre-order), without copying them.
+void AddWordsInFileOrder(const CStringTreeIndex& index, WordListFileWriter& word_list) {
   std::vector<const CINode*> stack;
   if (index.root() != nullptr) stack.push_back(index.root());
   while (!stack.empty()) {
     const CINode* node = stack.back();
     stack.pop_back();
-    words.emplace_back(node->word());
+    word_list.Add(node->word());
     if (node->greater() != nullptr) stack.push_back(node->greater());
     if (node->lesser() != nullptr) stack.push_back(node->lesser());
   }
-  return words;
 }
 
 void WriteLetterFile(const CStringTreeIndex& index, const std::string& path,
@@ -256,8 +252,10 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
   if (index_directory.empty() && merged_filename.empty()) return false;
 
   const std::string directory(index_directory);
-  // The words of each letter index file written, for the word list, which would read them back.
-  std::array<std::optional<std::vector<std::string>>, kLetterBucketCount> written_words;
+  // The word list is written as the letter files are, and put in place at the end: it holds
+  // what WriteWordList would read back from them.
+  WordListFileWriter word_list(index_directory);
+  bool wrote_letter_file = false;
   {
     ResetOnExit reset_on_exit(index);
     index.Reset();
@@ -274,27 +272,16 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
         continue;
       }
       WriteLetterFile(index, letter_path, on_letter_file_write);
-      written_words[bucket] = WordsInFileOrder(index);
+      wrote_letter_file = true;
+      AddWordsInFileOrder(index, word_list);
     }
   }
 
   // The letter files were replaced without a flush each; they reach the disk before the partial
   // files they were made from are gone, so a system crash cannot take both.
-  if (std::any_of(written_words.begin(), written_words.end(),
-                  [](const auto& words) { return words.has_value(); })) {
-    platform::SyncFileSystemOf(directory);
-  }
+  if (wrote_letter_file) platform::SyncFileSystemOf(directory);
   for (const std::string& path : partial_paths) platform::DeleteFile(path);
-
-  // The word list, as WriteWordList would read it back from the letter files just written.
-  std::vector<std::string>& words = index.word_list();
-  words.clear();
-  for (std::optional<std::vector<std::string>>& bucket_words : written_words) {
-    if (!bucket_words) continue;
-    std::move(bucket_words->begin(), bucket_words->end(), std::back_inserter(words));
-    bucket_words.reset();
-  }
-  WriteWordListFile(index_directory, words);
+  word_list.Commit();
   return true;
 }
 

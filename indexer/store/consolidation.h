@@ -32,7 +32,8 @@ using LetterFileWriteNotice = std::function<void(bool writing)>;
 //   2. deleting every partial file, in list order;
 //   3. writing the word list.
 // `index` is the caller's tree, used as working storage: it is empty afterwards (on every way
-// out); its word list holds the words of the word list.
+// out). The word list is written word by word as the letter files are (its words are not
+// collected in `index`'s word list) and replaces the old one at the end.
 //
 // The result is byte for byte that of reading every partial file once per bucket, but each
 // partial file is parsed once: its records are sorted by bucket, kept in memory up to

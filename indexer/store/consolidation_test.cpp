@@ -160,7 +160,6 @@ TEST_F(ConsolidationTest, WordsGoToTheirBucketsAndOccurrencesFollowTheListOrder)
     words += static_cast<char>(w.size()) + w;
   }
   EXPECT_EQ(ReadBytes(Out("wordlist.qvx")), words);
-  EXPECT_EQ(index_.word_list().size(), 8u);
 }
 
 // Writes the partial files of `files` (one entry list per source file) and then the partial
@@ -206,7 +205,6 @@ void ExpectTheBytesOfTwentyEightPasses(const std::vector<std::vector<Entry>>& fi
   for (const std::string& name : names) {
     EXPECT_EQ(ReadBytes(out_dir + name), ReadBytes(reference_dir + name)) << name;
   }
-  EXPECT_EQ(index.word_list(), scratch.word_list());
   EXPECT_TRUE(index.IsEmpty());
   EXPECT_TRUE(std::filesystem::is_empty(partials.path()));
 }
