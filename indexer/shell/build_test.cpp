@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -155,6 +156,25 @@ TEST_F(BuildTest, EnglishJapaneseBuildFromDialogValuesToFinishedIndex) {
     expected_events.push_back(Sjis(event));
   }
   EXPECT_EQ(fixture.ui.events(), expected_events);
+
+  // The amounts: the bytes of the sources scanned, 0 first, then after each file; then
+  // consolidation's, from 0 up to twice the partial files' bytes.
+  std::uint64_t source_bytes = 0;
+  for (const std::string& name : {"FENG5A.TXT", "feng5b.txt", "FENTEC.TXT", "BILING.TXT"}) {
+    source_bytes += std::filesystem::file_size(fixture.temp.path() / "dic" / name);
+  }
+  const auto& amounts = fixture.ui.progress_amounts();
+  ASSERT_FALSE(amounts.empty());
+  EXPECT_EQ(amounts[0].first, 0u);
+  const auto consolidation = std::find_if(amounts.begin() + 1, amounts.end(),
+                                          [](const auto& amount) { return amount.first == 0; });
+  ASSERT_NE(consolidation, amounts.end());
+  EXPECT_EQ(consolidation[-1], std::make_pair(source_bytes, source_bytes));
+  EXPECT_EQ(amounts.back().first, amounts.back().second);
+  EXPECT_GT(amounts.back().second, 0u);
+  for (auto at = amounts.begin() + 1; at != amounts.end(); ++at) {
+    if (at != consolidation) EXPECT_GE(at->first, at[-1].first) << at - amounts.begin();
+  }
 
   // Registration after every file, then the lengths.
   const std::string table = idx + "qvxindex.ini";

@@ -69,7 +69,7 @@ class SpillRecords {
 // with at least one occurrence are kept: the others insert nothing.
 //
 // The records are kept in memory, up to a limit for all buckets together (kConsolidationMemory:
-// a dictionary or two's worth); beyond that, what memory holds goes to one spill file per bucket
+// a small dictionary's worth); beyond that, what memory holds goes to one spill file per bucket
 // ("$$SPILL$$." + bucket character in the index directory, removed on every way out), and a
 // bucket's records are read back from its file first, then from memory.
 class BucketSpill {
@@ -98,7 +98,10 @@ class BucketSpill {
       EncodeInt32(static_cast<std::int32_t>(occurrences.size() / kOccurrenceRecordSize),
                   record + 1 + word.size());
       std::memcpy(record + 1 + word.size() + 4, occurrences.data(), occurrences.size());
-      buckets_[LetterBucketOfWord(word)].in_memory.push_back(record);
+      const int bucket = LetterBucketOfWord(word);
+      buckets_[bucket].in_memory.push_back(record);
+      buckets_[bucket].bytes += size;
+      total_bytes_ += size;
       memory_bytes_ += size;
       if (memory_bytes_ > memory_limit_) SpillToFiles();
     }
@@ -125,6 +128,10 @@ class BucketSpill {
     }
   }
 
+  // The bytes of the records distributed, of one bucket or of all.
+  std::uint64_t bytes(int bucket) const { return buckets_[bucket].bytes; }
+  std::uint64_t bytes() const { return total_bytes_; }
+
   void Remove(int bucket) noexcept {
     Bucket& spilled = buckets_[bucket];
     std::vector<const char*>().swap(spilled.in_memory);
@@ -149,6 +156,7 @@ class BucketSpill {
   struct Bucket {
     std::vector<const char*> in_memory;  // records not yet in the spill file
     std::unique_ptr<SpillFile> file;
+    std::uint64_t bytes = 0;  // of every record distributed
   };
 
   void SpillToFiles() {
@@ -195,6 +203,7 @@ class BucketSpill {
   std::array<Bucket, kLetterBucketCount> buckets_;
   BlockArena memory_;             // the records in memory
   std::size_t memory_bytes_ = 0;  // their size, all buckets together
+  std::uint64_t total_bytes_ = 0;  // of every record distributed
 };
 
 // Resets the index when consolidation ends, whichever way.
@@ -239,15 +248,16 @@ void WriteLetterFile(const CStringTreeIndex& index, const std::string& path,
 
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,
-                        const LetterFileWriteNotice& on_letter_file_write) {
+                        const LetterFileWriteNotice& on_letter_file_write,
+                        const ConsolidationProgress& on_progress) {
   return ConsolidateIndexes(index, partial_paths, index_directory, merged_filename,
-                            on_letter_file_write, kConsolidationMemory);
+                            on_letter_file_write, kConsolidationMemory, on_progress);
 }
 
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,
                         const LetterFileWriteNotice& on_letter_file_write,
-                        std::size_t memory_limit) {
+                        std::size_t memory_limit, const ConsolidationProgress& on_progress) {
   if (partial_paths.empty()) return false;
   if (index_directory.empty() && merged_filename.empty()) return false;
 
@@ -260,11 +270,34 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
     ResetOnExit reset_on_exit(index);
     index.Reset();
     BucketSpill spill(index_directory, memory_limit);
-    for (const std::string& path : partial_paths) spill.Distribute(path);
+    // The amount: each partial file's bytes once read, then each bucket's share of them (its
+    // records' bytes in proportion) once built into its letter file.
+    std::uint64_t partial_bytes = 0;
+    for (const std::string& path : partial_paths) {
+      partial_bytes += platform::FileSize(path).value_or(0);
+    }
+    std::uint64_t done = 0;
+    const auto tell = [&] {
+      if (on_progress) on_progress(std::min(done, 2 * partial_bytes), 2 * partial_bytes);
+    };
+    tell();
+    for (const std::string& path : partial_paths) {
+      spill.Distribute(path);
+      done += platform::FileSize(path).value_or(0);
+      tell();
+    }
+    done = partial_bytes;
+    const std::uint64_t record_bytes = std::max<std::uint64_t>(spill.bytes(), 1);
+    std::uint64_t records_built = 0;
     for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
       index.Reset();
       spill.InsertInto(bucket, index);
+      records_built += spill.bytes(bucket);
       spill.Remove(bucket);
+      done = partial_bytes + static_cast<std::uint64_t>(static_cast<double>(partial_bytes) *
+                                                        static_cast<double>(records_built) /
+                                                        static_cast<double>(record_bytes));
+      tell();
       const std::string letter_path = directory + LetterIndexFileName(bucket);
       if (index.IsEmpty()) {
         // A letter file of an earlier index would point into this build's source table.

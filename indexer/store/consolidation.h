@@ -2,6 +2,7 @@
 #define INDEXER_STORE_CONSOLIDATION_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ namespace store {
 // Told `true` just before a letter index file is created and `false` once it is written or its
 // writing has failed; the document keeps its busy flag with it.
 using LetterFileWriteNotice = std::function<void(bool writing)>;
+
+// Told how far consolidation has come: `done` of `total` bytes, where the total is the partial
+// files' bytes twice over (once read and sorted by bucket, once built into letter files); it
+// rises from 0 and is told after each partial file and each bucket.
+using ConsolidationProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
 // Turns the partial index files `partial_paths` (in the order given) into the finished index in
 // `index_directory` (the profile's "Current"/"IndexDir", a plain prefix), deletes the partial
@@ -37,9 +43,9 @@ using LetterFileWriteNotice = std::function<void(bool writing)>;
 //
 // The result is byte for byte that of reading every partial file once per bucket, but each
 // partial file is parsed once: its records are sorted by bucket, kept in memory up to
-// kConsolidationMemory bytes for all buckets together and beyond that in one spill file per bucket ("$$SPILL$$." + bucket
-// character in `index_directory`, removed on every way out), and memory holds one bucket's tree
-// at a time besides. A record's occurrences go into the tree in one step.
+// kConsolidationMemory bytes for all buckets together and beyond that in one spill file per
+// bucket ("$$SPILL$$." + bucket character in `index_directory`, removed on every way out), and
+// memory holds one bucket's tree at a time besides. A record's occurrences go into the tree in one step.
 //
 // The partial files must not be letter index files of `index_directory` (callers list
 // "IDX_TEST.*" files).
@@ -52,17 +58,21 @@ using LetterFileWriteNotice = std::function<void(bool writing)>;
 // incomplete index.
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,
-                        const LetterFileWriteNotice& on_letter_file_write = {});
+                        const LetterFileWriteNotice& on_letter_file_write = {},
+                        const ConsolidationProgress& on_progress = {});
 
 // The bytes of partial records that consolidation keeps in memory before it spills them to files.
-inline constexpr std::size_t kConsolidationMemory = std::size_t{32} << 20;
+// They stay in memory until the last bucket is written, so the limit adds to the peak of the
+// largest bucket's tree: small builds need no spill file, large ones pay for the spill files
+// with time rather than memory.
+inline constexpr std::size_t kConsolidationMemory = std::size_t{8} << 20;
 
 // ConsolidateIndexes with another limit for the records kept in memory (0: every record goes
 // through the spill files), for tests of both ways.
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,
                         const LetterFileWriteNotice& on_letter_file_write,
-                        std::size_t memory_limit);
+                        std::size_t memory_limit, const ConsolidationProgress& on_progress = {});
 
 }  // namespace store
 
