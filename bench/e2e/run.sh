@@ -3,7 +3,7 @@
 # same run. See bench/e2e/README.md for what is measured and how to read the table.
 #
 #   bench/e2e/run.sh [--cli PATH] [--work DIR] [--edict FILE] [--words "W1 W2 ..."]
-#                    [--runs N] [--no-setup] [--keep]
+#                    [--generic-words "W1 W2 ..."] [--runs N] [--no-setup] [--keep]
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,7 +11,10 @@ here="$repo/bench/e2e"
 cli="$repo/build/indexer/cli/indexer-cli"
 work="$repo/build/bench-e2e"
 edict=/usr/share/edict/edict
+dictionaries=/usr/share/edict
 words="water time abandon zebra"
+# Five common and five rare words for the searches of the generic build.
+generic_words="of to person water time abandon zebra glacier violin volcano"
 runs=5
 setup=1
 keep=0
@@ -23,14 +26,21 @@ Usage: bench/e2e/run.sh [OPTIONS]
 Converts Debian's EDICT into a Japanese-English and an English-Japanese dictionary in Shift-JIS,
 then measures, side by side: indexer-cli build ej / build je (wall time, peak memory), SQLite FTS5
 loading the same lines, indexer-cli search against grep -w -n for a few words, and cat of the input
-as the floor. Prints a Markdown table of the figures and their ratios.
+as the floor. Then a generic build over several real dictionaries (EDICT, ENAMDICT, KANJIDIC,
+COMPDIC, the English-Japanese file) cut into many files, against FTS5; the same build over every
+file twice; ten searches of its index against grep -w -n -i -F over the sources; and the
+English-Japanese build of the sorted dictionary against the same lines shuffled. Prints Markdown
+tables of the figures and their ratios, the last one against the performance goals.
 
 Options:
   --cli PATH       the indexer-cli executable (default build/indexer/cli/indexer-cli)
   --work DIR       work folder for the converted data, logs and temporary indexes
                    (default build/bench-e2e)
   --edict FILE     the EDICT file, EUC-JP (default /usr/share/edict/edict)
-  --words "W ..."  the search words (default "water time abandon zebra")
+  --words "W ..."  the search words of ej and je (default "water time abandon zebra")
+  --generic-words "W ..."
+                   the ten search words of the generic build (default "of to person water
+                   time abandon zebra glacier violin volcano")
   --runs N         each search and each cat is timed N times; the median is shown (default 5)
   --no-setup       do not install missing packages (edict, sqlite3, time)
   --keep           keep the temporary profile and index directories of this run
@@ -47,6 +57,7 @@ while (($#)); do
     --work) work=$2; shift 2 ;;
     --edict) edict=$2; shift 2 ;;
     --words) words=$2; shift 2 ;;
+    --generic-words) generic_words=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --no-setup) setup=0; shift ;;
     --keep) keep=1; shift ;;
@@ -59,7 +70,8 @@ if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 read -r -a search_words <<<"$words"
-for word in "${search_words[@]}"; do
+read -r -a generic_search_words <<<"$generic_words"
+for word in "${search_words[@]}" "${generic_search_words[@]}"; do
   if ! [[ "$word" =~ ^[A-Za-z0-9][A-Za-z0-9\'.-]*$ ]]; then
     echo "run.sh: search words are single ASCII words: $word" >&2
     exit 2
@@ -84,14 +96,18 @@ note() {
 # --- set-up --------------------------------------------------------------------------------------
 
 if ((setup)); then
-  note "setup: installing what is missing (edict, sqlite3, time)"
-  "$repo/scripts/setup.sh" edict sqlite3 time >&2 || die "step setup failed: scripts/setup.sh edict sqlite3 time"
+  note "setup: installing what is missing (edict, enamdict, kanjidic, sqlite3, time)"
+  "$repo/scripts/setup.sh" edict enamdict kanjidic sqlite3 time >&2 ||
+    die "step setup failed: scripts/setup.sh edict enamdict kanjidic sqlite3 time"
 fi
 for tool in iconv python3 sqlite3 grep cat; do
   command -v "$tool" >/dev/null || die "step setup failed: $tool is not installed"
 done
 [ -x /usr/bin/time ] || die "step setup failed: GNU time (/usr/bin/time) is not installed"
 [ -r "$edict" ] || die "step setup failed: cannot read $edict (install the edict package or give --edict)"
+for dictionary in enamdict kanjidic compdic; do
+  [ -r "$dictionaries/$dictionary" ] || die "step setup failed: cannot read $dictionaries/$dictionary (install the enamdict and kanjidic packages)"
+done
 sqlite3 :memory: 'CREATE VIRTUAL TABLE t USING fts5(x);' 2>/dev/null ||
   die "step setup failed: this sqlite3 has no FTS5"
 
@@ -162,6 +178,48 @@ prepare_data() {
   rm -rf "$tmp"
 }
 prepare_data || die "step prepare-data failed (see the messages above)"
+
+# The generic corpus: several real dictionaries in Shift-JIS with CR LF, cut into many files, one
+# of them (the first 14.5 MB of ENAMDICT) much larger than the others; the same files twice over
+# (every file and a copy of it, so the largest file stays the same); their lines in UTF-8 for the
+# peer; and the English-Japanese dictionary with its lines shuffled.
+generic_dir="$data/generic"
+twice_dir="$data/generic-twice"
+generic_utf8="$data/utf8/generic.txt"
+shuffled_dir="$data/ej-shuffled"
+shuffled_source="$shuffled_dir/FENG5EDICT.TXT"
+
+prepare_generic() {
+  local stamp="$generic_dir/.complete" input
+  if [ -e "$stamp" ] && ! [ "$stamp" -ot "$ej_source" ] && ! [ "$stamp" -ot "$here/split_dictionary.py" ] &&
+    ! [ "$stamp" -ot "$here/run.sh" ]; then
+    note "data: generic corpus up to date in $generic_dir"
+    return 0
+  fi
+  note "data: cutting the generic corpus into $generic_dir"
+  rm -rf "$generic_dir" "$twice_dir" "$shuffled_dir"
+  mkdir -p "$generic_dir" "$twice_dir" "$shuffled_dir" "$data/tmp" || return 1
+  local tmp="$data/tmp" name file
+  for name in edict enamdict kanjidic compdic; do
+    iconv -f EUC-JP -t UTF-8 "$dictionaries/$name" | sed 's/$/\r/' >"$tmp/$name.utf8" || return 1
+    to_shift_jis "$tmp/$name.utf8" "$tmp/$name.sjis" || return 1
+  done
+  python3 "$here/split_dictionary.py" "$tmp/enamdict.sjis" "$generic_dir/NAMES" 14500000 4000000 &&
+    python3 "$here/split_dictionary.py" "$tmp/edict.sjis" "$generic_dir/EDICT" 4000000 4000000 &&
+    python3 "$here/split_dictionary.py" "$ej_source" "$generic_dir/ENGJAP" 4000000 4000000 &&
+    python3 "$here/split_dictionary.py" "$tmp/kanjidic.sjis" "$generic_dir/KANJIDIC" 4000000 4000000 &&
+    python3 "$here/split_dictionary.py" "$tmp/compdic.sjis" "$generic_dir/COMPDIC" 4000000 4000000 || return 1
+  for file in "$generic_dir"/*.TXT; do
+    name=$(basename "$file" .TXT)
+    cp "$file" "$twice_dir/$name.TXT" && cp "$file" "$twice_dir/${name}_2.TXT" || return 1
+  done
+  cat "$generic_dir"/*.TXT | iconv -f CP932 -t UTF-8 | tr -d '\r' >"$generic_utf8" || return 1
+  # The same shuffle every time: the random source is a fixed stream of bytes.
+  shuf --random-source=<(yes indexer) "$ej_source" >"$shuffled_source" || return 1
+  rm -rf "$tmp"
+  touch "$stamp"
+}
+prepare_generic || die "step prepare-generic failed (see the messages above)"
 
 # --- measuring -----------------------------------------------------------------------------------
 
@@ -326,6 +384,91 @@ bench_kind() {  # bench_kind ej|je SOURCE UTF8
 bench_kind ej "$ej_source" "$ej_utf8"
 bench_kind je "$je_source" "$je_utf8"
 
+# --- the generic build over many files, twice the input, its searches, sorted and shuffled -------
+
+declare -A generic
+declare -a generic_rows=()
+generic_sum_search=0
+generic_sum_grep=0
+
+# build_generic NAME DIR: one generic build of every *.TXT of DIR into a new index directory, with
+# the wall time and peak memory in generic[NAME-wall] and generic[NAME-rss]; status as measure.
+build_generic() {
+  local name=$1 dir=$2 index_dir="$run_dir/index-$1"
+  rm -rf "$index_dir"
+  mkdir -p "$index_dir"
+  measure "$logs/build-$name" "$logs/build-$name.out" "$cli" --profile "$profile" --quiet \
+    build generic --dir "$dir" --files '*.TXT' --index-dir "$index_dir"
+  if ((status != 0)); then
+    generic[$name-wall]=-
+    fail "build-$name" "indexer-cli exited with $status (see $logs/build-$name.err)"
+  else
+    generic[$name-wall]=$wall
+    generic[$name-rss]=$rss
+  fi
+}
+
+bench_generic() {
+  local -a sources
+  sources=("$generic_dir"/*.TXT)
+  generic[files]=${#sources[@]}
+  generic[size]=$(cat "${sources[@]}" | wc -c)
+  generic[largest]=$(stat -c %s "${sources[@]}" | sort -n | tail -1)
+  generic[lines]=$(cat "${sources[@]}" | wc -l)
+  cat "${sources[@]}" "$generic_utf8" "$shuffled_source" >/dev/null
+
+  note "generic: SQLite FTS5 load of ${generic[lines]} lines"
+  local db="$run_dir/generic.db"
+  rm -f "$db"
+  printf '%s\n' 'CREATE VIRTUAL TABLE lines USING fts5(line);' '.mode ascii' '.separator "\037" "\n"' \
+    ".import '$generic_utf8' lines" >"$run_dir/load-generic.sql"
+  measure "$logs/fts5-build-generic" /dev/null sqlite3 -bail "$db" ".read '$run_dir/load-generic.sql'"
+  if ((status != 0)); then
+    generic[fts-wall]=-
+    fail "fts5-build-generic" "sqlite3 exited with $status (see $logs/fts5-build-generic.err)"
+  else
+    generic[fts-wall]=$wall
+    generic[fts-rss]=$rss
+  fi
+  rm -f "$db"
+  ((have_cli)) || return 0
+
+  note "generic: indexer-cli build generic over ${generic[files]} files, and over every file twice"
+  build_generic twice "$twice_dir"
+  build_generic once "$generic_dir"  # last: the searches read this index
+
+  local word out cli_wall grep_wall cli_lines grep_lines
+  for word in "${generic_search_words[@]}"; do
+    out="$run_dir/out/generic-$word"
+    note "generic: searching $word ($runs runs each)"
+    median_of "$runs" "$logs/grep-generic-$word" "$out.grep" env LC_ALL=C grep -w -n -i -F -- "$word" "${sources[@]}"
+    if ((status <= 1)); then grep_wall=$wall; grep_lines=$(wc -l <"$out.grep"); else grep_wall=-; grep_lines=–; fail "grep-generic-$word" "grep exited with $status"; fi
+    cli_wall=-; cli_lines=–
+    if [ "${generic[once-wall]}" != - ]; then
+      median_of "$runs" "$logs/search-generic-$word" "$out.cli" "$cli" --profile "$profile" --quiet search "$word"
+      if ((status == 0)); then cli_wall=$wall; cli_lines=$(wc -l <"$out.cli"); else cli_wall=-; fail "search-generic-$word" "indexer-cli search exited with $status"; fi
+    fi
+    generic_rows+=("| $word | $(seconds "$cli_wall") | $cli_lines | $(seconds "$grep_wall") | $grep_lines | $(ratio "$cli_wall" "$grep_wall") |")
+    generic_sum_search=$(awk -v a="$generic_sum_search" -v b="$cli_wall" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }')
+    generic_sum_grep=$(awk -v a="$generic_sum_grep" -v b="$grep_wall" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }')
+  done
+
+  # Sorted against shuffled: the English-Japanese build of the same lines, median of the runs.
+  local order dir
+  for order in sorted shuffled; do
+    dir=$(dirname "$ej_source")
+    [ "$order" = shuffled ] && dir=$shuffled_dir
+    note "ej: indexer-cli build ej of the $order dictionary ($runs runs)"
+    rm -rf "$run_dir/index-$order"
+    mkdir -p "$run_dir/index-$order"
+    median_of "$runs" "$logs/build-ej-$order" /dev/null "$cli" --profile "$profile" --quiet build ej \
+      --dir "$dir" --general 'FENG5*.*' --tech '' --proper '' --abbrev '' --supplement '' \
+      --bilingual '' --index-dir "$run_dir/index-$order"
+    if ((status == 0)); then generic[ej-$order]=$wall; else generic[ej-$order]=-; fail "build-ej-$order" "indexer-cli exited with $status"; fi
+  done
+}
+bench_generic
+
 # --- report --------------------------------------------------------------------------------------
 
 rss_ratio() {  # peak memory over the input size
@@ -353,6 +496,33 @@ for kind in ej je; do
   [ -n "${fts_bytes[$kind]:-}" ] && extra+="FTS5 database $(mib "${fts_bytes[$kind]}")"
   [ -n "$extra" ] && echo "$kind: $extra"
 done
+
+generic_rss_ratio() {  # peak memory (KiB) over a byte count
+  if ! [[ "${1:-}" =~ ^[0-9]+$ ]]; then echo "–"; else ratio $(($1 * 1024)) "$2"; fi
+}
+echo
+echo "Generic build: ${generic[files]} files, $(mib "${generic[size]}") (largest $(mib "${generic[largest]}")), ${generic[lines]} lines;"
+echo "twice the input: every file and a copy of it, $((2 * generic[files])) files."
+echo
+echo "| build | indexer-cli build | peak memory | SQLite FTS5 load | FTS5 peak memory |"
+echo "|---|---|---|---|---|"
+echo "| generic | $(seconds "${generic[once-wall]:-skip}") | $(kib_as_mib "${generic[once-rss]:-}") | $(seconds "${generic[fts-wall]:-skip}") | $(kib_as_mib "${generic[fts-rss]:-}") |"
+echo "| generic, twice the input | $(seconds "${generic[twice-wall]:-skip}") | $(kib_as_mib "${generic[twice-rss]:-}") | | |"
+echo "| ej sorted / shuffled (median) | $(seconds "${generic[ej-sorted]:-skip}") / $(seconds "${generic[ej-shuffled]:-skip}") | | | |"
+echo
+echo "| generic index: word | indexer-cli search | lines | grep -w -n -i -F | lines | search/grep |"
+echo "|---|---|---|---|---|---|"
+printf '%s\n' "${generic_rows[@]}"
+echo "| all ten | $(seconds "$generic_sum_search") | | $(seconds "$generic_sum_grep") | | $(ratio "$generic_sum_search" "$generic_sum_grep") |"
+echo
+echo "| measure | figure | goal |"
+echo "|---|---|---|"
+echo "| generic build time / SQLite FTS5 time | $(ratio "${generic[once-wall]:-}" "${generic[fts-wall]:-}") | ≤ 0.15 |"
+echo "| peak memory of that build / largest source file | $(generic_rss_ratio "${generic[once-rss]:-}" "${generic[largest]}") | ≤ 3 |"
+echo "| twice the input: time / once | $(ratio "${generic[twice-wall]:-}" "${generic[once-wall]:-}") | ≤ 2.1 |"
+echo "| twice the input: peak memory / once | $(ratio "${generic[twice-rss]:-}" "${generic[once-rss]:-}") | ≤ 1.25 |"
+echo "| ten test searches / grep -w over the sources | $(ratio "$generic_sum_search" "$generic_sum_grep") | ≤ 0.10 |"
+echo "| sorted / shuffled English–Japanese build | $(ratio "${generic[ej-sorted]:-}" "${generic[ej-shuffled]:-}") | ≤ 2 |"
 
 if ((${#failed_steps[@]})); then
   echo >&2

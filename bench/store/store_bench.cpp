@@ -12,6 +12,9 @@
 //     350 MB in all) consolidated into letter index files and the word list; the counter
 //     "vs_parse" is its time divided by the time of one plain parse of the same 200 files
 //     (reading every record and occurrence), measured in the same run.
+//   ConsolidateOneLargeBucket: the same for 15 partial files whose words all fall into the
+//     letter bucket "#" (a letter file of tens of megabytes, as the double-byte words of a
+//     generic build over real dictionaries make).
 
 #include <benchmark/benchmark.h>
 
@@ -205,17 +208,22 @@ void ParseIndexFile(benchmark::State& state) {
 }
 BENCHMARK(ParseIndexFile)->Unit(benchmark::kMillisecond);
 
-// 200 partial index files of a build over a 400,000-word vocabulary, 100,000 occurrences each.
+// The partial index files of a build: `files` files of `occurrences` word occurrences each,
+// drawn with Zipf frequencies from a vocabulary of `vocabulary_size` words; with `one_bucket`
+// every word begins with a kanji, so that the whole build is one letter bucket ("#").
 struct BuildFixture {
-  BuildFixture() {
-    const std::vector<std::string> vocabulary = MakeWords(400'000, 4);
+  BuildFixture(int files, std::size_t occurrences, std::size_t vocabulary_size, bool one_bucket) {
+    std::vector<std::string> vocabulary = MakeWords(vocabulary_size, 4);
+    if (one_bucket) {
+      for (std::string& word : vocabulary) word.insert(0, "\x88\x9f");
+    }
     const ZipfRanks ranks(vocabulary.size());
     std::mt19937 random(5);
     std::filesystem::create_directory(dir.path() / "partials");
-    for (int file_id = 0; file_id < 200; ++file_id) {
+    for (int file_id = 0; file_id < files; ++file_id) {
       CStringTreeIndex index;
-      FillLikeASourceFile(index, vocabulary, ranks, 100'000, static_cast<std::int16_t>(file_id),
-                          random);
+      FillLikeASourceFile(index, vocabulary, ranks, occurrences,
+                          static_cast<std::int16_t>(file_id), random);
       char name[32];
       std::snprintf(name, sizeof name, "partials/IDX_TEST.%03d", file_id);
       const std::string path = dir / name;
@@ -233,8 +241,7 @@ struct BuildFixture {
   std::int64_t bytes = 0;
 };
 
-void Consolidate200(benchmark::State& state) {
-  static BuildFixture fixture;
+void RunConsolidation(benchmark::State& state, BuildFixture& fixture) {
   const std::filesystem::path work = fixture.dir.path() / "work";
   const std::string index_directory = fixture.dir / "index/";
   std::filesystem::create_directories(work);
@@ -267,7 +274,22 @@ void Consolidate200(benchmark::State& state) {
   state.counters["vs_parse"] = total / static_cast<double>(state.iterations()) / parse_seconds;
   state.SetBytesProcessed(state.iterations() * fixture.bytes);
 }
+
+// 200 partial index files of a build over a 400,000-word vocabulary, 100,000 occurrences each.
+void Consolidate200(benchmark::State& state) {
+  static BuildFixture fixture(200, 100'000, 400'000, false);
+  RunConsolidation(state, fixture);
+}
 BENCHMARK(Consolidate200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One letter bucket as large as the "#" bucket of a generic build over real dictionaries (a
+// letter file of about 60 MB): 15 partial files of 400,000 occurrences each over 1,500,000
+// words that all begin with a kanji.
+void ConsolidateOneLargeBucket(benchmark::State& state) {
+  static BuildFixture fixture(15, 400'000, 1'500'000, true);
+  RunConsolidation(state, fixture);
+}
+BENCHMARK(ConsolidateOneLargeBucket)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace store

@@ -18,6 +18,7 @@ namespace cli {
 //     fails when it told the user that an index file is of another version;
 //   - the progress line of a build counts the source files: "file 3 of 7: C:\DIC\FENG5A.TXT",
 //     given the number of files the build is about to scan (ExpectSourceFiles);
+//   - the console shows the amount done in bytes with a rate in front of that line;
 //   - errors that end a command (file errors and the like) are one line "error: TEXT".
 class CliUserInterface final : public platform::UserInterface {
  public:
@@ -29,6 +30,9 @@ class CliUserInterface final : public platform::UserInterface {
   void CreateProgressWindow() override;
   void SetProgressText(int control_id, std::string_view text) override;
   void DestroyProgressWindow() override { console_.DestroyProgressWindow(); }
+  void SetProgressAmount(std::uint64_t done, std::uint64_t total) override {
+    console_.SetProgressAmount(done, total);
+  }
   platform::DialogResult RunModal(platform::Dialog& dialog) override {
     return console_.RunModal(dialog);
   }

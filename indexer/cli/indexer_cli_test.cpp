@@ -533,10 +533,12 @@ TEST_F(CliTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string samples_ej =
       platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(kSamples / "ej")));
-  EXPECT_NE(run.err.find("\rfile 1 of 3: " + samples_ej + "FENG5A.TXT"), std::string::npos)
+  // Each line begins with the amount done of the source files' (then the partial files') bytes.
+  EXPECT_NE(run.err.find("\r[0/"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" KiB] file 1 of 3: " + samples_ej + "FENG5A.TXT"), std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find("\rfile 3 of 3: " + samples_ej + "BILING.TXT"), std::string::npos);
-  EXPECT_NE(run.err.find("\r現在アルファベットごとにインデックスをまとめています"),
+  EXPECT_NE(run.err.find(" KiB] file 3 of 3: " + samples_ej + "BILING.TXT"), std::string::npos);
+  EXPECT_NE(run.err.find(" KiB] 現在アルファベットごとにインデックスをまとめています"),
             std::string::npos);
   // The line is erased before the message (the terminal turns "\n" into "\r\n").
   EXPECT_NE(run.err.find("\r\x1b[KFinished!\r\n"), std::string::npos) << run.err;

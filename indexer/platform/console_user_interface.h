@@ -2,6 +2,8 @@
 #define INDEXER_PLATFORM_CONSOLE_USER_INTERFACE_H_
 
 #include <cstdio>
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,6 +48,10 @@ class ConsoleUserInterface final : public UserInterface {
   void Beep() override {}
   void CreateProgressWindow() override;
   void SetProgressText(int control_id, std::string_view text) override;
+  // Shown in front of the progress line: "[12.0/57.0 MiB 23.4 MiB/s 2 s left] " (whole KiB
+  // below a MiB), the rate measured since the amount last went down (a new stage) or since the
+  // window was created.
+  void SetProgressAmount(std::uint64_t done, std::uint64_t total) override;
   void DestroyProgressWindow() override;
   DialogResult RunModal(Dialog& dialog) override;
   std::optional<std::string> PromptForFile(const FilePrompt&) override { return std::nullopt; }
@@ -56,6 +62,8 @@ class ConsoleUserInterface final : public UserInterface {
  private:
   std::string Encode(std::string_view text) const;
   void DrawProgress();
+  // The amount in front of the progress line, or nothing when none was given.
+  std::string AmountText() const;
   void EraseProgress();
   int Width() const;
 
@@ -66,6 +74,9 @@ class ConsoleUserInterface final : public UserInterface {
   std::string drawn_line_;
   int progress_line_control_ = 0;
   std::map<int, std::string> progress_texts_;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> amount_;  // done, total
+  std::uint64_t rate_origin_done_ = 0;
+  std::chrono::steady_clock::time_point rate_origin_;
   DialogScripts scripts_;
 };
 

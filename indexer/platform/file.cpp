@@ -202,6 +202,14 @@ void SyncFileSystemOf(std::string_view directory_path) {
   if (result != 0) throw FileError(std::string(directory_path), "write to disk", saved);
 }
 
+std::optional<std::uint64_t> FileSize(std::string_view path) {
+  struct stat info {};
+  if (::stat(ResolveHostPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 bool FileExists(std::string_view path) {
   struct stat info {};
   return ::stat(ResolveHostPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);

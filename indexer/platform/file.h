@@ -81,6 +81,9 @@ void SyncFileSystemOf(std::string_view directory_path);
 // Whether a regular file exists under the program path.
 bool FileExists(std::string_view path);
 
+// The size in bytes of the regular file under the program path; nothing when there is none.
+std::optional<std::uint64_t> FileSize(std::string_view path);
+
 }  // namespace platform
 
 #endif  // INDEXER_PLATFORM_FILE_H_

@@ -89,18 +89,24 @@ std::optional<std::string> IniDocument::Find(std::string_view section,
   return std::string(Trimmed(text.substr(text.find('=') + 1)));
 }
 
-void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   std::string clean_section = WithoutLineBreaks(Trimmed(section));
   std::string clean_key = WithoutLineBreaks(Trimmed(key));
   std::string clean_value = WithoutLineBreaks(value);
 
-  auto found = keys_.find({UpperCased(clean_section), UpperCased(clean_key)});
+  std::pair<std::string, std::string> index_key{UpperCased(clean_section), UpperCased(clean_key)};
+  auto found = keys_.find(index_key);
   if (found != keys_.end()) {
     Line& line = lines_[found->second];
-    line.text = line.name + "=" + clean_value;
-    return;
+    std::string text = line.name + "=" + clean_value;
+    if (text == line.text) return false;
+    line.text = std::move(text);
+    return true;
   }
   Line added = Classify(clean_key + "=" + clean_value);
+  // Mostly the new line is a key line of exactly this key; otherwise (an empty key, a key with
+  // '=' in it) the index is simply made again.
+  const bool plain_key = added.kind == Kind::kKey && added.name == clean_key;
   std::size_t insert_at = lines_.size();
   std::size_t section_line = 0;
   while (section_line < lines_.size() &&
@@ -120,7 +126,17 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     insert_at = lines_.size();
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(added));
-  Index();
+  if (!plain_key) {
+    Index();
+    return true;
+  }
+  // The lines after the new one moved down by one; the new key is the first of its kind, since
+  // it was not found. (Re-indexing a big file after every new key would cost a parse each.)
+  for (auto& [name, line] : keys_) {
+    if (line >= insert_at) ++line;
+  }
+  keys_.emplace(std::move(index_key), insert_at);
+  return true;
 }
 
 std::string IniDocument::Text() const {

@@ -44,7 +44,9 @@ class IniDocument {
   // The value of `key` in `section`, blanks around it removed; empty when absent.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
 
-  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Writes the value (see above); false when the text stays exactly as it was (the key's line
+  // already reads "Key=Value").
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
 
   std::string Text() const;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,30 @@ TEST(IniDocumentTest, WritingKeepsEveryOtherLine) {
   expected += "\r\n[Option]\r\nTagForm=1\r\n";
   EXPECT_EQ(document.Text(), expected);
   EXPECT_EQ(IniDocument(document.Text()).Find("FILEID", "2"), "C:\\NEW\\C.TXT");
+}
+
+TEST(IniDocumentTest, WritesSeeTheDocumentAsAFreshReadOfItsTextWould) {
+  // Keys added at the end of a section's first part, in new sections and in a section that
+  // appears twice, mixed with rewrites; each write says whether the text changed.
+  IniDocument document(kOddFile + "\r\n[FileID]\r\nlater=part two\r\n");
+  const std::vector<std::string> sections = {"FileID", "Length", "New", "\x95]"};
+  std::mt19937 random(1);
+  for (int i = 0; i < 300; ++i) {
+    const std::string section = sections[random() % sections.size()];
+    const std::string key = std::to_string(random() % 12);
+    const std::string value = std::to_string(random() % 3);
+    const std::string before = document.Text();
+    const bool changed = document.Set(section, key, value);
+    EXPECT_EQ(changed, document.Text() != before) << section << "/" << key;
+    const IniDocument fresh(document.Text());
+    for (const std::string& s : sections) {
+      for (int k = 0; k < 12; ++k) {
+        ASSERT_EQ(document.Find(s, std::to_string(k)), fresh.Find(s, std::to_string(k)))
+            << "after " << i << " writes: " << s << "/" << k;
+      }
+      ASSERT_EQ(document.Find(s, "later"), fresh.Find(s, "later"));
+    }
+  }
 }
 
 TEST(IniDocumentTest, LineBreaksInWrittenValuesCannotBreakTheFile) {

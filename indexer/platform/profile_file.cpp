@@ -1,8 +1,9 @@
 #include "platform/profile_file.h"
 
-#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -13,9 +14,30 @@
 namespace platform {
 namespace {
 
-// Counts the profile writes of this process, so that every ProfileFile re-reads after one,
-// whatever the file system's time stamps can tell apart.
-std::atomic<std::uint64_t> write_generation{0};
+// Counts the writes of this process per file (host path), so that every other ProfileFile of
+// the same file reads it again after one, whatever the file system's time stamps can tell
+// apart, while the files it did not write stay as they were read.
+class WriteGenerations {
+ public:
+  std::uint64_t Of(const std::string& host_path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = generations_.find(host_path);
+    return found == generations_.end() ? 0 : found->second;
+  }
+  std::uint64_t Advance(const std::string& host_path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ++generations_[host_path];
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::uint64_t> generations_;
+};
+
+WriteGenerations& write_generations() {
+  static WriteGenerations generations;
+  return generations;
+}
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
@@ -84,7 +106,8 @@ void ProfileFile::Refresh(const std::string& host_path) {
   struct stat info {};
   bool exists = ::stat(host_path.c_str(), &info) == 0;
   int stat_error = exists ? 0 : errno;
-  if (loaded_ && loaded_generation_ == write_generation && loaded_host_path_ == host_path &&
+  const std::uint64_t generation = write_generations().Of(host_path);
+  if (loaded_ && loaded_generation_ == generation && loaded_host_path_ == host_path &&
       loaded_existed_ == exists && (!exists || SameFile(info, loaded_stat_))) {
     return;
   }
@@ -105,7 +128,7 @@ void ProfileFile::Refresh(const std::string& host_path) {
   loaded_host_path_ = host_path;
   loaded_stat_ = info;
   loaded_existed_ = exists;
-  loaded_generation_ = write_generation;
+  loaded_generation_ = generation;
 }
 
 std::optional<std::string> ProfileFile::Find(std::string_view section, std::string_view key) {
@@ -126,20 +149,24 @@ int ProfileFile::GetInt(std::string_view section, std::string_view key, int defa
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-  std::string host_path = HostPath();
-  loaded_ = false;  // whatever happens below, read the file again next time
-  Refresh(host_path);
+  const std::string host_path = HostPath();
+  Refresh(host_path);  // the text as read last, unless the file has changed since
   if (unreadable_error_ != 0) throw FileError(DisplayPath(), "read", unreadable_error_);
-  document_.Set(section, key, value);
-  ++write_generation;
-  loaded_ = false;
+  if (!document_.Set(section, key, value) && loaded_existed_) return;  // the file says it already
+  Store(host_path);
+}
+
+void ProfileFile::Store(const std::string& host_path) {
+  // The one place that writes the file: the kept text replaces it whole, atomically.
+  loaded_ = false;  // unless all goes well, read the file again next time
+  const std::uint64_t generation = write_generations().Advance(host_path);
   if (create_folders_) {
     std::filesystem::path folder = std::filesystem::path(host_path).parent_path();
     std::error_code error;
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (error) throw FileError(DisplayPath(), "create the folder of", error.value());
   }
-  std::string text = document_.Text();
+  const std::string text = document_.Text();
   File file = File::CreateReplacingHostFile(host_path, DisplayPath());
   file.WriteAll(text.data(), text.size());
   file.Commit();
@@ -150,7 +177,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
     loaded_host_path_ = host_path;
     loaded_stat_ = info;
     loaded_existed_ = true;
-    loaded_generation_ = write_generation;
+    loaded_generation_ = generation;
   }
 }
 

@@ -17,10 +17,13 @@ namespace platform {
 // An initialisation file on disk, in the format of ini_document.h.
 //
 // Reads see the file as it is now: its parsed text is kept and read again only when the file
-// has changed (another inode, size or time) or when this process has written any profile file
-// since. Every write reads the file, changes one line and replaces the whole file in one rename
-// of a temporary written to disk first, all before it returns: a crash never leaves a half
-// written file, other lines are kept byte for byte, and Flush() has nothing left to write.
+// has changed (another inode, size or time) or when another ProfileFile of this process has
+// written it since. A write changes one line of the kept text (read first when the file has
+// changed) and replaces the whole file in one rename of a temporary written to disk first, all
+// before it returns: a crash never leaves a half written file, other lines are kept byte for
+// byte, and Flush() has nothing left to write. A write that would leave the file's text as it
+// is (the key's line already reads "Key=Value") does not touch the file. The writes of one
+// command therefore parse the file once, however large it is, and each costs one replacement.
 //
 // Failures. A missing file reads as empty. A file that exists but cannot be read (a directory,
 // no permission) reads as empty as well, and a write to it throws FileError instead of
@@ -56,6 +59,8 @@ class ProfileFile final : public Profile {
   std::string HostPath() const;
   // Brings the kept text up to date with the file at `host_path`.
   void Refresh(const std::string& host_path);
+  // Replaces the file at `host_path` with the kept text.
+  void Store(const std::string& host_path);
   std::optional<std::string> Find(std::string_view section, std::string_view key);
 
   Naming naming_;

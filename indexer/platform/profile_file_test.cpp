@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstdlib>
@@ -91,6 +92,27 @@ TEST(ProfileFileTest, ChangesByOthersAreSeen) {
   EXPECT_EQ(profile->GetString("S", "k", "default"), "other");
   std::filesystem::remove(dir.path() / "p.ini");
   EXPECT_EQ(profile->GetString("S", "k", "default"), "default");
+}
+
+TEST(ProfileFileTest, AWriteThatChangesNothingLeavesTheFileAlone) {
+  TempDirectory dir;
+  WriteBytes(dir / "p.ini", "[S]\nk=1\n");  // bare line feeds, as a hand-edited file may have
+  auto profile = ProfileFile::AtHostPath(dir / "p.ini", false);
+  struct stat before {};
+  ASSERT_EQ(::stat((dir / "p.ini").c_str(), &before), 0);
+  profile->WriteString("s", "K", "1");
+  profile->WriteInt("S", "k", 1);
+  struct stat after {};
+  ASSERT_EQ(::stat((dir / "p.ini").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadBytes(dir / "p.ini"), "[S]\nk=1\n");
+  profile->WriteString("S", "k", "2");
+  EXPECT_EQ(ReadBytes(dir / "p.ini"), "[S]\r\nk=2\r\n");
+  profile->WriteString("S", "k", "2");
+  ASSERT_EQ(::stat((dir / "p.ini").c_str(), &before), 0);
+  profile->WriteString("S", "k", "2");
+  ASSERT_EQ(::stat((dir / "p.ini").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST(ProfileFileTest, FailuresOfWritingAreReported) {

@@ -36,6 +36,9 @@ class RecordingUserInterface final : public UserInterface {
   void Beep() override;
   void CreateProgressWindow() override;
   void SetProgressText(int control_id, std::string_view text) override;
+  void SetProgressAmount(std::uint64_t done, std::uint64_t total) override {
+    progress_amounts_.emplace_back(done, total);
+  }
   void DestroyProgressWindow() override;
   DialogResult RunModal(Dialog& dialog) override;
   std::optional<std::string> PromptForFile(const FilePrompt& prompt) override;
@@ -61,6 +64,10 @@ class RecordingUserInterface final : public UserInterface {
   bool progress_window_exists() const { return progress_exists_; }
   // What a control of the progress window shows now, or showed last before it was destroyed.
   std::string ProgressText(int control_id) const;
+  // Every (done, total) amount the progress window was given, in order.
+  const std::vector<std::pair<std::uint64_t, std::uint64_t>>& progress_amounts() const {
+    return progress_amounts_;
+  }
 
  private:
   DialogScripts scripts_;
@@ -68,6 +75,7 @@ class RecordingUserInterface final : public UserInterface {
   std::vector<FilePrompt> file_prompts_;
   std::vector<std::string> events_;
   std::vector<Message> messages_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> progress_amounts_;
   int beeps_ = 0;
   long long pump_steps_ = 0;
   std::vector<int> dialogs_;

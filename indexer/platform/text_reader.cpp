@@ -26,6 +26,7 @@ std::size_t TextReader::Buffer(std::size_t count) {
   if (end_ - next_ >= count) return end_ - next_;
   std::size_t unread = end_ - next_;
   std::memmove(buffer_.data(), buffer_.data() + next_, unread);
+  buffer_offset_ += next_;
   next_ = 0;
   end_ = unread;
   while (end_ < count) {
@@ -101,10 +102,16 @@ bool TextReader::AtEnd() {
 }
 
 void TextReader::SeekTo(std::uint64_t offset) {
-  file_.SeekTo(offset);
-  next_ = end_ = 0;
   pushed_back_.clear();
   ended_ = false;
+  if (offset >= buffer_offset_ && offset - buffer_offset_ <= end_) {
+    // Still in the buffer: a listing's offsets mostly rise by less than a buffer within a file.
+    next_ = static_cast<std::size_t>(offset - buffer_offset_);
+    return;
+  }
+  file_.SeekTo(offset);
+  buffer_offset_ = offset;
+  next_ = end_ = 0;
 }
 
 }  // namespace platform

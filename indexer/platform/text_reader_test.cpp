@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,31 @@ TEST(TextReaderTest, SeekingForgetsPushBackAndEnd) {
   reader.SeekTo(2);
   EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 4u);
   EXPECT_STREQ(buffer, "rst\n");
+}
+
+TEST(TextReaderTest, SeekingWithinAndBeyondTheBufferReadsTheLineAtTheOffset) {
+  // Lines "nnnnnn <padding>\r\n" of varied lengths over several buffers' worth of bytes.
+  std::string text;
+  std::vector<std::uint64_t> starts;
+  std::mt19937 random(7);
+  for (int i = 0; i < 4000; ++i) {
+    starts.push_back(text.size());
+    text += std::to_string(100000 + i) + std::string(random() % 120, 'x') + "\r\n";
+  }
+  TempDirectory dir;
+  TextReader reader = OpenWith(dir, text);
+  // Rising offsets, as a listing seeks, then a shuffled walk forwards and backwards.
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < starts.size(); i += 1 + random() % 9) order.push_back(i);
+  std::vector<std::size_t> shuffled = order;
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  order.insert(order.end(), shuffled.begin(), shuffled.end());
+  char buffer[256];
+  for (std::size_t line : order) {
+    reader.SeekTo(starts[line]);
+    ASSERT_GT(reader.ReadLine(buffer, sizeof buffer), 6u);
+    ASSERT_EQ(std::string(buffer, 6), std::to_string(100000 + line)) << line;
+  }
 }
 
 TEST(TextReaderTest, TinyBuffers) {

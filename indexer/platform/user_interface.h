@@ -1,6 +1,7 @@
 #ifndef INDEXER_PLATFORM_USER_INTERFACE_H_
 #define INDEXER_PLATFORM_USER_INTERFACE_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,14 @@ class UserInterface : public MessagePump {
   virtual void CreateProgressWindow() = 0;
   virtual void SetProgressText(int control_id, std::string_view text) = 0;
   virtual void DestroyProgressWindow() = 0;
+  // How far the work the progress window stands for has come: `done` of `total` bytes of its
+  // input (source files while a build scans, partial index files while it consolidates; a new
+  // stage starts again from 0). The system's window shows no amount; a front end may show it
+  // with a rate, so that a long build tells how long it will take. Ignored by default.
+  virtual void SetProgressAmount(std::uint64_t done, std::uint64_t total) {
+    static_cast<void>(done);
+    static_cast<void>(total);
+  }
 
   // Runs `dialog` modally: opens it (its OnInitDialog runs), lets the user work with it until
   // its logic ends it, and returns how it ended. A dialog closed from outside its logic (the

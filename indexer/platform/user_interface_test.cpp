@@ -96,6 +96,24 @@ TEST(ConsoleUserInterfaceTest, MessagesAreLinesAndProgressShowsOnlyOnATerminal) 
             "warning: line one  line two\nFinished!\n\x8d\xec\x8b\xc6\x8f\x49\x97\xb9\n");
 }
 
+TEST(ConsoleUserInterfaceTest, TheAmountDoneStandsInFrontOfTheProgressLine) {
+  ConsoleUserInterface::Options terminal;
+  terminal.terminal = true;
+  terminal.width = 60;
+  const std::string output = ConsoleOutput(terminal, [](ConsoleUserInterface& ui) {
+    ui.SetProgressAmount(1, 2);  // no window yet: nothing
+    ui.CreateProgressWindow();
+    ui.SetProgressText(progress_window::kSourceFile, "C:\\DIC\\A.TXT");
+    ui.SetProgressAmount(3 << 20, 12 << 20);
+    ui.SetProgressAmount(14 << 20, 12 << 20);  // a total exceeded shows as done
+    ui.DestroyProgressWindow();
+  });
+  EXPECT_EQ(output.find("[0.0"), std::string::npos);
+  EXPECT_NE(output.find("\r[3.0/12.0 MiB"), std::string::npos) << output;
+  EXPECT_NE(output.find("[14.0/14.0 MiB"), std::string::npos) << output;
+  EXPECT_NE(output.find("] C:\\DIC\\A.TXT\x1b[K"), std::string::npos) << output;
+}
+
 TEST(ConsoleUserInterfaceTest, DialogsWithoutAScriptAreCancelled) {
   ConsoleUserInterface::Options options;
   options.terminal = false;

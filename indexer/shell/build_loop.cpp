@@ -6,6 +6,7 @@
 
 #include "building/base_name.h"
 #include "building/source_file_registry.h"
+#include "platform/file.h"
 #include "platform/memory.h"
 #include "platform/progress_window.h"
 #include "platform/shift_jis.h"
@@ -54,6 +55,7 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
   int file_id = 0;
   std::int32_t longest_path = 0;
   std::int32_t longest_name = 0;
+  std::uint64_t scanned_bytes = 0;
   ScopedProgressWindow progress_window(context.ui());
   auto fail_listing = [&] {
     progress_window.Destroy();
@@ -66,9 +68,18 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
         ListSourcePaths(context, phase.patterns, dictionary_directory);
     if (!sources) return fail_listing();
     progress_window.Create();  // once the first phase is listed
-    for (std::string& path : *sources) {
-      if (file_id >= kMaxSourceFiles) break;
-      platform::UpperCaseInPlace(path);
+    // The amount shown: bytes of the source files scanned of those this build will scan so far.
+    std::vector<std::uint64_t> sizes;
+    for (std::size_t i = 0; i < sources->size() && file_id + static_cast<int>(i) < kMaxSourceFiles;
+         ++i) {
+      platform::UpperCaseInPlace((*sources)[i]);
+      sizes.push_back(platform::FileSize((*sources)[i]).value_or(0));
+    }
+    std::uint64_t total_bytes = scanned_bytes;
+    for (const std::uint64_t size : sizes) total_bytes += size;
+    progress_window.SetAmount(scanned_bytes, total_bytes);
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      std::string& path = (*sources)[i];
       longest_path = std::max(longest_path, static_cast<std::int32_t>(path.size()));
       longest_name =
           std::max(longest_name, static_cast<std::int32_t>(building::BaseNameOf(path).size()));
@@ -83,6 +94,8 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
       registry.Register(id, path);
       ++file_id;
       document.index().Reset();
+      scanned_bytes += sizes[i];
+      progress_window.SetAmount(scanned_bytes, total_bytes);
     }
   }
   progress_window.Create();  // for a build of no phase

@@ -31,10 +31,11 @@ struct BuildPhase {
 //      show it (control 107) with its partial index file `index_directory` + "IDX_TEST.%03d"
 //      upper-cased (control 108), scan it, write the partial file when the file yielded words,
 //      register the path under the file ID (building/source_file_registry.h) and empty the
-//      index; stop at the 200th file;
+//      index; stop at the 200th file. The window's amount (UserInterface::SetProgressAmount)
+//      is the bytes of the source files scanned of all those listed so far;
 //   3. the same for the next phase, listed when it begins;
 //   4. record the longest lengths; show "作業終了" in 107 and 108 and the consolidation stage
-//      in 123; list `index_directory` + "IDX_TEST.*" (so partial files of earlier runs are
+//      in 123 (with the amount of consolidation, store/consolidation.h); list `index_directory` + "IDX_TEST.*" (so partial files of earlier runs are
 //      taken too), hand free memory back to the system and consolidate that list;
 //   5. close the progress window, beep and show "Finished!".
 // A listing that cannot be made ends the build with "失敗しました(/_;)". A file error ends it

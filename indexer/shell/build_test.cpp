@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -156,6 +157,25 @@ TEST_F(BuildTest, EnglishJapaneseBuildFromDialogValuesToFinishedIndex) {
   }
   EXPECT_EQ(fixture.ui.events(), expected_events);
 
+  // The amounts: the bytes of the sources scanned, 0 first, then after each file; then
+  // consolidation's, from 0 up to twice the partial files' bytes.
+  std::uint64_t source_bytes = 0;
+  for (const std::string& name : {"FENG5A.TXT", "feng5b.txt", "FENTEC.TXT", "BILING.TXT"}) {
+    source_bytes += std::filesystem::file_size(fixture.temp.path() / "dic" / name);
+  }
+  const auto& amounts = fixture.ui.progress_amounts();
+  ASSERT_FALSE(amounts.empty());
+  EXPECT_EQ(amounts[0].first, 0u);
+  const auto consolidation = std::find_if(amounts.begin() + 1, amounts.end(),
+                                          [](const auto& amount) { return amount.first == 0; });
+  ASSERT_NE(consolidation, amounts.end());
+  EXPECT_EQ(consolidation[-1], std::make_pair(source_bytes, source_bytes));
+  EXPECT_EQ(amounts.back().first, amounts.back().second);
+  EXPECT_GT(amounts.back().second, 0u);
+  for (auto at = amounts.begin() + 1; at != amounts.end(); ++at) {
+    if (at != consolidation) EXPECT_GE(at->first, at[-1].first) << at - amounts.begin();
+  }
+
   // Registration after every file, then the lengths.
   const std::string table = idx + "qvxindex.ini";
   std::vector<std::string> expected_writes;
@@ -217,8 +237,8 @@ TEST_F(BuildTest, AnEmptyFileIsRegisteredWithoutPartialFileAndATwiceMatchedFileI
   EXPECT_EQ(ScannedPaths(), (std::vector<std::string>{platform::UpperCased(dic) + "FENG5A.TXT",
                                                       platform::UpperCased(dic) + "FENG5B.TXT",
                                                       platform::UpperCased(dic) + "FENG5A.TXT"}));
-  // Consolidation drops the second file's occurrence: same offset as the last one kept.
-  EXPECT_EQ(FinishedIndex()["apple"], (std::vector<Occ>{{0, 0, 1, 0}}));
+  // The same offset in another file is another occurrence.
+  EXPECT_EQ(FinishedIndex()["apple"], (std::vector<Occ>{{0, 0, 1, 0}, {2, 0, 1, 0}}));
   EXPECT_EQ(fixture.ui.messages().back().text, "Finished!");
 }
 
@@ -320,7 +340,8 @@ TEST_F(BuildTest, JapaneseEnglishAndGenericBuildsUseTheirScanners) {
   index = FinishedIndex();
   EXPECT_EQ(index.at("error"), (std::vector<Occ>{{1, 0, 1, 0}}));
   EXPECT_EQ(index.at("zip"), (std::vector<Occ>{{0, 0, 0, 0}}));
-  EXPECT_EQ(index.at("love"), (std::vector<Occ>{{0, 0, 1, 4}}));  // the earlier letter file
+  // The earlier build's letter files of buckets this build leaves empty are gone.
+  for (const char* earlier : {"love", "affection", "dog"}) EXPECT_EQ(index.count(earlier), 0u);
   EXPECT_EQ(Registered(0), platform::UpperCased(dic) + "ARCHIVE.ZIP");
 }
 

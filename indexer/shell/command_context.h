@@ -80,6 +80,9 @@ class ScopedProgressWindow {
   void SetText(int control_id, std::string_view text) {
     if (shown_) ui_.SetProgressText(control_id, text);
   }
+  void SetAmount(std::uint64_t done, std::uint64_t total) {
+    if (shown_) ui_.SetProgressAmount(done, total);
+  }
   void Destroy() {
     if (shown_) ui_.DestroyProgressWindow();
     shown_ = false;

@@ -75,8 +75,10 @@ bool CIndexerDoc::ConsolidateIndexes(const std::vector<std::string>& partial_pat
     int& flag;
     ~ClearOnExit() { flag = 0; }
   } clear_on_exit{m_busy};
-  return store::ConsolidateIndexes(m_index, partial_paths, index_directory, merged_filename,
-                                   [this](bool writing) { m_busy = writing ? 1 : 0; });
+  return store::ConsolidateIndexes(
+      m_index, partial_paths, index_directory, merged_filename,
+      [this](bool writing) { m_busy = writing ? 1 : 0; },
+      [this](std::uint64_t done, std::uint64_t total) { ui_.SetProgressAmount(done, total); });
 }
 
 bool CIndexerDoc::WriteWordList() {

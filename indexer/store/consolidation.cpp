@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <new>
-#include <optional>
 #include <vector>
 
 #include "platform/archive.h"
@@ -71,7 +69,7 @@ class SpillRecords {
 // with at least one occurrence are kept: the others insert nothing.
 //
 // The records are kept in memory, up to a limit for all buckets together (kConsolidationMemory:
-// a dictionary or two's worth); beyond that, what memory holds goes to one spill file per bucket
+// a small dictionary's worth); beyond that, what memory holds goes to one spill file per bucket
 // ("$$SPILL$$." + bucket character in the index directory, removed on every way out), and a
 // bucket's records are read back from its file first, then from memory.
 class BucketSpill {
@@ -100,7 +98,10 @@ class BucketSpill {
       EncodeInt32(static_cast<std::int32_t>(occurrences.size() / kOccurrenceRecordSize),
                   record + 1 + word.size());
       std::memcpy(record + 1 + word.size() + 4, occurrences.data(), occurrences.size());
-      buckets_[LetterBucketOfWord(word)].in_memory.push_back(record);
+      const int bucket = LetterBucketOfWord(word);
+      buckets_[bucket].in_memory.push_back(record);
+      buckets_[bucket].bytes += size;
+      total_bytes_ += size;
       memory_bytes_ += size;
       if (memory_bytes_ > memory_limit_) SpillToFiles();
     }
@@ -127,6 +128,10 @@ class BucketSpill {
     }
   }
 
+  // The bytes of the records distributed, of one bucket or of all.
+  std::uint64_t bytes(int bucket) const { return buckets_[bucket].bytes; }
+  std::uint64_t bytes() const { return total_bytes_; }
+
   void Remove(int bucket) noexcept {
     Bucket& spilled = buckets_[bucket];
     std::vector<const char*>().swap(spilled.in_memory);
@@ -151,6 +156,7 @@ class BucketSpill {
   struct Bucket {
     std::vector<const char*> in_memory;  // records not yet in the spill file
     std::unique_ptr<SpillFile> file;
+    std::uint64_t bytes = 0;  // of every record distributed
   };
 
   void SpillToFiles() {
@@ -197,6 +203,7 @@ class BucketSpill {
   std::array<Bucket, kLetterBucketCount> buckets_;
   BlockArena memory_;             // the records in memory
   std::size_t memory_bytes_ = 0;  // their size, all buckets together
+  std::uint64_t total_bytes_ = 0;  // of every record distributed
 };
 
 // Resets the index when consolidation ends, whichever way.
@@ -211,20 +218,18 @@ class ResetOnExit {
   CStringTreeIndex& index_;
 };
 
-// The words of `index` in the order its index file holds them (pre-order).
-std::vector<std::string> WordsInFileOrder(const CStringTreeIndex& index) {
-  std::vector<std::string> words;
-  words.reserve(index.size());
+// Adds the words of `index` to the word list in the order its index file holds them
+// (pre-order), without copying them.
+void AddWordsInFileOrder(const CStringTreeIndex& index, WordListFileWriter& word_list) {
   std::vector<const CINode*> stack;
   if (index.root() != nullptr) stack.push_back(index.root());
   while (!stack.empty()) {
     const CINode* node = stack.back();
     stack.pop_back();
-    words.emplace_back(node->word());
+    word_list.Add(node->word());
     if (node->greater() != nullptr) stack.push_back(node->greater());
     if (node->lesser() != nullptr) stack.push_back(node->lesser());
   }
-  return words;
 }
 
 void WriteLetterFile(const CStringTreeIndex& index, const std::string& path,
@@ -243,58 +248,73 @@ void WriteLetterFile(const CStringTreeIndex& index, const std::string& path,
 
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,
-                        const LetterFileWriteNotice& on_letter_file_write) {
+                        const LetterFileWriteNotice& on_letter_file_write,
+                        const ConsolidationProgress& on_progress) {
   return ConsolidateIndexes(index, partial_paths, index_directory, merged_filename,
-                            on_letter_file_write, kConsolidationMemory);
+                            on_letter_file_write, kConsolidationMemory, on_progress);
 }
 
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,
                         const LetterFileWriteNotice& on_letter_file_write,
-                        std::size_t memory_limit) {
+                        std::size_t memory_limit, const ConsolidationProgress& on_progress) {
   if (partial_paths.empty()) return false;
   if (index_directory.empty() && merged_filename.empty()) return false;
 
   const std::string directory(index_directory);
-  // The words of each letter index file written, for the word list, which would read them back.
-  std::array<std::optional<std::vector<std::string>>, kLetterBucketCount> written_words;
+  // The word list is written as the letter files are, and put in place at the end: it holds
+  // what WriteWordList would read back from them.
+  WordListFileWriter word_list(index_directory);
+  bool wrote_letter_file = false;
   {
     ResetOnExit reset_on_exit(index);
     index.Reset();
     BucketSpill spill(index_directory, memory_limit);
-    for (const std::string& path : partial_paths) spill.Distribute(path);
+    // The amount: each partial file's bytes once read, then each bucket's share of them (its
+    // records' bytes in proportion) once built into its letter file.
+    std::uint64_t partial_bytes = 0;
+    for (const std::string& path : partial_paths) {
+      partial_bytes += platform::FileSize(path).value_or(0);
+    }
+    std::uint64_t done = 0;
+    const auto tell = [&] {
+      if (on_progress) on_progress(std::min(done, 2 * partial_bytes), 2 * partial_bytes);
+    };
+    tell();
+    for (const std::string& path : partial_paths) {
+      spill.Distribute(path);
+      done += platform::FileSize(path).value_or(0);
+      tell();
+    }
+    done = partial_bytes;
+    const std::uint64_t record_bytes = std::max<std::uint64_t>(spill.bytes(), 1);
+    std::uint64_t records_built = 0;
     for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
       index.Reset();
       spill.InsertInto(bucket, index);
+      records_built += spill.bytes(bucket);
       spill.Remove(bucket);
-      if (index.IsEmpty()) continue;
-      WriteLetterFile(index, directory + LetterIndexFileName(bucket), on_letter_file_write);
-      written_words[bucket] = WordsInFileOrder(index);
+      done = partial_bytes + static_cast<std::uint64_t>(static_cast<double>(partial_bytes) *
+                                                        static_cast<double>(records_built) /
+                                                        static_cast<double>(record_bytes));
+      tell();
+      const std::string letter_path = directory + LetterIndexFileName(bucket);
+      if (index.IsEmpty()) {
+        // A letter file of an earlier index would point into this build's source table.
+        if (platform::FileExists(letter_path)) platform::DeleteFile(letter_path);
+        continue;
+      }
+      WriteLetterFile(index, letter_path, on_letter_file_write);
+      wrote_letter_file = true;
+      AddWordsInFileOrder(index, word_list);
     }
   }
 
   // The letter files were replaced without a flush each; they reach the disk before the partial
   // files they were made from are gone, so a system crash cannot take both.
-  if (std::any_of(written_words.begin(), written_words.end(),
-                  [](const auto& words) { return words.has_value(); })) {
-    platform::SyncFileSystemOf(directory);
-  }
+  if (wrote_letter_file) platform::SyncFileSystemOf(directory);
   for (const std::string& path : partial_paths) platform::DeleteFile(path);
-
-  // The word list, as WriteWordList makes it: a letter index file left from an earlier run for an
-  // empty bucket is read now, after the deletions, as WriteWordList would read it.
-  std::vector<std::string>& words = index.word_list();
-  words.clear();
-  for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
-    if (written_words[bucket]) {
-      std::move(written_words[bucket]->begin(), written_words[bucket]->end(),
-                std::back_inserter(words));
-      written_words[bucket].reset();
-    } else {
-      AppendLetterFileWords(directory + LetterIndexFileName(bucket), words);
-    }
-  }
-  WriteWordListFile(index_directory, words);
+  word_list.Commit();
   return true;
 }
 

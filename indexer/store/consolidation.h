@@ -2,6 +2,7 @@
 #define INDEXER_STORE_CONSOLIDATION_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ namespace store {
 // writing has failed; the document keeps its busy flag with it.
 using LetterFileWriteNotice = std::function<void(bool writing)>;
 
+// Told how far consolidation has come: `done` of `total` bytes, where the total is the partial
+// files' bytes twice over (once read and sorted by bucket, once built into letter files); it
+// rises from 0 and is told after each partial file and each bucket.
+using ConsolidationProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
 // Turns the partial index files `partial_paths` (in the order given) into the finished index in
 // `index_directory` (the profile's "Current"/"IndexDir", a plain prefix), deletes the partial
 // files and writes the word list (word_list.h). `merged_filename` is the profile's
@@ -24,42 +30,49 @@ using LetterFileWriteNotice = std::function<void(bool writing)>;
 // `merged_filename` are empty. Otherwise returns true after:
 //   1. the letter index files: for each letter bucket in order, the index is rebuilt by inserting,
 //      file after file, each word of that bucket that a file holds, in the file's record order,
-//      one Insert per stored occurrence (so the duplicate rule of Insert applies across files),
-//      and written to `index_directory` + "$$TMP$$." + the bucket character unless the bucket is
-//      empty (then an old file of that name stays as it was). A partial file whose first byte is
-//      not the version 4 contributes nothing;
+//      one Insert per stored occurrence (so the duplicate rule of Insert applies),
+//      and written to `index_directory` + "$$TMP$$." + the bucket character; for an empty
+//      bucket, an old file of that name (from an earlier index, whose file IDs would point into
+//      the new source table) is deleted instead, so that the directory holds exactly the new
+//      index. A partial file whose first byte is not the version 4 contributes nothing;
 //   2. deleting every partial file, in list order;
 //   3. writing the word list.
 // `index` is the caller's tree, used as working storage: it is empty afterwards (on every way
-// out); its word list holds the words of the word list.
+// out). The word list is written word by word as the letter files are (its words are not
+// collected in `index`'s word list) and replaces the old one at the end.
 //
 // The result is byte for byte that of reading every partial file once per bucket, but each
 // partial file is parsed once: its records are sorted by bucket, kept in memory up to
-// kConsolidationMemory bytes for all buckets together and beyond that in one spill file per bucket ("$$SPILL$$." + bucket
-// character in `index_directory`, removed on every way out), and memory holds one bucket's tree
-// at a time besides. A record's occurrences go into the tree in one step.
+// kConsolidationMemory bytes for all buckets together and beyond that in one spill file per
+// bucket ("$$SPILL$$." + bucket character in `index_directory`, removed on every way out), and
+// memory holds one bucket's tree at a time besides. A record's occurrences go into the tree in one step.
 //
 // The partial files must not be letter index files of `index_directory` (callers list
 // "IDX_TEST.*" files).
 //
 // Errors: a partial file that cannot be opened, ends inside a record or is malformed ends the
 // consolidation before any letter index file is written; a letter index file that cannot be
-// written ends it with the earlier buckets' files in place (each file is replaced atomically);
-// a partial file that cannot be deleted ends it before the word list. Running out of memory for
-// a bucket throws std::bad_alloc rather than write an incomplete index.
+// written or an old one that cannot be deleted ends it with the earlier buckets' files in place
+// (each file is replaced atomically); a partial file that cannot be deleted ends it before the
+// word list. Running out of memory for a bucket throws std::bad_alloc rather than write an
+// incomplete index.
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,
-                        const LetterFileWriteNotice& on_letter_file_write = {});
+                        const LetterFileWriteNotice& on_letter_file_write = {},
+                        const ConsolidationProgress& on_progress = {});
 
 // The bytes of partial records that consolidation keeps in memory before it spills them to files.
-inline constexpr std::size_t kConsolidationMemory = std::size_t{32} << 20;
+// They stay in memory until the last bucket is written, so the limit adds to the peak of the
+// largest bucket's tree: small builds need no spill file, large ones pay for the spill files
+// with time rather than memory.
+inline constexpr std::size_t kConsolidationMemory = std::size_t{8} << 20;
 
 // ConsolidateIndexes with another limit for the records kept in memory (0: every record goes
 // through the spill files), for tests of both ways.
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,
                         const LetterFileWriteNotice& on_letter_file_write,
-                        std::size_t memory_limit);
+                        std::size_t memory_limit, const ConsolidationProgress& on_progress = {});
 
 }  // namespace store
 

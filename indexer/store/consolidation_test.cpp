@@ -74,7 +74,12 @@ void ConsolidateInTwentyEightPasses(const std::vector<std::string>& partial_path
         }
       }
     }
-    if (!index.IsEmpty()) WriteIndexFile(index, directory + LetterIndexFileName(bucket));
+    const std::string letter_path = directory + LetterIndexFileName(bucket);
+    if (!index.IsEmpty()) {
+      WriteIndexFile(index, letter_path);
+    } else {
+      std::filesystem::remove(letter_path);  // a letter file of an earlier index goes
+    }
   }
 }
 
@@ -135,13 +140,14 @@ TEST_F(ConsolidationTest, WordsGoToTheirBucketsAndOccurrencesFollowTheListOrder)
 
   // The tree of file 0's shape: '3d' first, '-ing' below it; apple keeps its first spelling and
   // gets file 1's occurrence after file 0's; offset 500 ends file 0's list for 'share' and
-  // starts file 1's, so it is kept once.
+  // starts file 1's: two places in two files, both kept.
   EXPECT_EQ(ReadRecords(Out("$$TMP$$._")),
             (std::vector<Record>{{"3d", {{100, 1, 0, 0}}}, {"-ing", {{200, 1, 0, 0}}}}));
   EXPECT_EQ(ReadRecords(Out("$$TMP$$.A")),
             (std::vector<Record>{{"apple", {{100, 1, 0, 0}, {50, 1, 1, 0}}}}));
   EXPECT_EQ(ReadRecords(Out("$$TMP$$.S")),
-            (std::vector<Record>{{"share", {{400, 1, 0, 0}, {500, 9, 0, 0}, {600, 2, 1, 0}}}}));
+            (std::vector<Record>{
+                {"share", {{400, 1, 0, 0}, {500, 9, 0, 0}, {500, 1, 1, 0}, {600, 2, 1, 0}}}}));
   EXPECT_EQ(ReadRecords(Out("$$TMP$$.Z")), (std::vector<Record>{{"zoo", {{70, 1, 1, 0}}}}));
   // File 0's pre-order is apple, 3d, -ing, control, kana, share, half-width.
   EXPECT_EQ(ReadRecords(Out("$$TMP$$.#")), (std::vector<Record>{{control, {{300, 1, 0, 0}}},
@@ -154,12 +160,11 @@ TEST_F(ConsolidationTest, WordsGoToTheirBucketsAndOccurrencesFollowTheListOrder)
     words += static_cast<char>(w.size()) + w;
   }
   EXPECT_EQ(ReadBytes(Out("wordlist.qvx")), words);
-  EXPECT_EQ(index_.word_list().size(), 8u);
 }
 
 // Writes the partial files of `files` (one entry list per source file) and then the partial
 // files `file_bytes` as they are, consolidates them with `memory_limit` and expects the letter
-// files and the word list of twenty-eight passes, an old letter file of an empty bucket kept,
+// files and the word list of twenty-eight passes, an old letter file of an empty bucket gone,
 // and no spill file left.
 void ExpectTheBytesOfTwentyEightPasses(const std::vector<std::vector<Entry>>& files,
                                        const std::vector<std::string>& file_bytes,
@@ -178,7 +183,7 @@ void ExpectTheBytesOfTwentyEightPasses(const std::vector<std::vector<Entry>>& fi
     }
   }
 
-  // A letter file of an empty bucket, left from an earlier run, stays and is in the word list.
+  // A letter file of an empty bucket, left from an earlier run, goes.
   CStringTreeIndex earlier;
   earlier.Insert("kept", 0, 1, 1, 0);
   earlier.Insert("keen", 0, 2, 1, 0);
@@ -200,7 +205,6 @@ void ExpectTheBytesOfTwentyEightPasses(const std::vector<std::vector<Entry>>& fi
   for (const std::string& name : names) {
     EXPECT_EQ(ReadBytes(out_dir + name), ReadBytes(reference_dir + name)) << name;
   }
-  EXPECT_EQ(index.word_list(), scratch.word_list());
   EXPECT_TRUE(index.IsEmpty());
   EXPECT_TRUE(std::filesystem::is_empty(partials.path()));
 }
@@ -256,20 +260,35 @@ TEST(ConsolidationBytesTest, LongOccurrenceListsAndRepeatedOffsetsAcrossAndWithi
   }
 }
 
-TEST_F(ConsolidationTest, AnEmptyBucketLeavesAnOldLetterFileAlone) {
-  WritePartial(Partial(0), 0, {{"apple", 1}});
-  WriteBytes(Out("$$TMP$$.Q"), "old");
-  ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0)}, out_dir_, ""));
-  EXPECT_EQ(ReadBytes(Out("$$TMP$$.Q")), "old");
-  EXPECT_EQ(ReadRecords(Out("$$TMP$$.A")).size(), 1u);
+TEST_F(ConsolidationTest, TwoFilesWithTheSameWordAtTheSameOffsetKeepBothOccurrences) {
+  // Two copies of one dictionary: every occurrence of the second has the offset of the first.
+  const std::vector<Entry> entries = {{"same", 0, 1}, {"word", 0, 1}, {"same", 7, 2}};
+  WritePartial(Partial(0), 0, entries);
+  WritePartial(Partial(1), 1, entries);
+  ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0), Partial(1)}, out_dir_, ""));
+  EXPECT_EQ(ReadRecords(Out("$$TMP$$.S")),
+            (std::vector<Record>{{"same", {{0, 1, 0, 0}, {7, 2, 0, 0}, {0, 1, 1, 0}, {7, 2, 1, 0}}}}));
+  EXPECT_EQ(ReadRecords(Out("$$TMP$$.W")),
+            (std::vector<Record>{{"word", {{0, 1, 0, 0}, {0, 1, 1, 0}}}}));
 }
 
-TEST_F(ConsolidationTest, ATruncatedOldLetterFileEndsItAfterTheDeletionsWithoutAWordList) {
-  WritePartial(Partial(0), 0, {{"apple", 1}});
-  WriteBytes(Out("$$TMP$$.Q"), std::string("\x04\x02q", 3));  // ends inside its record
-  EXPECT_THROW(ConsolidateIndexes(index_, {Partial(0)}, out_dir_, ""), platform::EndOfFileError);
-  EXPECT_EQ(NamesIn(out_.path()), (std::vector<std::string>{"$$TMP$$.A", "$$TMP$$.Q"}));
-  EXPECT_TRUE(std::filesystem::is_empty(partials_.path()));
+TEST_F(ConsolidationTest, AnEmptyBucketRemovesTheLetterFileOfAnEarlierIndex) {
+  // An earlier index of another build: its file IDs would point into the new source table.
+  CStringTreeIndex earlier;
+  earlier.Insert("quail", 0, 10, 1, 5);
+  const std::string earlier_q = [&] {
+    WriteIndexFile(earlier, Out("$$TMP$$.Q"));
+    return ReadBytes(Out("$$TMP$$.Q"));
+  }();
+  const std::string old_letter_files[] = {earlier_q, "old", std::string("\x04\x02q", 3)};
+  for (const std::string& old : old_letter_files) {
+    WritePartial(Partial(0), 0, {{"apple", 1}});
+    WriteBytes(Out("$$TMP$$.Q"), old);
+    WriteBytes(Out("$$TMP$$.#"), old);
+    ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0)}, out_dir_, ""));
+    EXPECT_EQ(NamesIn(out_.path()), (std::vector<std::string>{"$$TMP$$.A", "wordlist.qvx"}));
+    EXPECT_EQ(ReadBytes(Out("wordlist.qvx")), "\x01\x00\x05"s + "apple");
+  }
 }
 
 TEST_F(ConsolidationTest, ABadPartialFileEndsItBeforeAnyLetterFileIsWritten) {

@@ -51,12 +51,9 @@ bool IndexFileReader::NextRecord() {
       break;
     case Place::kRoot:
       break;
-    case Place::kOccurrences: {
-      Occurrence skipped;
-      while (NextOccurrence(skipped)) {
-      }
+    case Place::kOccurrences:
+      SkipOccurrences();
       [[fallthrough]];
-    }
     case Place::kChildFlags:
       if (!ReadFlagsUpToNextRecord()) {
         place_ = Place::kEnd;
@@ -84,6 +81,27 @@ bool IndexFileReader::NextOccurrence(Occurrence& occurrence) {
   occurrence = DecodeOccurrence(buffer_.data() + next_);
   next_ += kOccurrenceRecordSize;
   return true;
+}
+
+void IndexFileReader::SkipOccurrences() {
+  // Only every record's offset is looked at, for the terminator.
+  for (;;) {
+    while (end_ - next_ >= kOccurrenceRecordSize + 4) {
+      if (DecodeInt32(buffer_.data() + next_) == -1) {
+        next_ += 4;
+        place_ = Place::kChildFlags;
+        return;
+      }
+      next_ += kOccurrenceRecordSize;
+    }
+    Need(4);
+    if (DecodeInt32(buffer_.data() + next_) == -1) {
+      next_ += 4;
+      place_ = Place::kChildFlags;
+      return;
+    }
+    Need(kOccurrenceRecordSize + 4);
+  }
 }
 
 std::string_view IndexFileReader::OccurrenceRecords() {

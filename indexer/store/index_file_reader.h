@@ -68,6 +68,8 @@ class IndexFileReader {
   static constexpr std::size_t kBufferSize = std::size_t{1} << 18;
 
   void ReadRecordHead();
+  // Reads past the current record's remaining occurrences and its terminator.
+  void SkipOccurrences();
   // Reads child flags after a record's terminator; true when they announce another record.
   bool ReadFlagsUpToNextRecord();
   [[noreturn]] void ThrowMalformed(std::uint64_t at, const std::string& problem) const;

@@ -87,8 +87,9 @@ const CINode* CStringTreeIndex::InsertRecords(std::string_view word, std::string
 
 void CStringTreeIndex::AddUnlessRepeated(CINode& node, const Occurrence& occurrence) {
   // Only the last occurrence counts: a scanner meets a word several times on one line (one
-  // offset), but the same offset may legitimately come back after another one.
-  if (node.occurrences_.EndsWithOffset(occurrence.offset)) return;
+  // offset of one file), but the same offset may legitimately come back after another one, and
+  // in another file it is another place altogether.
+  if (node.occurrences_.EndsWith(occurrence.offset, occurrence.file_id)) return;
   occurrence_storage_.Reserve(node.occurrences_, 1);
   OccurrenceStorage::AppendReserved(node.occurrences_, occurrence);
 }
@@ -97,14 +98,17 @@ void CStringTreeIndex::AddRecords(CINode& node, std::string_view records) {
   COffset& list = node.occurrences_;
   const std::size_t count = records.size() / kOccurrenceRecordSize;
   // The duplicate rule compares each occurrence with the last one kept; a dropped one has that
-  // very offset, so comparing with the one before it, kept or not, is the same rule.
+  // very offset and file ID, so comparing with the one before it, kept or not, is the same rule.
   bool repeats = false;
   bool has_last = !list.empty();
-  std::int32_t last = has_last ? list.back().offset : 0;
+  Occurrence last = has_last ? list.back() : Occurrence{};
   for (std::size_t i = 0; i < count; ++i) {
-    const std::int32_t offset = DecodeInt32(records.data() + i * kOccurrenceRecordSize);
-    if (has_last && offset == last) repeats = true;
-    last = offset;
+    const char* record = records.data() + i * kOccurrenceRecordSize;
+    const std::int32_t offset = DecodeInt32(record);
+    const std::int16_t file_id = DecodeInt16(record + 8);
+    if (has_last && offset == last.offset && file_id == last.file_id) repeats = true;
+    last.offset = offset;
+    last.file_id = file_id;
     has_last = true;
   }
   occurrence_storage_.Reserve(list, count);
@@ -114,7 +118,7 @@ void CStringTreeIndex::AddRecords(CINode& node, std::string_view records) {
   }
   for (std::size_t i = 0; i < count; ++i) {
     const char* record = records.data() + i * kOccurrenceRecordSize;
-    if (!list.EndsWithOffset(DecodeInt32(record))) {
+    if (!list.EndsWith(DecodeInt32(record), DecodeInt16(record + 8))) {
       OccurrenceStorage::AppendReserved(list, record, 1);
     }
   }

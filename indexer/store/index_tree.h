@@ -72,9 +72,9 @@ class CStringTreeIndex {
   // Adds one occurrence of `word` (a C string: it ends at its first NUL byte, if it holds one)
   // and returns the node that holds the word. A new word gets a node of its own; for a word the
   // index already holds (letter case of A-Z ignored) the occurrence is dropped when its offset
-  // equals the offset of the word's last occurrence, and added otherwise; the node keeps the
-  // spelling of the first insertion. Returns nullptr, with the index as it was before the call,
-  // when memory runs out. Words of any length are taken; an index file holds words of at most
+  // and its file ID equal those of the word's last occurrence (the word met again on the same
+  // line), and added otherwise; the node keeps the spelling of the first insertion. Returns
+  // nullptr, with the index as it was before the call, when memory runs out. Words of any length are taken; an index file holds words of at most
   // 254 bytes, and its writer refuses a tree with a longer one.
   const CINode* Insert(std::string_view word, std::uint8_t entry_type, std::int32_t offset,
                        std::int32_t line_number, std::int16_t file_id);

@@ -17,7 +17,7 @@ namespace {
 using testing_support::CountingPump;
 using testing_support::IndexFileBytes;
 
-TEST(IndexTreeTest, AnOccurrenceIsDroppedOnlyWhenItRepeatsTheLastOffset) {
+TEST(IndexTreeTest, AnOccurrenceIsDroppedOnlyWhenItRepeatsTheLastOffsetOfTheSameFile) {
   CStringTreeIndex index;
   index.Insert("run", 0, 100, 1, 0);
   const CINode* node = index.Insert("run", 0, 100, 1, 0);
@@ -31,9 +31,15 @@ TEST(IndexTreeTest, AnOccurrenceIsDroppedOnlyWhenItRepeatsTheLastOffset) {
   ASSERT_EQ(node->occurrences().count(), 3u);
   EXPECT_EQ(node->occurrences()[2], (Occurrence{100, 3, 0, 0}));
 
-  // Only the offset is compared: another line, file ID or entry type does not make it new.
-  node = other.Insert("run", 4, 100, 9, 7);
+  // Offset and file ID are compared: another line or entry type does not make it new ...
+  node = other.Insert("run", 4, 100, 9, 0);
   EXPECT_EQ(node->occurrences().count(), 3u);
+  // ... but the same offset in another file is another place.
+  node = other.Insert("run", 0, 100, 3, 1);
+  ASSERT_EQ(node->occurrences().count(), 4u);
+  EXPECT_EQ(node->occurrences()[3], (Occurrence{100, 3, 1, 0}));
+  node = other.Insert("run", 0, 100, 4, 1);
+  EXPECT_EQ(node->occurrences().count(), 4u);
 }
 
 TEST(IndexTreeTest, LaterSpellingsOfAWordAddToTheNodeOfTheFirst) {
@@ -125,7 +131,8 @@ class ReferenceTree {
     for (;;) {
       const int order = nodes_[at].key == key ? 0 : (nodes_[at].key < key ? -1 : 1);
       if (order == 0) {
-        if (nodes_[at].occurrences.back().offset != offset) {
+        const Occurrence& last = nodes_[at].occurrences.back();
+        if (last.offset != offset || last.file_id != file_id) {
           nodes_[at].occurrences.push_back(occurrence);
         }
         return;

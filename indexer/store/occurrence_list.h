@@ -50,10 +50,15 @@ inline void EncodeOccurrence(const Occurrence& occurrence, char* record) {
   record[2] = static_cast<char>(occurrence.entry_type);
 }
 
+inline std::int16_t DecodeInt16(const char* bytes) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+  return static_cast<std::int16_t>(b[0] | (b[1] << 8));
+}
+
 inline Occurrence DecodeOccurrence(const char* record) {
   const auto* b = reinterpret_cast<const unsigned char*>(record);
-  return Occurrence{DecodeInt32(record), DecodeInt32(record + 4),
-                    static_cast<std::int16_t>(b[8] | (b[9] << 8)), b[10]};
+  return Occurrence{DecodeInt32(record), DecodeInt32(record + 4), DecodeInt16(record + 8),
+                    b[10]};
 }
 
 // COffset: the occurrence list of one word, in the order the occurrences were added. It holds
@@ -92,9 +97,12 @@ class COffset {
   COffset(const COffset&) = delete;
   COffset& operator=(const COffset&) = delete;
 
-  // Whether the last occurrence has `offset` (false for an empty list). Kept beside the list so
-  // that the index's duplicate rule does not have to reach into the list's storage.
-  bool EndsWithOffset(std::int32_t offset) const { return count_ != 0 && last_offset_ == offset; }
+  // Whether the last occurrence has `offset` and `file_id` (false for an empty list). Kept
+  // beside the list so that the index's duplicate rule does not have to reach into the list's
+  // storage.
+  bool EndsWith(std::int32_t offset, std::int16_t file_id) const {
+    return count_ != 0 && last_offset_ == offset && last_file_id_ == file_id;
+  }
 
   std::size_t count() const { return count_; }
   bool empty() const { return count_ == 0; }
@@ -118,6 +126,7 @@ class COffset {
   std::uint32_t count_ = 0;
   std::uint32_t capacity_ = kInlineCapacity;
   std::int32_t last_offset_ = 0;
+  std::int16_t last_file_id_ = 0;
   char inline_records_[kInlineCapacity * kOccurrenceRecordSize + 1];
 };
 

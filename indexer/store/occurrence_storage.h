@@ -35,8 +35,9 @@ class OccurrenceStorage {
     std::memcpy(list.records_ + list.count_ * kOccurrenceRecordSize, records,
                 count * kOccurrenceRecordSize);
     list.count_ += static_cast<std::uint32_t>(count);
-    list.last_offset_ =
-        DecodeInt32(records + (count - 1) * kOccurrenceRecordSize);  // count is never 0
+    const char* last = records + (count - 1) * kOccurrenceRecordSize;  // count is never 0
+    list.last_offset_ = DecodeInt32(last);
+    list.last_file_id_ = DecodeInt16(last + 8);
   }
 
   // Appends one occurrence to `list`, which has room for it (Reserve).
@@ -44,6 +45,7 @@ class OccurrenceStorage {
     EncodeOccurrence(occurrence, list.records_ + list.count_ * kOccurrenceRecordSize);
     ++list.count_;
     list.last_offset_ = occurrence.offset;
+    list.last_file_id_ = occurrence.file_id;
   }
 
   // Gives back the heap array of `list`, if it has one; the list must not be used afterwards.

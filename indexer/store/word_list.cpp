@@ -30,35 +30,55 @@ bool WriteWordList(std::string_view index_directory, CStringTreeIndex& index) {
   return true;
 }
 
-bool WriteWordListFile(std::string_view index_directory, const std::vector<std::string>& words) {
-  std::optional<platform::File> file;
+WordListFileWriter::WordListFileWriter(std::string_view index_directory) {
   try {
-    file.emplace(platform::File::CreateReplacing(std::string(index_directory) +
-                                                 std::string(kWordListFileName)));
+    file_.emplace(platform::File::CreateReplacing(std::string(index_directory) +
+                                                  std::string(kWordListFileName)));
   } catch (const platform::FileError&) {
-    return false;  // an unwritable list is passed over without a message
+    return;  // an unwritable list is passed over without a message
   }
-  platform::ArchiveWriter archive(*file);
-  archive.WriteUInt16(static_cast<std::uint16_t>(words.size() & 0xffff));
-  for (const std::string& word : words) {
-    // The length of a string in this encoding: one byte below 255 (always so for words of index
-    // records, which have at most 254 bytes), else 0xFF and 16 bits, else 0xFF 0xFFFF and 32 bits.
-    const std::size_t length = word.size();
-    if (length < 0xFF) {
-      archive.WriteUInt8(static_cast<std::uint8_t>(length));
-    } else if (length < 0xFFFE) {
-      archive.WriteUInt8(0xFF);
-      archive.WriteUInt16(static_cast<std::uint16_t>(length));
-    } else {
-      archive.WriteUInt8(0xFF);
-      archive.WriteUInt16(0xFFFF);
-      archive.WriteUInt32(static_cast<std::uint32_t>(length));
-    }
-    archive.WriteBytes(word.data(), length);
+  archive_.emplace(*file_);
+  archive_->WriteUInt16(0);  // the count, known at the end
+}
+
+WordListFileWriter::~WordListFileWriter() = default;
+
+void WordListFileWriter::Add(std::string_view word) {
+  ++count_;
+  if (!archive_) return;
+  // The length of a string in this encoding: one byte below 255 (always so for words of index
+  // records, which have at most 254 bytes), else 0xFF and 16 bits, else 0xFF 0xFFFF and 32 bits.
+  const std::size_t length = word.size();
+  if (length < 0xFF) {
+    archive_->WriteUInt8(static_cast<std::uint8_t>(length));
+  } else if (length < 0xFFFE) {
+    archive_->WriteUInt8(0xFF);
+    archive_->WriteUInt16(static_cast<std::uint16_t>(length));
+  } else {
+    archive_->WriteUInt8(0xFF);
+    archive_->WriteUInt16(0xFFFF);
+    archive_->WriteUInt32(static_cast<std::uint32_t>(length));
   }
-  archive.Flush();
-  file->CommitWithoutSync();
+  archive_->WriteBytes(word.data(), length);
+}
+
+bool WordListFileWriter::Commit() {
+  if (!archive_) return false;
+  archive_->Flush();
+  // The number of words modulo 65,536, little-endian, in front.
+  const char count[2] = {static_cast<char>(count_ & 0xff), static_cast<char>((count_ >> 8) & 0xff)};
+  file_->SeekTo(0);
+  file_->WriteAll(count, sizeof count);
+  file_->CommitWithoutSync();
+  archive_.reset();
+  file_.reset();
   return true;
+}
+
+bool WriteWordListFile(std::string_view index_directory, const std::vector<std::string>& words) {
+  WordListFileWriter writer(index_directory);
+  for (const std::string& word : words) writer.Add(word);
+  return writer.Commit();
 }
 
 }  // namespace store

@@ -1,10 +1,14 @@
 #ifndef INDEXER_STORE_WORD_LIST_H_
 #define INDEXER_STORE_WORD_LIST_H_
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/archive.h"
+#include "platform/file.h"
 #include "store/index_tree.h"
 
 namespace store {
@@ -28,12 +32,34 @@ inline constexpr std::string_view kWordListFileName = "wordlist.qvx";
 // without an error, leaving no temporary file behind. True when the file was written.
 bool WriteWordList(std::string_view index_directory, CStringTreeIndex& index);
 
-// The two halves of WriteWordList, for consolidation, which has most words still in hand:
-// appends the words of the letter index file `path` as WriteWordList takes them (nothing when
-// it does not exist, cannot be opened or is of another version) ...
+// Appends the words of the letter index file `path` as WriteWordList takes them (nothing when
+// it does not exist, cannot be opened or is of another version).
 void AppendLetterFileWords(const std::string& path, std::vector<std::string>& words);
-// ... and writes `words` as the word list file of `index_directory`, atomically; false, without
-// an error and without a trace, when the file cannot be created.
+
+// The word list file of an index directory written word by word, for consolidation, which
+// meets the words in list order as it writes the letter files and need not keep them: Add()
+// appends one word, Commit() puts the count in front and replaces the old file atomically
+// (without a flush to disk, as index files). When the file cannot even be created, the writer
+// takes the words without writing them and Commit() returns false, leaving no trace. A writer
+// destroyed without Commit() leaves the old file as it was.
+class WordListFileWriter {
+ public:
+  explicit WordListFileWriter(std::string_view index_directory);
+  WordListFileWriter(const WordListFileWriter&) = delete;
+  WordListFileWriter& operator=(const WordListFileWriter&) = delete;
+  ~WordListFileWriter();
+
+  void Add(std::string_view word);
+  bool Commit();
+
+ private:
+  std::optional<platform::File> file_;
+  std::optional<platform::ArchiveWriter> archive_;
+  std::uint64_t count_ = 0;
+};
+
+// Writes `words` as the word list file of `index_directory` (WordListFileWriter); false,
+// without an error and without a trace, when the file cannot be created.
 bool WriteWordListFile(std::string_view index_directory, const std::vector<std::string>& words);
 
 }  // namespace store

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/shift_jis.h"
+
 namespace store {
 
 // The order of words in the index tree. Two words are compared byte by byte as unsigned values
@@ -18,6 +20,26 @@ namespace store {
 // Where two words first differ, both are at the same place of a character (lead, second or
 // single byte): folding never turns a byte into or out of the lead-byte ranges, so equal
 // prefixes are split into characters alike.
+
+// A word's bytes as the order sees them, one after another: the one rule that CompareWords,
+// HashWord and WordOrderPrefix all walk with, so that they cannot disagree. Feed it every byte
+// of a word from the first; it returns the byte folded when it is a single-byte capital and
+// unchanged otherwise (a lead byte, the byte after a lead byte, any other byte).
+class FoldedByteWalk {
+ public:
+  unsigned char operator()(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (second_byte_) {
+      second_byte_ = false;
+      return byte;
+    }
+    second_byte_ = platform::IsLeadByte(c);
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + 0x20) : byte;
+  }
+
+ private:
+  bool second_byte_ = false;  // whether the next byte is the second of a double-byte character
+};
 
 // Negative, zero or positive as `a` sorts before, with or after `b`.
 int CompareWords(std::string_view a, std::string_view b);

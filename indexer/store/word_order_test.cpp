@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace store {
 namespace {
@@ -51,6 +55,84 @@ TEST(WordOrderTest, WordsDifferingOnlyInAsciiLetterCaseAreOneWordWithOneHash) {
     EXPECT_EQ(CompareWords(a, b), 0) << a;
     EXPECT_TRUE(SameWord()(a, b)) << a;
     EXPECT_EQ(HashWord(a), HashWord(b)) << a;
+  }
+}
+
+// The order as the index promises it, written apart from word_order.cpp: the word split into
+// characters from its first byte (a lead byte and the byte after it are one character), single
+// byte capitals folded, then the bytes and a terminating NUL compared as unsigned values.
+std::basic_string<unsigned char> ReferenceKey(std::string_view word) {
+  std::basic_string<unsigned char> key;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(word[i]);
+    if (((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) &&
+        i + 1 < word.size()) {
+      key += byte;
+      key += static_cast<unsigned char>(word[++i]);
+    } else {
+      key += (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + 0x20) : byte;
+    }
+  }
+  key += static_cast<unsigned char>(0);
+  return key;
+}
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+// Random words of 0 to 11 bytes over bytes that matter to the order: capitals and small letters
+// (also as second bytes), lead bytes of both ranges, half-width katakana, other ASCII.
+std::vector<std::string> RandomWords(std::mt19937& random, int count) {
+  const std::string bytes = "aAbBzZ_0~\x01\x41\x5a\x61\x7a\x81\x83\x9f\xa0\xb1\xdf\xe0\xfc\xfd";
+  std::vector<std::string> words;
+  for (int i = 0; i < count; ++i) {
+    std::string word;
+    for (int n = static_cast<int>(random() % 12); n > 0; --n) word += bytes[random() % bytes.size()];
+    words.push_back(word);
+  }
+  return words;
+}
+
+// The same word in another letter case: its single-byte letters (never a second byte) flipped
+// at random.
+std::string OtherCase(const std::string& word, std::mt19937& random) {
+  std::string other = word;
+  for (std::size_t i = 0; i < other.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(other[i]);
+    if (((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) &&
+        i + 1 < other.size()) {
+      ++i;
+    } else if (std::isalpha(byte) && random() % 2 == 0) {
+      other[i] = static_cast<char>(byte ^ 0x20);
+    }
+  }
+  return other;
+}
+
+TEST(WordOrderTest, CompareHashAndPrefixAgreeWithTheOrderOnRandomShiftJisWords) {
+  std::mt19937 random(932);
+  const std::vector<std::string> words = RandomWords(random, 400);
+  for (const std::string& a : words) {
+    const std::string a_again = OtherCase(a, random);
+    SCOPED_TRACE(testing::PrintToString(a) + " / " + testing::PrintToString(a_again));
+    ASSERT_EQ(CompareWords(a, a_again), 0);
+    ASSERT_EQ(HashWord(a), HashWord(a_again));
+    ASSERT_EQ(WordOrderPrefix(a), WordOrderPrefix(a_again));
+    for (const std::string& b : words) {
+      const int order = CompareWords(a, b);
+      ASSERT_EQ(Sign(order), Sign(ReferenceKey(a).compare(ReferenceKey(b))))
+          << testing::PrintToString(b);
+      ASSERT_EQ(Sign(CompareWords(b, a_again)), -Sign(order)) << testing::PrintToString(b);
+      // Prefixes order as the words do where they differ, and never against the words' order.
+      const std::uint64_t pa = WordOrderPrefix(a);
+      const std::uint64_t pb = WordOrderPrefix(b);
+      if (pa != pb) {
+        ASSERT_EQ(Sign(order), pa < pb ? -1 : 1) << testing::PrintToString(b);
+      }
+      if (order == 0) {
+        ASSERT_EQ(HashWord(a), HashWord(b)) << testing::PrintToString(b);
+      }
+      ASSERT_EQ(SameWord()(a, b), order == 0) << testing::PrintToString(b);
+    }
   }
 }
 
