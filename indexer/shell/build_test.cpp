@@ -160,7 +160,7 @@ TEST_F(BuildTest, EnglishJapaneseBuildFromDialogValuesToFinishedIndex) {
   // The amounts: the bytes of the sources scanned, 0 first, then after each file; then
   // consolidation's, from 0 up to twice the partial files' bytes.
   std::uint64_t source_bytes = 0;
-  for (const std::string& name : {"FENG5A.TXT", "feng5b.txt", "FENTEC.TXT", "BILING.TXT"}) {
+  for (const char* name : {"FENG5A.TXT", "feng5b.txt", "FENTEC.TXT", "BILING.TXT"}) {
     source_bytes += std::filesystem::file_size(fixture.temp.path() / "dic" / name);
   }
   const auto& amounts = fixture.ui.progress_amounts();
@@ -173,7 +173,9 @@ TEST_F(BuildTest, EnglishJapaneseBuildFromDialogValuesToFinishedIndex) {
   EXPECT_EQ(amounts.back().first, amounts.back().second);
   EXPECT_GT(amounts.back().second, 0u);
   for (auto at = amounts.begin() + 1; at != amounts.end(); ++at) {
-    if (at != consolidation) EXPECT_GE(at->first, at[-1].first) << at - amounts.begin();
+    if (at != consolidation) {
+      EXPECT_GE(at->first, at[-1].first) << at - amounts.begin();
+    }
   }
 
   // Registration after every file, then the lengths.
