@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
+#include "platform/dialog_script.h"
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "platform/profile_file.h"
@@ -23,7 +25,9 @@
 #include "platform/recording_user_interface.h"
 #include "platform/shift_jis.h"
 #include "shell/command_context.h"
+#include "shell/command_ids.h"
 #include "shell/document.h"
+#include "shell/indexer_app.h"
 #include "shell/test_search.h"
 #include "testing/sjis.h"
 #include "testing/temp_directory.h"
@@ -300,6 +304,45 @@ TEST_F(CliTest, EnglishJapaneseBuildOfTheSamplesAndTestSearches) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(Cli({"search", "--", "1-2"}).out, Lines({"■1-2 : ワンツー●二連打"}));
+}
+
+TEST_F(CliTest, TheWindowBuildsTheSameIndexAsTheCommandLine) {
+  BuildEnglishJapaneseSamples();
+
+  // The same values typed into the window's dictionary selection, with a profile of its own.
+  const fs::path window_index = temp.path() / "window-index";
+  fs::create_directories(window_index);
+  platform::DiskProfiles profiles(temp / "WINDOW.INI");
+  platform::RecordingUserInterface ui;
+  platform::ScopedMessagePump pump(&ui);
+  shell::CIndexerApp app(profiles, ui);
+  const std::string dictionaries = ProgramDirectory(kSamples / "ej");
+  const std::string index = ProgramDirectory(window_index);
+  ui.AddDialogScript([&](platform::DialogDriver& user) {
+    const std::vector<std::pair<int, std::string>> boxes = {
+        {102, dictionaries}, {101, "FENG5*.*"},    {128, "FENTEC.TXT"}, {130, "FENGKOYU.TXT"},
+        {131, "FENGRYAK.TXT"}, {124, "FENGHOI.TXT"}, {125, "BILING.TXT"}, {105, index}};
+    for (const auto& [id, text] : boxes) user.Type(id, text);
+    user.Click(platform::kOkButton);
+  });
+  ASSERT_TRUE(app.RunCommand(shell::command::kBuildEnglishJapanese));
+  ASSERT_EQ(ui.messages().back().text, "Finished!");
+
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(index_dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> window_names;
+  for (const auto& entry : fs::directory_iterator(window_index)) {
+    window_names.push_back(entry.path().filename().string());
+  }
+  std::sort(window_names.begin(), window_names.end());
+  EXPECT_EQ(window_names, names);
+  for (const std::string& name : names) {
+    EXPECT_EQ(ReadBytes((window_index / name).string()), ReadBytes((index_dir / name).string()))
+        << name;
+  }
 }
 
 TEST_F(CliTest, RawSearchWritesWhatFileSaveWrites) {

@@ -13,6 +13,7 @@
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "platform/recording_user_interface.h"
+#include "platform/shift_jis.h"
 #include "platform/ui_text.h"
 #include "shell/command_ids.h"
 #include "shell/menu_resource.h"
@@ -239,6 +240,84 @@ TEST_F(AppTest, TheWindowClosesOnlyWhileNothingRuns) {
   platform::ScopedMessagePump pump(&probe);
   app.document().ScanGenericFile(PathOf("a.txt"), 0);
   EXPECT_TRUE(probe.refused);
+}
+
+// Every program command of the menu, from its dialog to the files and messages it leaves, over
+// the shipped samples.
+TEST_F(AppTest, EveryMenuCommandRunsFromItsDialogToItsFiles) {
+  const std::string samples = platform::ProgramPathOfHost(INDEXER_SAMPLES_DIR);
+  const std::string ej_index = PathOf("ej") + "\\";
+  const std::string je_index = PathOf("je") + "\\";
+  const std::string generic_index = PathOf("generic") + "\\";
+  for (const char* folder : {"ej", "je", "generic"}) {
+    std::filesystem::create_directory(fixture.temp.path() / folder);
+  }
+  auto file_selection = [](std::string names, std::string directory, std::string index) {
+    return [=](DialogDriver& user) {
+      user.Type(101, names);
+      user.Type(138, directory);
+      user.Type(139, index);
+      user.Click(platform::kOkButton);
+    };
+  };
+  struct Step {
+    const char* name;
+    int command;
+    platform::DialogScript user;  // empty: the command has no dialog
+    std::string message;          // the last message shown
+    std::string file;             // a file the command leaves (host path)
+  };
+  const std::vector<Step> steps = {
+      {"english-japanese build", command::kBuildEnglishJapanese,
+       [&](DialogDriver& user) {
+         user.Type(102, samples + "\\ej\\");
+         user.Type(125, "BILING.TXT");
+         user.Type(105, ej_index);
+         user.Click(platform::kOkButton);
+       },
+       "Finished!", fixture.temp / "ej/$$TMP$$.A"},
+      {"test search", command::kTestSearch,
+       [](DialogDriver& user) {
+         user.Type(104, "apple");
+         user.SetCheck(136, 1);
+         user.Click(platform::kOkButton);
+       },
+       "", ""},
+      {"word list", command::kWordList, {}, Sjis("終了しました"), fixture.temp / "ej/wordlist.qvx"},
+      {"dump", command::kDump, {}, "", fixture.temp / "ej/DUMP.A"},
+      {"merge with nothing to merge", command::kMerge, {}, Sjis("マージに失敗しました(;_;)"), ""},
+      {"japanese-english build", command::kBuildJapaneseEnglish,
+       file_selection("WAEI*.TXT", samples + "\\je\\", je_index), "Finished!",
+       fixture.temp / "je/$$TMP$$.#"},
+      {"generic build", command::kBuildGeneric,
+       file_selection("*.TXT", samples + "\\generic\\", generic_index), "Finished!",
+       fixture.temp / "generic/wordlist.qvx"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.user) ui.AddDialogScript(step.user);
+    const std::size_t messages_before = ui.messages().size();
+    EXPECT_TRUE(app.RunCommand(step.command));
+    EXPECT_EQ(ui.pending_dialog_scripts(), 0u);
+    if (!step.message.empty()) {
+      ASSERT_GT(ui.messages().size(), messages_before);
+      EXPECT_EQ(ui.messages().back().text, step.message);
+    } else {
+      EXPECT_EQ(ui.messages().size(), messages_before);
+    }
+    if (!step.file.empty()) {
+      EXPECT_TRUE(std::filesystem::is_regular_file(step.file));
+    }
+    EXPECT_EQ(app.context().busy(), 0);
+    EXPECT_TRUE(app.document().CanClose());
+  }
+  // The test search filled the view with the tagged lines of "apple": two general entries and
+  // one bilingual line.
+  ASSERT_EQ(app.document().lines().GetCount(), 3u);
+  const std::string tag = platform::UpperCased(samples) + "\\EJ\\FENG5A.TXT(      9)";
+  EXPECT_EQ(app.document().lines()[0].rfind(tag, 0), 0u);
+  // Each build asked for its own dialog.
+  EXPECT_EQ(ui.dialogs(), (std::vector<int>{101, 103, 107, 107}));
 }
 
 TEST(ViewLayoutTest, LaysOutOnlyTheVisibleLinesOfTheWholeText) {
