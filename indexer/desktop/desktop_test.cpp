@@ -131,6 +131,22 @@ TEST(TemplateDialogTest, EveryTemplateIsDrawnWithItsControlsAtTheirPlaces) {
   }
 }
 
+TEST(TemplateDialogTest, TabGoesThroughTheControlsInTemplateOrder) {
+  platform::DialogControls controls;
+  const shell::DialogTemplate& dialog_template =
+      shell::FindDialogTemplate(shell::dialog_id::kDictionarySelection);
+  TemplateDialog window(dialog_template, controls, nullptr);
+  std::vector<QWidget*> expected;
+  for (const shell::ControlTemplate& control : dialog_template.controls) {
+    QWidget* widget = window.ControlWidget(control.id);
+    if (widget != nullptr && widget->focusPolicy() != Qt::NoFocus) expected.push_back(widget);
+  }
+  ASSERT_EQ(expected.size(), 18u);  // OK, Cancel, 8 boxes and the 8 buttons beside them
+  for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
+    EXPECT_EQ(expected[i]->nextInFocusChain(), expected[i + 1]) << i;
+  }
+}
+
 TEST(TemplateDialogTest, TheProgramIconIsCompiledIn) {
   EXPECT_FALSE(AppIcon().isNull());
   EXPECT_FALSE(AppIcon().pixmap(32, 32).isNull());
@@ -209,6 +225,28 @@ TEST_F(DesktopTest, MainWindowHasTheCaptionAndTheMenusAndGreysThemWhileACommandR
   EXPECT_FALSE(window.close());
   app.context().busy_flag() = 0;
   EXPECT_TRUE(window.close());
+}
+
+TEST_F(DesktopTest, AcceleratorsRunTheirCommands) {
+  MainWindow window(app);
+  ui.SetMainWindow(&window);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const std::string opened = temp / "opened.txt";
+  testing_support::WriteBytes(opened, "");
+  app.document().SetPathName(platform::ProgramPathOfHost(opened));
+  QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);  // New
+  EXPECT_EQ(window.windowTitle(), Text("Indexe - Windows アプリケーション INDEXER"));
+  EXPECT_EQ(app.document().GetPathName(), "");
+  // Ctrl+O opens the prompt titled "Open"; cancelling it changes nothing.
+  QString title;
+  WhenModalAppears([&](QWidget* modal) {
+    title = modal->windowTitle();
+    QMetaObject::invokeMethod(modal, "reject");
+  });
+  QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(title, "Open");
 }
 
 TEST_F(DesktopTest, SaveAsWritesTheLinesThroughTheFilePrompt) {
