@@ -142,8 +142,15 @@ TEST(TemplateDialogTest, TabGoesThroughTheControlsInTemplateOrder) {
     if (widget != nullptr && widget->focusPolicy() != Qt::NoFocus) expected.push_back(widget);
   }
   ASSERT_EQ(expected.size(), 18u);  // OK, Cancel, 8 boxes and the 8 buttons beside them
+  // What Tab reaches next: the next widget of the focus chain that takes the focus.
+  auto next_tab_stop = [](QWidget* widget) {
+    do {
+      widget = widget->nextInFocusChain();
+    } while (widget->focusPolicy() == Qt::NoFocus);
+    return widget;
+  };
   for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
-    EXPECT_EQ(expected[i]->nextInFocusChain(), expected[i + 1]) << i;
+    EXPECT_EQ(next_tab_stop(expected[i]), expected[i + 1]) << i;
   }
 }
 
