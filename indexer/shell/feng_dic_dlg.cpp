@@ -120,11 +120,7 @@ void CFengDicDlg::OnBrowse(int button_id) {
 
 void CFengDicDlg::OnChooseDirectory(std::string& member) {
   UpdateData(true);
-  CGetDirDialog chooser;
-  chooser.m_path = member;
-  if (chooser.DoModal(ui()) != platform::DialogResult::kOk) return;
-  member = chooser.m_path;
-  UpdateData(false);
+  if (CGetDirDialog::Choose(ui(), member)) UpdateData(false);
 }
 
 }  // namespace shell

@@ -123,4 +123,12 @@ void CGetDirDialog::OnDblclkDriveList() {
   UpdateData(false);
 }
 
+bool CGetDirDialog::Choose(platform::UserInterface& ui, std::string& directory) {
+  CGetDirDialog chooser;
+  chooser.m_path = directory;
+  if (chooser.DoModal(ui) != platform::DialogResult::kOk) return false;
+  directory = chooser.m_path;
+  return true;
+}
+
 }  // namespace shell

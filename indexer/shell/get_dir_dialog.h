@@ -36,6 +36,10 @@ class CGetDirDialog : public platform::Dialog {
 
   std::string m_path;
 
+  // What the browse buttons of the build dialogs do: runs the chooser on `ui` starting at
+  // `directory` and, when it ends with OK, stores the chosen directory there. True on OK.
+  static bool Choose(platform::UserInterface& ui, std::string& directory);
+
  protected:
   void OnInitDialog() override;
   void OnControlEvent(int control_id, platform::ControlEvent event) override;

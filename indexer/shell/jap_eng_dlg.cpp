@@ -55,11 +55,7 @@ void CJapEngDlg::OnControlEvent(int control_id, platform::ControlEvent event) {
 
 void CJapEngDlg::OnChooseDirectory(std::string& member) {
   UpdateData(true);
-  CGetDirDialog chooser;
-  chooser.m_path = member;
-  if (chooser.DoModal(ui()) != platform::DialogResult::kOk) return;
-  member = chooser.m_path;
-  UpdateData(false);
+  if (CGetDirDialog::Choose(ui(), member)) UpdateData(false);
 }
 
 }  // namespace shell
