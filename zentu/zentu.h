@@ -240,7 +240,10 @@ ZENTU_API int _Rekkc(int range, int fold, int check, int wordpos, int wordlen, c
  * characters, compared whole), one token per call: first with the text (writable), then with
  * NULL. The delimiter that ends a token is overwritten with NUL (both bytes for a double-byte
  * delimiter). Returns the token or NULL when none is left. The token position is process-wide
- * and separate from _strword's; the buffer must stay alive between the calls. */
+ * and separate from _strword's; the buffer must stay alive between the calls. A text that
+ * holds nothing but delimiters (or whose first token is a lone lead byte before the NUL)
+ * returns NULL without starting a scan: the position of an earlier text stays, and a
+ * following call with NULL goes on in that text, which must then still be alive. */
 ZENTU_API char* _mbstrtok(char* text, const char* delimiters);
 
 /* Copies text to out without its leading run of spaces (0x20) and double-byte spaces
