@@ -2,8 +2,8 @@
 // word list it writes from them, which reads every letter index file back.
 //
 // When the partial file reads without error, it also checks the result: every word of the
-// partial file is in a letter index file (letter case aside, as the tree folds it), the letter
-// files hold each word once, and the word list holds exactly their words.
+// partial file that has occurrences is in a letter index file (letter case aside, as the tree
+// folds it), the letter files hold each word once, and the word list holds exactly their words.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,13 +33,16 @@ std::string Folded(std::string_view word) {
   return folded;
 }
 
-// The words of an index file in file order; false when it cannot be read to its end.
+// The words of an index file in file order that have at least one occurrence (a record
+// without any inserts nothing); false when the file cannot be read to its end.
 bool ReadWords(const std::string& path, std::vector<std::string>& words) {
   try {
     platform::File file = platform::File::OpenForReading(path);
     store::IndexFileReader reader(file);
     if (!reader.ReadVersion()) return true;
-    while (reader.NextRecord()) words.emplace_back(reader.word());
+    while (reader.NextRecord()) {
+      if (!reader.OccurrenceRecords().empty()) words.emplace_back(reader.word());
+    }
     return true;
   } catch (const platform::FileError&) {
     return false;

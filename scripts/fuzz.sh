@@ -42,6 +42,11 @@ max_len_of() {
 }
 
 mkdir -p "$build_dir/fuzz-logs"
+# The targets write their input to a file at every run, and consolidation flushes the file
+# system each time: their scratch directories go on a memory file system when there is one.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 run_target() {
   local target=$1
   local binary=$build_dir/fuzz/$target
