@@ -63,7 +63,10 @@ void ModelInsert(std::unique_ptr<ModelNode>& root, std::string_view word,
     const int order = ModelCompare(word, (*at)->word);
     if (order == 0) {
       std::vector<store::Occurrence>& list = (*at)->occurrences;
-      if (list.back().offset != occurrence.offset) list.push_back(occurrence);
+      // A repeat of the last occurrence (same offset, same file) is dropped.
+      if (list.back().offset != occurrence.offset || list.back().file_id != occurrence.file_id) {
+        list.push_back(occurrence);
+      }
       return;
     }
     at = order < 0 ? &(*at)->lesser : &(*at)->greater;
