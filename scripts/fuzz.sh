@@ -24,7 +24,8 @@ fi
 scripts/setup.sh clang libclang-rt-14-dev
 build_dir=$root/build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DINDEXER_FUZZ=ON -DINDEXER_BUILD_TESTS=OFF -DINDEXER_BUILD_BENCHMARKS=OFF >/dev/null
+  -DINDEXER_FUZZ=ON -DINDEXER_BUILD_TESTS=OFF -DINDEXER_BUILD_BENCHMARKS=OFF \
+  -DINDEXER_BUILD_DESKTOP=OFF >/dev/null
 cmake --build "$build_dir" --target fuzz_targets --parallel 2
 
 targets=("$@")
