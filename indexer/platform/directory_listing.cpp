@@ -9,6 +9,7 @@
 #include "platform/host_path.h"
 #include "platform/shift_jis.h"
 #include "platform/wildcard.h"
+#include "platform/windows_path.h"
 
 namespace platform {
 namespace {
@@ -25,23 +26,6 @@ struct ListedName {
   }
 };
 
-// Splits the pattern after its last separator (a backslash that is not a second byte, a
-// slash, or the colon of a drive prefix): the directory part keeps its separator.
-void SplitPattern(std::string_view pattern, std::string_view& directory,
-                  std::string_view& name_pattern) {
-  std::size_t name_start = 0;
-  if (pattern.size() >= 2 && pattern[1] == ':') name_start = 2;
-  for (std::size_t i = name_start; i < pattern.size();) {
-    if (pattern[i] == '\\' || pattern[i] == '/') {
-      name_start = ++i;
-    } else {
-      i += CharacterLengthAt(pattern, i);
-    }
-  }
-  directory = pattern.substr(0, name_start);
-  name_pattern = pattern.substr(name_start);
-}
-
 bool IsRoot(const std::string& host_directory) {
   struct stat directory {};
   struct stat root {};
@@ -51,10 +35,8 @@ bool IsRoot(const std::string& host_directory) {
 
 std::vector<ListedName> Collect(std::string_view pattern, EntryKind kind,
                                 ReadOnlyFiles read_only, std::string* host_directory_out) {
-  std::string_view directory;
-  std::string_view name_pattern;
-  SplitPattern(pattern, directory, name_pattern);
-  std::string host_directory = ResolveHostPath(directory);
+  const std::string_view name_pattern = BaseNameOf(pattern);
+  std::string host_directory = ResolveHostPath(DirectoryPartOf(pattern));
   if (host_directory_out != nullptr) *host_directory_out = host_directory;
   std::vector<ListedName> listed;
   if (host_directory.empty()) return listed;  // a drive other than C:
@@ -97,9 +79,7 @@ std::vector<std::string> ListSubdirectories(std::string_view pattern) {
   std::vector<ListedName> listed =
       Collect(pattern, EntryKind::kDirectory, ReadOnlyFiles::kIncluded, &host_directory);
   std::vector<std::string> names;
-  std::string_view directory;
-  std::string_view name_pattern;
-  SplitPattern(pattern, directory, name_pattern);
+  const std::string_view name_pattern = BaseNameOf(pattern);
   struct stat info {};
   if (!host_directory.empty() && ::stat(host_directory.c_str(), &info) == 0 &&
       S_ISDIR(info.st_mode) && !IsRoot(host_directory) && MatchesWildcard("..", name_pattern)) {

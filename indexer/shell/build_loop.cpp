@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <optional>
 
-#include "building/base_name.h"
 #include "building/source_file_registry.h"
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "platform/progress_window.h"
 #include "platform/shift_jis.h"
+#include "platform/windows_path.h"
 #include "shell/busy_flag.h"
 
 namespace shell {
@@ -82,7 +82,7 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
       std::string& path = (*sources)[i];
       longest_path = std::max(longest_path, static_cast<std::int32_t>(path.size()));
       longest_name =
-          std::max(longest_name, static_cast<std::int32_t>(building::BaseNameOf(path).size()));
+          std::max(longest_name, static_cast<std::int32_t>(platform::BaseNameOf(path).size()));
       const std::string partial_path =
           platform::UpperCased(std::string(index_directory) + PartialIndexFileName(file_id));
       progress_window.SetText(progress::kSourceFile, path);

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "building/base_name.h"
+#include "platform/windows_path.h"
 #include "building/profile_keys.h"
 #include "platform/archive.h"
 #include "platform/file.h"
@@ -33,7 +33,7 @@ CIndexerDoc::CIndexerDoc(platform::Profile& application_profile, platform::UserI
 
 void CIndexerDoc::SetPathName(std::string_view path) {
   path_name_ = std::string(path);
-  title_ = std::string(building::BaseNameOf(path));
+  title_ = std::string(platform::BaseNameOf(path));
 }
 
 void CIndexerDoc::OnNewDocument() {
