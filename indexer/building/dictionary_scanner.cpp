@@ -8,6 +8,7 @@
 
 #include "platform/file_error.h"
 #include "platform/message_pump.h"
+#include "platform/scope_exit.h"
 #include "platform/shift_jis.h"
 #include "store/index_file_writer.h"
 #include "zentu/zentu.h"
@@ -72,10 +73,7 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
   m_sourceFile = platform::TextReader::TryOpen(path);
   if (!m_sourceFile) return;
   // The file is closed on every way out, a read error included.
-  struct CloseOnExit {
-    std::optional<platform::TextReader>& file;
-    ~CloseOnExit() { file.reset(); }
-  } close_on_exit{m_sourceFile};
+  const platform::ScopeExit close_file([this] { m_sourceFile.reset(); });
 
   index_.Reset();
   std::int64_t offset = 0;

@@ -8,6 +8,7 @@
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "platform/progress_window.h"
+#include "platform/scope_exit.h"
 #include "platform/shift_jis.h"
 #include "platform/windows_path.h"
 #include "shell/busy_flag.h"
@@ -46,10 +47,7 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
   ScopedBusyFlag busy(context.busy_flag());
   CIndexerDoc& document = context.document();
   // A build that ends early keeps no words of a half-done file in memory.
-  struct EmptyIndexOnExit {
-    store::CStringTreeIndex& index;
-    ~EmptyIndexOnExit() { index.Reset(); }
-  } empty_index_on_exit{document.index()};
+  const platform::ScopeExit empty_index([&document] { document.index().Reset(); });
   building::SourceFileRegistry registry(context.profiles(), index_directory);
 
   int file_id = 0;

@@ -6,6 +6,7 @@
 #include "building/profile_keys.h"
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "platform/scope_exit.h"
 #include "platform/ui_text.h"
 #include "query/occurrence_listing.h"
 #include "shell/busy_flag.h"
@@ -71,10 +72,7 @@ bool CIndexerDoc::ConsolidateIndexes(const std::vector<std::string>& partial_pat
   using building::profile_keys::kMergedFilename;
   const std::string index_directory = building::ReadString(profile_, kCurrentIndexDir);
   const std::string merged_filename = building::ReadString(profile_, kMergedFilename);
-  struct ClearOnExit {
-    int& flag;
-    ~ClearOnExit() { flag = 0; }
-  } clear_on_exit{m_busy};
+  const platform::ScopeExit clear_busy([this] { m_busy = 0; });
   return store::ConsolidateIndexes(
       m_index, partial_paths, index_directory, merged_filename,
       [this](bool writing) { m_busy = writing ? 1 : 0; },

@@ -10,6 +10,7 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/scope_exit.h"
 #include "store/block_arena.h"
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
@@ -206,18 +207,6 @@ class BucketSpill {
   std::uint64_t total_bytes_ = 0;  // of every record distributed
 };
 
-// Resets the index when consolidation ends, whichever way.
-class ResetOnExit {
- public:
-  explicit ResetOnExit(CStringTreeIndex& index) : index_(index) {}
-  ResetOnExit(const ResetOnExit&) = delete;
-  ResetOnExit& operator=(const ResetOnExit&) = delete;
-  ~ResetOnExit() { index_.Reset(); }
-
- private:
-  CStringTreeIndex& index_;
-};
-
 // Adds the words of `index` to the word list in the order its index file holds them
 // (pre-order), without copying them.
 void AddWordsInFileOrder(const CStringTreeIndex& index, WordListFileWriter& word_list) {
@@ -235,13 +224,10 @@ void AddWordsInFileOrder(const CStringTreeIndex& index, WordListFileWriter& word
 void WriteLetterFile(const CStringTreeIndex& index, const std::string& path,
                      const LetterFileWriteNotice& notice) {
   if (notice) notice(true);
-  try {
-    WriteIndexFile(index, path);
-  } catch (...) {
+  const platform::ScopeExit written([&notice] {
     if (notice) notice(false);
-    throw;
-  }
-  if (notice) notice(false);
+  });
+  WriteIndexFile(index, path);
 }
 
 }  // namespace
@@ -267,7 +253,7 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
   WordListFileWriter word_list(index_directory);
   bool wrote_letter_file = false;
   {
-    ResetOnExit reset_on_exit(index);
+    const platform::ScopeExit reset_index([&index] { index.Reset(); });
     index.Reset();
     BucketSpill spill(index_directory, memory_limit);
     // The amount: each partial file's bytes once read, then each bucket's share of them (its
