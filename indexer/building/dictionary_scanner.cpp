@@ -69,7 +69,7 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
   m_lineNumber = 0;
   m_offset = 0;
   m_pieceLength = 0;
-  m_entryType = 0;
+  m_entryType = store::entry_type::kDefault;
   m_sourceFile = platform::TextReader::TryOpen(path);
   if (!m_sourceFile) return;
   // The file is closed on every way out, a read error included.
@@ -91,11 +91,11 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
         inserted = IndexWords(m_scanStart, file_id, true);
         break;
       case LineRule::kBilingual:
-        ApplySeparatorRule(3);
+        ApplySeparatorRule(store::entry_type::kBilingual);
         inserted = IndexWords(m_scanStart, file_id, true);
         break;
       case LineRule::kJapaneseEnglish:
-        ApplySeparatorRule(4);
+        ApplySeparatorRule(store::entry_type::kJapaneseEnglish);
         inserted = IndexFields(file_id);
         break;
       case LineRule::kGeneric:
@@ -135,17 +135,17 @@ bool DictionaryScanner::ReadPiece() {
 
 void DictionaryScanner::ApplyEnglishJapaneseRule() {
   char* const piece = m_lineBuffer.data();
-  if (CutAtFirstMark(piece)) m_entryType = 0;
+  if (CutAtFirstMark(piece)) m_entryType = store::entry_type::kDefault;
   if (char* separator = std::strstr(piece, kSeparator)) {
     *separator = '\0';
-    m_entryType = 0;
+    m_entryType = store::entry_type::kDefault;
   }
   if (StartsWith(piece, kBlackSquare) || StartsWith(piece, kDiamond) ||
       StartsWith(piece, kBlackCircle)) {
-    m_entryType = 0;
+    m_entryType = store::entry_type::kDefault;
     m_scanStart = piece + 2;
   } else if (piece[0] == '*' && piece[1] == ' ') {
-    m_entryType = 2;
+    m_entryType = store::entry_type::kStarLine;
     m_scanStart = piece + 2;
   }
 }

@@ -94,7 +94,7 @@ class DictionaryScanner {
   std::int32_t m_offset = 0;
   std::int32_t m_pieceLength = 0;
   char* m_scanStart = nullptr;
-  std::uint8_t m_entryType = 0;
+  std::uint8_t m_entryType = store::entry_type::kDefault;
 };
 
 }  // namespace building

@@ -79,7 +79,8 @@ ExitStatus BuildEnglishJapanese(Session& session, const CommandLine& line) {
                                                                   : ExitStatus::kFailed;
 }
 
-ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line, int mode) {
+ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line,
+                                  building::BuildMode mode) {
   platform::Profile& profile = session.context.application_profile();
   building::JapEngValues values = building::JapEngValues::Load(profile, mode);
   const std::vector<Box> boxes = {
@@ -97,7 +98,7 @@ ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line, int
   if (session.shows_progress()) {
     session.ui.ExpectSourceFiles(CountSourceFiles(session, {values.m_dirName + values.m_fileName}));
   }
-  const bool finished = mode == 1 ? shell::BuildGeneric(session.context, values)
+  const bool finished = mode == building::BuildMode::kGeneric ? shell::BuildGeneric(session.context, values)
                                   : shell::BuildJapaneseEnglish(session.context, values);
   return finished ? ExitStatus::kSuccess : ExitStatus::kFailed;
 }
@@ -109,9 +110,9 @@ ExitStatus RunBuildCommand(Session& session, const CommandLine& line) {
     case Command::kBuildEnglishJapanese:
       return BuildEnglishJapanese(session, line);
     case Command::kBuildJapaneseEnglish:
-      return BuildWithFileSelection(session, line, 0);
+      return BuildWithFileSelection(session, line, building::BuildMode::kJapaneseEnglish);
     case Command::kBuildGeneric:
-      return BuildWithFileSelection(session, line, 1);
+      return BuildWithFileSelection(session, line, building::BuildMode::kGeneric);
     default:
       return ExitStatus::kUsage;
   }

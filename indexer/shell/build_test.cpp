@@ -63,7 +63,7 @@ class BuildTest : public ::testing::Test {
     return values;
   }
 
-  JapEngValues JapEngValuesFor(int mode, std::string file_name) {
+  JapEngValues JapEngValuesFor(building::BuildMode mode, std::string file_name) {
     JapEngValues values = JapEngValues::Load(fixture.app(), mode);
     values.m_dirName = dic;
     values.m_fileName = std::move(file_name);
@@ -325,7 +325,7 @@ TEST_F(BuildTest, ABuildWithNoMatchingFileRecordsZeroLengths) {
 
 TEST_F(BuildTest, JapaneseEnglishAndGenericBuildsUseTheirScanners) {
   WriteSource("WAEI.TXT", "あい : love●affection\r\nいぬ : dog\r\n");
-  BuildJapaneseEnglish(fixture.context, JapEngValuesFor(0, "WAEI.TXT"));
+  BuildJapaneseEnglish(fixture.context, JapEngValuesFor(building::BuildMode::kJapaneseEnglish, "WAEI.TXT"));
   auto index = FinishedIndex();
   EXPECT_EQ(index.at("love"), (std::vector<Occ>{{0, 0, 1, 4}}));
   EXPECT_EQ(index.at("affection"), (std::vector<Occ>{{0, 0, 1, 4}}));
@@ -338,7 +338,7 @@ TEST_F(BuildTest, JapaneseEnglishAndGenericBuildsUseTheirScanners) {
   archive += std::string("\0\xff\x1a", 3);
   fixture.WriteFile("dic/archive.zip", archive);
   WriteSource("build.log", "Error : disk full\r\n");
-  BuildGeneric(fixture.context, JapEngValuesFor(1, "*.*"));
+  BuildGeneric(fixture.context, JapEngValuesFor(building::BuildMode::kGeneric, "*.*"));
   index = FinishedIndex();
   EXPECT_EQ(index.at("error"), (std::vector<Occ>{{1, 0, 1, 0}}));
   EXPECT_EQ(index.at("zip"), (std::vector<Occ>{{0, 0, 0, 0}}));

@@ -44,22 +44,22 @@ void CIndexerDoc::OnNewDocument() {
 
 void CIndexerDoc::ScanEnglishJapaneseFile(std::string_view path, std::int16_t file_id) {
   ScopedBusyFlag busy(m_busy);
-  m_scanner.ScanEnglishJapaneseFile(path, file_id);
+  scanner_.ScanEnglishJapaneseFile(path, file_id);
 }
 
 void CIndexerDoc::ScanBilingualFile(std::string_view path, std::int16_t file_id) {
   ScopedBusyFlag busy(m_busy);
-  m_scanner.ScanBilingualFile(path, file_id);
+  scanner_.ScanBilingualFile(path, file_id);
 }
 
 void CIndexerDoc::ScanJapaneseEnglishFile(std::string_view path, std::int16_t file_id) {
   ScopedBusyFlag busy(m_busy);
-  m_scanner.ScanJapaneseEnglishFile(path, file_id);
+  scanner_.ScanJapaneseEnglishFile(path, file_id);
 }
 
 void CIndexerDoc::ScanGenericFile(std::string_view path, std::int16_t file_id) {
   ScopedBusyFlag busy(m_busy);
-  m_scanner.ScanGenericFile(path, file_id);
+  scanner_.ScanGenericFile(path, file_id);
 }
 
 void CIndexerDoc::SaveIndexFile(std::string_view path) {

@@ -82,7 +82,7 @@ class CIndexerDoc {
   const query::CExStringList& lines() const { return m_lines; }
   int busy() const { return m_busy; }
   int tag_form() const { return m_tagForm; }
-  const building::DictionaryScanner& scanner() const { return m_scanner; }
+  const building::DictionaryScanner& scanner() const { return scanner_; }
   platform::Profile& application_profile() { return profile_; }
 
  private:
@@ -96,7 +96,7 @@ class CIndexerDoc {
   query::CExStringList m_lines;
   int m_busy = 0;
   int m_tagForm = 0;
-  building::DictionaryScanner m_scanner{m_index};
+  building::DictionaryScanner scanner_{m_index};
 };
 
 }  // namespace shell
