@@ -70,6 +70,7 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
   m_offset = 0;
   m_pieceLength = 0;
   m_entryType = store::entry_type::kDefault;
+  out_of_memory_ = false;
   m_sourceFile = platform::TextReader::TryOpen(path);
   if (!m_sourceFile) return;
   // The file is closed on every way out, a read error included.
@@ -102,7 +103,10 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
         inserted = IndexWords(m_scanStart, file_id, true);
         break;
     }
-    if (!inserted) return;
+    if (!inserted) {
+      out_of_memory_ = true;
+      return;
+    }
     offset += m_pieceLength;
   }
   m_offset = static_cast<std::int32_t>(std::min<std::int64_t>(

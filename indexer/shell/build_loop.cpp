@@ -1,11 +1,13 @@
 #include "shell/build_loop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
 #include "building/source_file_registry.h"
 #include "platform/file.h"
+#include "platform/file_error.h"
 #include "platform/memory.h"
 #include "platform/progress_window.h"
 #include "platform/scope_exit.h"
@@ -88,6 +90,10 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
 
       const auto id = static_cast<std::int16_t>(file_id);
       (document.*phase.scan)(path, id);
+      if (document.scanner().ran_out_of_memory()) {
+        // Half a file's words would make an index that silently lacks the rest.
+        throw platform::FileError(path, "index", ENOMEM);
+      }
       if (!document.index().IsEmpty()) document.SaveIndexFile(partial_path);
       registry.Register(id, path);
       ++file_id;

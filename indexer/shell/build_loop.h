@@ -40,7 +40,9 @@ struct BuildPhase {
 //   5. close the progress window, beep and show "Finished!".
 // A listing that cannot be made ends the build with "失敗しました(/_;)". A file error ends it
 // by propagating to the caller, with the partial files and profile entries written so far left
-// in place. On every way out the progress window is gone and the view is no longer busy. A
+// in place and the finished index as it was; so does a source file that the index runs out of
+// memory for (platform::FileError "cannot index PATH" with ENOMEM), of which no partial file is
+// written. On every way out the progress window is gone and the view is no longer busy. A
 // build asked for while a command runs does nothing. True when the build ran to its end
 // ("Finished!" shown); false when it did not run or its listing failed.
 bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
