@@ -462,6 +462,73 @@ TEST_F(CliTest, AMissingOrUnwritableIndexDirectoryFailsTheBuild) {
   EXPECT_FALSE(fs::exists(temp.path() / "missing"));
 }
 
+// A build that the window ends with "Finished!" without having made an index of what was asked
+// fails for a script, with the reason; what it passed over is named in warnings.
+TEST_F(CliTest, ABuildThatIndexedNothingFailsAndWhatItPassedOverIsNamed) {
+  fs::create_directories(temp.path() / "empty-files");
+  WriteBytes(temp / "empty-files/EMPTY.TXT", "");
+  fs::create_symlink("loop", temp.path() / "loop");
+  const auto utf8_directory = [](const fs::path& host) {
+    return platform::Cp932ToUtf8(ProgramDirectory(host));
+  };
+  const std::string index = index_dir.string();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"build", "generic", "--dir", temp / "missing", "--files", "*.TXT", "--index-dir", index},
+       "the dictionary directory " + utf8_directory(temp.path() / "missing") + " does not exist"},
+      {{"build", "generic", "--dir", temp / "loop", "--files", "*.TXT", "--index-dir", index},
+       "cannot read the dictionary directory " + utf8_directory(temp.path() / "loop") +
+           ": Too many levels of symbolic links"},
+      {{"build", "generic", "--dir", (kSamples / "generic").string(), "--files", "NOTHING*.*",
+        "--index-dir", index},
+       "no file matches " + utf8_directory(kSamples / "generic") + "NOTHING*.*"},
+      {{"build", "ej", "--dir", (kSamples / "ej").string(), "--general", "X*", "--tech", "Y*",
+        "--index-dir", index},
+       "no file matches " + utf8_directory(kSamples / "ej") + "X*, " +
+           utf8_directory(kSamples / "ej") + "Y*"},
+      {{"build", "generic", "--dir", temp / "empty-files", "--files", "*.TXT", "--index-dir",
+        index},
+       "nothing was consolidated: no partial index file in " + utf8_directory(index_dir) +
+           " (no source file held a word)"},
+      {{"build", "ej", "--dir", (kSamples / "ej").string(), "--general", "FENG5A.TXT", "--tech",
+        "", "--index-dir", ""},
+       "nothing was consolidated: no index directory is given, so the partial index files stay "
+       "in the current directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    const Outcome run = Cli(c.arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Finished!\nerror: " + c.error + "\n");
+  }
+
+  // Names that upper-case alike, a name with a backslash, files beyond the 200th: warnings.
+  const fs::path many = temp.path() / "many";
+  fs::create_directories(many);
+  WriteBytes((many / "a.txt").string(), "apple\r\n");
+  WriteBytes((many / "A.TXT").string(), "Apple\r\n");
+  WriteBytes((many / "b\\c.txt").string(), "cherry\r\n");
+  for (int i = 0; i < 198; ++i) {  // 201 files in all
+    WriteBytes((many / ("F" + std::to_string(1000 + i) + ".TXT")).string(), "w\r\n");
+  }
+  const Outcome run = Cli({"build", "generic", "--dir", many.string(), "--files", "*.TXT",
+                           "--index-dir", index_dir.string()});
+  EXPECT_EQ(run.status, 0);
+  const std::string dir = utf8_directory(many);
+  EXPECT_EQ(run.err,
+            "Finished!\n"
+            "warning: not indexed, beyond the 200 source files of a build: " +
+                platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(many))) +
+                "F1197.TXT\n" +
+                "warning: " + dir + "A.TXT and " + dir +
+                "a.txt differ only in letter case; the build read one of them for both\n" +
+                "warning: the name " + dir +
+                "b\\c.txt holds a backslash, which separates directories; not indexed\n");
+}
+
 TEST_F(CliTest, MergeConsolidatesWhatAStoppedBuildLeft) {
   // "qvxindex.ini" cannot be written: the build stops after its first partial index file.
   fs::create_directories(index_dir / "qvxindex.ini");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <tuple>
 
 #include "platform/host_path.h"
@@ -33,18 +34,34 @@ bool IsRoot(const std::string& host_directory) {
          directory.st_dev == root.st_dev && directory.st_ino == root.st_ino;
 }
 
+// The entries of the pattern's directory that match, sorted; empty with `error` set to the
+// system's error number when the directory cannot be read.
 std::vector<ListedName> Collect(std::string_view pattern, EntryKind kind,
-                                ReadOnlyFiles read_only, std::string* host_directory_out) {
+                                ReadOnlyFiles read_only, std::string* host_directory_out,
+                                int& error) {
+  error = 0;
   const std::string_view name_pattern = BaseNameOf(pattern);
   std::string host_directory = ResolveHostPath(DirectoryPartOf(pattern));
   if (host_directory_out != nullptr) *host_directory_out = host_directory;
   std::vector<ListedName> listed;
-  if (host_directory.empty()) return listed;  // a drive other than C:
+  if (host_directory.empty()) {  // a drive other than C:
+    error = ENOENT;
+    return listed;
+  }
   DIR* stream = ::opendir(host_directory.c_str());
-  if (stream == nullptr) return listed;
+  if (stream == nullptr) {
+    error = errno;
+    return listed;
+  }
   std::string prefix = host_directory;
   if (prefix.back() != '/') prefix += '/';
-  while (const dirent* entry = ::readdir(stream)) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(stream);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
     std::string_view host_name = entry->d_name;
     if (host_name.empty() || host_name[0] == '.') continue;  // hidden, "." and ".."
     std::string name = ProgramNameOfHost(host_name);
@@ -60,6 +77,10 @@ std::vector<ListedName> Collect(std::string_view pattern, EntryKind kind,
     listed.push_back({UpperCased(name), std::move(name), std::string(host_name)});
   }
   ::closedir(stream);
+  if (error != 0) {
+    listed.clear();  // a directory read halfway is not listed as if that were all of it
+    return listed;
+  }
   std::sort(listed.begin(), listed.end());
   return listed;
 }
@@ -67,17 +88,23 @@ std::vector<ListedName> Collect(std::string_view pattern, EntryKind kind,
 }  // namespace
 
 std::vector<std::string> ListFiles(std::string_view pattern, ReadOnlyFiles read_only) {
-  std::vector<std::string> names;
-  for (ListedName& listed : Collect(pattern, EntryKind::kFile, read_only, nullptr)) {
-    names.push_back(std::move(listed.name));
+  return ListFilesReportingErrors(pattern, read_only).names;
+}
+
+FileListing ListFilesReportingErrors(std::string_view pattern, ReadOnlyFiles read_only) {
+  FileListing listing;
+  for (ListedName& listed :
+       Collect(pattern, EntryKind::kFile, read_only, nullptr, listing.directory_error)) {
+    listing.names.push_back(std::move(listed.name));
   }
-  return names;
+  return listing;
 }
 
 std::vector<std::string> ListSubdirectories(std::string_view pattern) {
   std::string host_directory;
+  int error = 0;
   std::vector<ListedName> listed =
-      Collect(pattern, EntryKind::kDirectory, ReadOnlyFiles::kIncluded, &host_directory);
+      Collect(pattern, EntryKind::kDirectory, ReadOnlyFiles::kIncluded, &host_directory, error);
   std::vector<std::string> names;
   const std::string_view name_pattern = BaseNameOf(pattern);
   struct stat info {};

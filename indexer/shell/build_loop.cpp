@@ -18,17 +18,37 @@
 namespace shell {
 namespace {
 
-// Lists every pattern in order; each name upper-cased after `directory`. Empty when a listing
-// cannot be made.
+// Whether a listed name holds a separator, so that a path ending in it names another file.
+bool HoldsSeparator(std::string_view name) {
+  return !platform::DirectoryPartOf(platform::WithoutDrive(name)).empty();
+}
+
+// Lists every pattern in order; each name upper-cased after `directory`, and what the listings
+// met noted in `report`. Empty when a listing cannot be made.
 std::optional<std::vector<std::string>> ListSourcePaths(CommandContext& context,
                                                         const std::vector<std::string>& patterns,
-                                                        std::string_view directory) {
+                                                        std::string_view directory,
+                                                        BuildReport& report) {
   std::vector<std::string> paths;
   for (const std::string& pattern : patterns) {
-    std::optional<std::vector<std::string>> names = context.ListFiles(pattern);
-    if (!names) return std::nullopt;
-    for (const std::string& name : *names) {
-      paths.push_back(std::string(directory) + platform::UpperCased(name));
+    std::optional<platform::FileListing> listing = context.ListFiles(pattern);
+    if (!listing) return std::nullopt;
+    if (listing->directory_error != 0) {
+      report.unreadable_directories.push_back({pattern, listing->directory_error});
+    }
+    const std::vector<std::string>& names = listing->names;
+    report.listed_files += static_cast<int>(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      std::string upper = platform::UpperCased(names[i]);
+      // The listing is in upper-cased order: names that upper-case alike are neighbours.
+      if (i > 0 && platform::EqualIgnoringCase(names[i - 1], names[i])) {
+        report.same_upper_case_names.emplace_back(std::string(directory) + names[i - 1],
+                                                  std::string(directory) + names[i]);
+      }
+      if (HoldsSeparator(names[i])) {
+        report.names_with_backslash.push_back(std::string(directory) + names[i]);
+      }
+      paths.push_back(std::string(directory) + upper);
     }
   }
   return paths;
@@ -42,10 +62,11 @@ std::string PartialIndexFileName(int file_id) {
   return name;
 }
 
-bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
-              std::string_view index_directory, const std::vector<BuildPhase>& phases) {
+BuildReport RunBuild(CommandContext& context, std::string_view dictionary_directory,
+                     std::string_view index_directory, const std::vector<BuildPhase>& phases) {
   namespace progress = platform::progress_window;
-  if (!context.IsCommandEnabled()) return false;
+  BuildReport report;
+  if (!context.IsCommandEnabled()) return report;
   ScopedBusyFlag busy(context.busy_flag());
   CIndexerDoc& document = context.document();
   // A build that ends early keeps no words of a half-done file in memory.
@@ -60,12 +81,12 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
   auto fail_listing = [&] {
     progress_window.Destroy();
     context.ReportListingFailure();
-    return false;
+    return report;
   };
 
   for (const BuildPhase& phase : phases) {
     std::optional<std::vector<std::string>> sources =
-        ListSourcePaths(context, phase.patterns, dictionary_directory);
+        ListSourcePaths(context, phase.patterns, dictionary_directory, report);
     if (!sources) return fail_listing();
     progress_window.Create();  // once the first phase is listed
     // The amount shown: bytes of the source files scanned of those this build will scan so far.
@@ -74,6 +95,9 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
          ++i) {
       platform::UpperCaseInPlace((*sources)[i]);
       sizes.push_back(platform::FileSize((*sources)[i]).value_or(0));
+    }
+    for (std::size_t i = sizes.size(); i < sources->size(); ++i) {
+      report.beyond_limit.push_back(platform::UpperCased((*sources)[i]));
     }
     std::uint64_t total_bytes = scanned_bytes;
     for (const std::uint64_t size : sizes) total_bytes += size;
@@ -109,20 +133,21 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
   progress_window.SetText(progress::kSourceFile, progress::FinishedText());
   progress_window.SetText(progress::kIndexFile, progress::FinishedText());
   progress_window.SetText(progress::kStage, progress::ConsolidationStageText());
-  std::optional<std::vector<std::string>> partial_names =
+  std::optional<platform::FileListing> partial_files =
       context.ListFiles(std::string(index_directory) + "IDX_TEST.*");
-  if (!partial_names) return fail_listing();
+  if (!partial_files) return fail_listing();
   std::vector<std::string> partial_paths;
-  for (const std::string& name : *partial_names) {
+  for (const std::string& name : partial_files->names) {
     partial_paths.push_back(std::string(index_directory) + platform::UpperCased(name));
   }
   platform::ReturnFreeMemoryToSystem();
-  document.ConsolidateIndexes(partial_paths);
+  report.consolidated = document.ConsolidateIndexes(partial_paths);
 
   progress_window.Destroy();
   context.ui().Beep();
   context.ui().ShowMessage("Finished!");
-  return true;
+  report.finished = true;
+  return report;
 }
 
 }  // namespace shell
