@@ -345,6 +345,38 @@ TEST_F(CliTest, TheWindowBuildsTheSameIndexAsTheCommandLine) {
   }
 }
 
+// A listing that stops at a source file it cannot read keeps its lines, as the window does, but
+// fails and names the file.
+TEST_F(CliTest, ASearchThatCannotReadASourceFileFailsAndNamesIt) {
+  BuildEnglishJapaneseSamples();
+  std::string hoi_id;
+  for (int id = 0; id < 7 && hoi_id.empty(); ++id) {
+    if (ProfileValue("FileID", std::to_string(id)).ends_with("FENGHOI.TXT")) {
+      hoi_id = std::to_string(id);
+    }
+  }
+  ASSERT_FALSE(hoi_id.empty());
+  const auto set_path = [this, &hoi_id](const std::string& path) {
+    auto file = platform::ProfileFile::AtHostPath(profile, false);
+    file->WriteString("FileID", hoi_id, path);
+    file->Flush();
+  };
+
+  set_path("C:\\GONE\\FENGHOI.TXT");
+  Outcome run = Cli({"search", "apple"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, Lines({kAppleLines[0], kAppleLines[1]}));
+  EXPECT_EQ(run.err, "error: the listing stopped at file ID " + hoi_id +
+                         ": cannot open its source file C:\\GONE\\FENGHOI.TXT\n");
+
+  set_path("");
+  run = Cli({"search", "apple"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, Lines({kAppleLines[0], kAppleLines[1]}));
+  EXPECT_EQ(run.err, "error: the listing stopped at file ID " + hoi_id +
+                         ", which has no source file in the profile\n");
+}
+
 TEST_F(CliTest, RawSearchWritesWhatFileSaveWrites) {
   BuildEnglishJapaneseSamples();
   for (const bool tag : {false, true}) {

@@ -8,7 +8,6 @@
 #include "platform/file.h"
 #include "platform/scope_exit.h"
 #include "platform/ui_text.h"
-#include "query/occurrence_listing.h"
 #include "shell/busy_flag.h"
 #include "store/consolidation.h"
 #include "store/index_file_reader.h"
@@ -84,20 +83,22 @@ bool CIndexerDoc::WriteWordList() {
                        m_index);
 }
 
-void CIndexerDoc::SearchIndexFile(std::string_view keyword, std::string_view index_path) {
+std::optional<query::UnreadSource> CIndexerDoc::SearchIndexFile(std::string_view keyword,
+                                                                std::string_view index_path) {
   ScopedBusyFlag busy(m_busy);
   std::optional<platform::File> file = platform::File::TryOpenForReading(index_path);
-  if (!file) return;
+  if (!file) return std::nullopt;
   store::IndexFileReader reader(*file);
   if (!reader.ReadVersion()) {
     ui_.ShowMessage(UnsupportedIndexFormatMessage(), platform::MessageIcon::kWarning);
-    return;
+    return std::nullopt;
   }
-  query::ListOccurrences(keyword, reader, profile_, m_tagForm, m_lines,
-                         [this] { UpdateAllViews(); });
+  std::optional<query::UnreadSource> unread = query::ListOccurrences(
+      keyword, reader, profile_, m_tagForm, m_lines, [this] { UpdateAllViews(); });
   m_lines.ComputeLongestLength();
   file->Close();
   UpdateAllViews();
+  return unread;
 }
 
 void CIndexerDoc::SaveText(std::string_view path) const {
