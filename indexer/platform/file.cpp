@@ -34,6 +34,22 @@ int OpenRegularForReading(const std::string& host_path) {
   return fd;
 }
 
+// Writes the directory that holds `host_path` to disk, so that a rename into it survives a
+// system crash. Returns false with errno set.
+bool SyncDirectoryOf(const std::string& host_path) {
+  const std::string::size_type slash = host_path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".")
+                             : slash == 0               ? std::string("/")
+                                                        : host_path.substr(0, slash);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return synced;
+}
+
 std::string TemporaryNameBeside(const std::string& host_path) {
   static std::mt19937_64 generator{std::random_device{}()};
   std::string::size_type slash = host_path.rfind('/');
@@ -185,6 +201,7 @@ void File::CommitReplacement(bool sync) {
     throw FileError(path_, "replace", saved);
   }
   temporary_host_path_.clear();
+  if (sync && !SyncDirectoryOf(host_path_)) throw FileError(path_, "write to disk", errno);
 }
 
 void DeleteFile(std::string_view path) {

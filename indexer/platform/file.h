@@ -46,8 +46,10 @@ class File {
   // Positions the file `offset` bytes from its start.
   void SeekTo(std::uint64_t offset);
   void Close();
-  // For a file made by CreateReplacing: writes it to disk, closes it and renames it over the
-  // target. Throws FileError when any of that fails (the temporary is then removed).
+  // For a file made by CreateReplacing: writes it to disk, closes it, renames it over the
+  // target and writes the directory to disk, so that after a system crash the target is the
+  // whole new file. Throws FileError when any of that fails (the temporary is removed when the
+  // rename has not happened; a failure to write the directory comes after it).
   void Commit();
   // Commit() without writing the file to disk first: the rename is as atomic for every reader,
   // but after a system crash the target may hold the old file or an empty or partial new one.
