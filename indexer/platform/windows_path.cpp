@@ -15,6 +15,17 @@ std::size_t CharacterLength(std::string_view text, std::size_t at, PathEncoding 
   return encoding == PathEncoding::kCp932 ? CharacterLengthAt(text, at) : 1;
 }
 
+std::optional<char> DriveLetterOf(std::string_view path) {
+  if (DrivePrefixLength(path) == 0) return std::nullopt;
+  const char letter = path[0];
+  return letter >= 'a' ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+bool IsRootedPath(std::string_view path) {
+  const std::string_view rest = path.substr(DrivePrefixLength(path));
+  return !rest.empty() && IsPathSeparator(rest[0]);
+}
+
 // Where the base name of `path` begins: after the last separator, or after the drive prefix.
 std::size_t BaseNameStart(std::string_view path) {
   std::size_t start = DrivePrefixLength(path);
@@ -51,24 +62,8 @@ WindowsPathParts ParseWindowsPath(std::string_view path, PathEncoding encoding) 
   return parts;
 }
 
-std::optional<char> DriveLetterOf(std::string_view path) {
-  if (DrivePrefixLength(path) == 0) return std::nullopt;
-  const char letter = path[0];
-  return letter >= 'a' ? static_cast<char>(letter - 'a' + 'A') : letter;
-}
-
 std::string_view WithoutDrive(std::string_view path) {
   return path.substr(DrivePrefixLength(path));
-}
-
-bool IsRootedPath(std::string_view path) {
-  const std::string_view rest = WithoutDrive(path);
-  return !rest.empty() && IsPathSeparator(rest[0]);
-}
-
-bool EndsWithSeparator(std::string_view path) {
-  const std::size_t start = BaseNameStart(path);
-  return start == path.size() && start > DrivePrefixLength(path);
 }
 
 bool IsBareFileName(std::string_view path) { return BaseNameStart(path) == 0; }

@@ -49,16 +49,8 @@ struct WindowsPathParts {
 WindowsPathParts ParseWindowsPath(std::string_view path,
                                   PathEncoding encoding = PathEncoding::kCp932);
 
-// The drive letter, upper-cased, of a path with a drive prefix.
-std::optional<char> DriveLetterOf(std::string_view path);
-
 // `path` without its drive prefix ("C:\DIC\" is "\DIC\", "C:DIC" is "DIC").
 std::string_view WithoutDrive(std::string_view path);
-
-bool IsRootedPath(std::string_view path);
-
-// Whether the last character of `path` is a separator.
-bool EndsWithSeparator(std::string_view path);
 
 bool IsBareFileName(std::string_view path);
 

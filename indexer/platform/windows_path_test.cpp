@@ -57,11 +57,8 @@ TEST(WindowsPathTest, TableOfCases) {
     SCOPED_TRACE(c.path);
     const WindowsPathParts parts = ParseWindowsPath(c.path);
     EXPECT_EQ(parts.drive, c.drive);
-    EXPECT_EQ(DriveLetterOf(c.path), c.drive);
     EXPECT_EQ(parts.rooted, c.rooted);
-    EXPECT_EQ(IsRootedPath(c.path), c.rooted);
     EXPECT_EQ(parts.trailing_separator, c.trailing);
-    EXPECT_EQ(EndsWithSeparator(c.path), c.trailing);
     EXPECT_EQ(std::vector<std::string>(parts.components.begin(), parts.components.end()),
               c.components);
     EXPECT_EQ(DirectoryPartOf(c.path), c.directory);
