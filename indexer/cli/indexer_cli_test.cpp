@@ -622,6 +622,27 @@ TEST_F(CliTest, WordListAndDump) {
   EXPECT_EQ(run.err.rfind("error: cannot create ", 0), 0u) << run.err;
 }
 
+// With a fresh profile the word list and the dump have no index directory; the window would
+// write into the current directory, replacing files of those names there.
+TEST_F(CliTest, WordListAndDumpWithoutIndexDirectoryAreRefused) {
+  WriteBytes(temp / "wordlist.qvx", "someone's file");
+  WriteBytes(temp / "DUMP.A", "someone's file");
+  const struct {
+    std::string command;
+    std::string key;
+  } cases[] = {{"wordlist", "Current/IndexDir"}, {"dump", "FENGDIC/IndexDir"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Outcome run = Cli({c.command});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "error: no index directory: " + c.key +
+                           " of the profile is empty (a build sets it); nothing was written\n");
+  }
+  EXPECT_EQ(ReadBytes(temp / "wordlist.qvx"), "someone's file");
+  EXPECT_EQ(ReadBytes(temp / "DUMP.A"), "someone's file");
+  EXPECT_FALSE(fs::exists(temp.path() / "DUMP._"));
+}
+
 TEST_F(CliTest, KeywordsAreCheckedAsTheDialogChecksThem) {
   const struct {
     std::string keyword;
