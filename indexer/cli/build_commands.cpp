@@ -16,6 +16,7 @@
 #include "platform/windows_path.h"
 #include "shell/build_loop.h"
 #include "shell/english_japanese_build.h"
+#include "shell/index_directory_lock.h"
 #include "shell/single_phase_build.h"
 
 namespace cli {
@@ -129,6 +130,8 @@ ExitStatus BuildEnglishJapanese(Session& session, const CommandLine& line) {
       {"bilingual", &values.m_biling, false}, {"index-dir", &values.m_indexDir, true},
   };
   if (!TypeIntoBoxes(session, line, boxes)) return ExitStatus::kUsage;
+  // Before the dialog's values reach the profile: a refused build changes nothing.
+  const platform::DirectoryLock lock = shell::LockIndexDirectory(values.m_indexDir);
   values.Save(profile);
 
   std::vector<std::string> patterns;
@@ -155,6 +158,7 @@ ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line,
     session.ui.ShowMessage(*message);
     return ExitStatus::kUsage;
   }
+  const platform::DirectoryLock lock = shell::LockIndexDirectory(values.m_indexDir);
   values.Save(profile);
 
   const std::vector<std::string> patterns = {values.m_dirName + values.m_fileName};

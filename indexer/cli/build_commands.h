@@ -12,7 +12,9 @@ namespace cli {
 // on the command line (an empty value empties a box), and presses OK: the dialog's checks
 // (Japanese-English and generic: a file name, a directory and an index directory are needed;
 // the message, exit status 2, nothing written), the dialog's profile writes in its order, then
-// the build itself (shell/build_loop.h).
+// the build itself (shell/build_loop.h). The index directory is locked before the dialog's
+// values are saved (shell/index_directory_lock.h): while another process writes there the
+// build is refused with that error (exit status 1) and nothing is written.
 //
 // Directories are converted by DirectoryArgument, patterns by Cp932Argument (argument_text.h);
 // a value refused there is a usage error, before anything is written.

@@ -3,6 +3,7 @@
 // bytes of its stdout and stderr, and the files it leaves.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -559,6 +561,106 @@ TEST_F(CliTest, ABuildThatIndexedNothingFailsAndWhatItPassedOverIsNamed) {
                 "a.txt differ only in letter case; the build read one of them for both\n" +
                 "warning: the name " + dir +
                 "b\\c.txt holds a backslash, which separates directories; not indexed\n");
+}
+
+// Whether the process `pid` holds a flock lock on the file `path` (from /proc/locks).
+bool HoldsFlock(pid_t pid, const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  std::ifstream locks("/proc/locks");
+  const std::string owner = " " + std::to_string(pid) + " ";
+  const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("FLOCK") != std::string::npos && line.find(owner) != std::string::npos &&
+        line.find(inode) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Two processes on one index directory: while a build holds it, a second build, a merge and a
+// word list are refused at once and change nothing, and the first build's index is that of a
+// build alone.
+TEST_F(CliTest, ASecondWriterIsRefusedWhileABuildRuns) {
+  const std::vector<std::string> build = {"build", "ej", "--dir", (kSamples / "ej").string(),
+                                          "--bilingual", "BILING.TXT", "--index-dir",
+                                          index_dir.string()};
+  // The first build's stderr is a full pipe: it stops at "Finished!", its index written and
+  // its lock still held, until the pipe is read.
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ::fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK);
+  const std::string filler(4096, 'x');
+  std::size_t filled = 0;
+  while (::write(pipe_ends[1], filler.data(), filler.size()) > 0) filled += filler.size();
+  ::fcntl(pipe_ends[1], F_SETFL, 0);
+  std::vector<std::string> arguments = {"--profile", profile};
+  arguments.insert(arguments.end(), build.begin(), build.end());
+  const int out_fd = ::open((temp / "first-out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const pid_t first = ::fork();
+  if (first == 0) {
+    ::close(pipe_ends[0]);
+    ExecCli(arguments, temp.path(), temp.path() / "scratch/config", out_fd, pipe_ends[1]);
+  }
+  ::close(pipe_ends[1]);
+  ::close(out_fd);
+  const fs::path lock_file = index_dir / ".indexer-lock";
+  int status = 0;
+  while (!HoldsFlock(first, lock_file)) {
+    ASSERT_EQ(::waitpid(first, &status, WNOHANG), 0) << "the first build ended early";
+    ::usleep(1000);
+  }
+
+  // The second writers use a profile of their own that names the same directory.
+  const std::string other_profile = temp / "OTHER.INI";
+  {
+    auto other = platform::ProfileFile::AtHostPath(other_profile, false);
+    other->WriteString("FENGDIC", "IndexDir", ProgramDirectory(index_dir));
+    other->WriteString("Current", "IndexDir", ProgramDirectory(index_dir));
+  }
+  const std::string other_before = ReadBytes(other_profile);
+  const std::string refusal =
+      "error: another build, merge, word list or dump is running in the index directory " +
+      platform::Cp932ToUtf8(ProgramDirectory(index_dir)) + "; try again when it has finished\n";
+  for (const std::vector<std::string>& second :
+       {std::vector<std::string>{"build", "generic", "--dir", (kSamples / "generic").string(),
+                                 "--files", "*.TXT", "--index-dir", index_dir.string()},
+        std::vector<std::string>{"merge"}, std::vector<std::string>{"wordlist"}}) {
+    SCOPED_TRACE(second.front());
+    std::vector<std::string> with_profile = {"--profile", other_profile};
+    with_profile.insert(with_profile.end(), second.begin(), second.end());
+    const Outcome run = RunProcess(with_profile, temp.path(), temp.path() / "scratch");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, refusal);
+    EXPECT_EQ(ReadBytes(other_profile), other_before);
+  }
+
+  // Reading the pipe lets the first build end.
+  std::string first_err;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+    first_err.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipe_ends[0]);
+  ::waitpid(first, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(first_err.substr(filled), "Finished!\n");
+
+  // The same build alone, into another directory, leaves the same files.
+  const fs::path lone = temp.path() / "lone";
+  fs::create_directories(lone);
+  std::vector<std::string> lone_build = {"--profile", temp / "LONE.INI"};
+  lone_build.insert(lone_build.end(), build.begin(), build.end());
+  lone_build.back() = lone.string();
+  ASSERT_EQ(RunProcess(lone_build, temp.path(), temp.path() / "scratch").status, 0);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(lone)) names.push_back(entry.path().filename());
+  EXPECT_GE(names.size(), 5u);
+  for (const std::string& name : names) {
+    EXPECT_EQ(ReadBytes((index_dir / name).string()), ReadBytes((lone / name).string())) << name;
+  }
 }
 
 TEST_F(CliTest, MergeConsolidatesWhatAStoppedBuildLeft) {

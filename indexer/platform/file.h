@@ -80,6 +80,13 @@ void DeleteFile(std::string_view path);
 // the files they were made from are deleted.
 void SyncFileSystemOf(std::string_view directory_path);
 
+// Removes from the directory named by the program path `directory` the temporaries of
+// replacements (CreateReplacing) that a process which has ended left behind, as a killed one
+// does. A temporary is named after its target and its process ("." + target name + ".tmp-" +
+// process ID + "-" + 8 hex digits), so those of a live process, this one included, stay.
+// Errors are passed over: what cannot be removed now is removed another time.
+void RemoveStaleTemporaries(std::string_view directory);
+
 // Whether a regular file exists under the program path.
 bool FileExists(std::string_view path);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "building/profile_keys.h"
 #include "building/source_file_registry.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
@@ -14,6 +15,7 @@
 #include "platform/shift_jis.h"
 #include "platform/windows_path.h"
 #include "shell/busy_flag.h"
+#include "shell/index_directory_lock.h"
 
 namespace shell {
 namespace {
@@ -68,6 +70,10 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   BuildReport report;
   if (!context.IsCommandEnabled()) return report;
   ScopedBusyFlag busy(context.busy_flag());
+  // Consolidation writes into "Current"/"IndexDir", which the dialog has set to the same.
+  const platform::DirectoryLock index_lock = LockIndexDirectory(index_directory);
+  const platform::DirectoryLock current_lock = LockIndexDirectory(building::ReadString(
+      context.application_profile(), building::profile_keys::kCurrentIndexDir));
   CIndexerDoc& document = context.document();
   // A build that ends early keeps no words of a half-done file in memory.
   const platform::ScopeExit empty_index([&document] { document.index().Reset(); });

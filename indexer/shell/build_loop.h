@@ -51,7 +51,10 @@ struct BuildReport {
 
 // The build that every build command runs once its dialog values are confirmed (and saved to
 // the profile, which names the index directory in "Current"/"IndexDir"):
-//   1. with the view busy, list the first phase's patterns; each name, upper-cased and put
+//   0. with the view busy, lock the index directory and "Current"/"IndexDir"
+//      (index_directory_lock.h; another process writing there ends the build with
+//      platform::DirectoryInUseError before anything is written);
+//   1. list the first phase's patterns; each name, upper-cased and put
 //      after `dictionary_directory`, is one source path (a name listed twice is scanned twice);
 //   2. show the progress window; for each source path in order, under the next file ID (one
 //      counter through all phases): upper-case it, keep the longest path and name lengths,

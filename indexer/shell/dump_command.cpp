@@ -5,6 +5,7 @@
 #include "platform/current_directory.h"
 #include "platform/windows_path.h"
 #include "shell/busy_flag.h"
+#include "shell/index_directory_lock.h"
 #include "store/index_dump.h"
 
 namespace shell {
@@ -18,6 +19,7 @@ void RunDumpCommand(CommandContext& context) {
   const std::string directory =
       platform::AnchoredPath(building::ReadString(profile, building::profile_keys::kFengIndexDir),
                              platform::CurrentDirectoryPrefix());
+  const platform::DirectoryLock lock = LockIndexDirectory(directory);
   platform::ChangeCurrentDirectory(directory);
   store::DumpIndexFiles(directory, [&profile](int file_id) {
     return building::SourceFileRegistry::SourcePathOf(profile, file_id);

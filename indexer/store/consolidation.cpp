@@ -20,6 +20,10 @@
 namespace store {
 namespace {
 
+std::string SpillFilePath(std::string_view directory, int bucket) {
+  return std::string(directory) + "$$SPILL$$." + LetterBucketCharacter(bucket);
+}
+
 // Spill records in sequence, from a byte range in memory or from a spill file read through one
 // large buffer, with inline accessors: records are many and small, so the per-call cost of a
 // general archive would dominate.
@@ -165,8 +169,7 @@ class BucketSpill {
       Bucket& spilled = buckets_[bucket];
       if (spilled.in_memory.empty()) continue;
       if (!spilled.file) {
-        spilled.file = std::make_unique<SpillFile>(directory_ + "$$SPILL$$." +
-                                                   LetterBucketCharacter(bucket));
+        spilled.file = std::make_unique<SpillFile>(SpillFilePath(directory_, bucket));
       }
       for (const char* record : spilled.in_memory) {
         const auto length = static_cast<unsigned char>(record[0]);
@@ -231,6 +234,17 @@ void WriteLetterFile(const CStringTreeIndex& index, const std::string& path,
 }
 
 }  // namespace
+
+void RemoveSpillFiles(std::string_view index_directory) {
+  for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
+    const std::string path = SpillFilePath(index_directory, bucket);
+    try {
+      if (platform::FileExists(path)) platform::DeleteFile(path);
+    } catch (const platform::FileError&) {
+      // Left for the next operation.
+    }
+  }
+}
 
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,

@@ -61,6 +61,11 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
                         const LetterFileWriteNotice& on_letter_file_write = {},
                         const ConsolidationProgress& on_progress = {});
 
+// Removes the spill files that a consolidation in `index_directory` left when its process was
+// killed (a consolidation that ends any other way removes its own). Only for a caller that
+// knows no consolidation runs there now; errors are passed over.
+void RemoveSpillFiles(std::string_view index_directory);
+
 // The bytes of partial records that consolidation keeps in memory before it spills them to files.
 // They stay in memory until the last bucket is written, so the limit adds to the peak of the
 // largest bucket's tree: small builds need no spill file, large ones pay for the spill files
