@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file_error.h"
+#include "platform/interruption.h"
 #include "platform/message_pump.h"
 #include "platform/scope_exit.h"
 #include "platform/shift_jis.h"
@@ -79,6 +80,7 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
   index_.Reset();
   std::int64_t offset = 0;
   while (ReadPiece()) {
+    platform::CheckInterruption();
     if (offset > std::numeric_limits<std::int32_t>::max()) {
       // Offsets are 32-bit: this piece could not be found again.
       throw platform::FileError(std::string(path), "index", EFBIG);

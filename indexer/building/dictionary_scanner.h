@@ -49,6 +49,7 @@ namespace building {
 // the next scan: a caller that needs the whole file (a build) must not take the index as
 // complete.
 //
+// An interruption (platform/interruption.h) is taken before each piece; the file is closed.
 // A file that cannot be opened leaves the index as it was. Otherwise the index is reset first,
 // then filled with the file's words. A read error throws platform::FileError after closing the
 // file; so does a piece that starts beyond the 2 GiB that 32-bit offsets can address (rather

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -661,6 +663,121 @@ TEST_F(CliTest, ASecondWriterIsRefusedWhileABuildRuns) {
   for (const std::string& name : names) {
     EXPECT_EQ(ReadBytes((index_dir / name).string()), ReadBytes((lone / name).string())) << name;
   }
+}
+
+// Runs indexer-cli with stderr on a terminal, sends `signal_number` once its output holds
+// `marker`, and waits for it to end.
+Outcome RunAndSignal(const std::vector<std::string>& arguments, const fs::path& directory,
+                     const fs::path& scratch, std::string_view marker, int signal_number) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return {};
+  const int err_fd = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+  const int out_fd = ::open((scratch / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const pid_t child = ::fork();
+  if (child == 0) ExecCli(arguments, directory, scratch / "config", out_fd, err_fd);
+  ::close(out_fd);
+  ::close(err_fd);
+  Outcome run;
+  bool signalled = false;
+  char buffer[4096];
+  for (;;) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (::poll(&ready, 1, 60000) <= 0) break;
+    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;
+    run.err.append(buffer, static_cast<std::size_t>(got));
+    if (!signalled && run.err.find(marker) != std::string::npos) {
+      ::kill(child, signal_number);
+      signalled = true;
+    }
+  }
+  ::close(terminal);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+// Temporaries of replacements and spill files in a directory.
+std::vector<std::string> Leftovers(const fs::path& directory) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp-") != std::string::npos || name.starts_with("$$SPILL$$")) {
+      found.push_back(name);
+    }
+  }
+  return found;
+}
+
+// Ctrl-C or SIGTERM in the middle of a build ends it with 130 or 143 and a message, leaves no
+// temporary or spill file, and leaves the index as a killed build would: the previous letter
+// files while it scans, the partial files for a merge once it consolidates.
+TEST_F(CliTest, AnInterruptedBuildCleansUpAndCanBeFinishedByAMerge) {
+  BuildEnglishJapaneseSamples();  // the previous index, in the English-Japanese directory
+  std::map<std::string, std::string> previous;
+  for (const auto& entry : fs::directory_iterator(index_dir)) {
+    if (entry.path().filename().string().starts_with("$$TMP$$.")) {
+      previous[entry.path().filename().string()] = ReadBytes(entry.path().string());
+    }
+  }
+  // Six source files of 2 MB of generated words, enough to spill in consolidation.
+  const fs::path big = temp.path() / "big";
+  fs::create_directories(big);
+  std::uint32_t seed = 7;
+  for (int file = 0; file < 6; ++file) {
+    std::string text;
+    while (text.size() < (2u << 20)) {
+      for (int word = 0; word < 10; ++word) {
+        seed = seed * 1103515245u + 12345u;
+        std::uint32_t n = (seed >> 8) % 300000;
+        do {
+          text += static_cast<char>('a' + n % 26);
+          n /= 26;
+        } while (n != 0);
+        text += ' ';
+      }
+      text += "\r\n";
+    }
+    WriteBytes((big / ("T" + std::to_string(file) + ".TXT")).string(), text);
+  }
+  const std::vector<std::string> build = {"--profile", profile, "build", "generic", "--dir",
+                                          big.string(), "--files", "*.TXT", "--index-dir",
+                                          index_dir.string()};
+
+  Outcome run = RunAndSignal(build, temp.path(), temp.path() / "scratch", "file 2 of", SIGINT);
+  EXPECT_EQ(run.status, 130) << run.err;
+  EXPECT_NE(run.err.find("error: interrupted: the build did not finish"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
+  EXPECT_TRUE(fs::exists(index_dir / "IDX_TEST.000"));
+  for (const auto& [name, bytes] : previous) {
+    EXPECT_EQ(ReadBytes((index_dir / name).string()), bytes) << name;
+  }
+
+  run = RunAndSignal(build, temp.path(), temp.path() / "scratch",
+                     "現在アルファベットごとにインデックスをまとめています", SIGTERM);
+  EXPECT_EQ(run.status, 143) << run.err;
+  EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
+  EXPECT_TRUE(fs::exists(index_dir / "IDX_TEST.005"));
+
+  // The merge finishes the index as the build alone would have.
+  run = Cli({"merge"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const fs::path lone = temp.path() / "lone";
+  fs::create_directories(lone);
+  std::vector<std::string> lone_build = build;
+  lone_build[1] = temp / "LONE.INI";
+  lone_build.back() = lone.string();
+  ASSERT_EQ(RunProcess(lone_build, temp.path(), temp.path() / "scratch").status, 0);
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(lone)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("$$TMP$$.") && name != "wordlist.qvx") continue;
+    EXPECT_EQ(ReadBytes((index_dir / name).string()), ReadBytes(entry.path().string())) << name;
+    ++compared;
+  }
+  EXPECT_GT(compared, 20);
 }
 
 TEST_F(CliTest, MergeConsolidatesWhatAStoppedBuildLeft) {

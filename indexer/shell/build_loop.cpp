@@ -9,6 +9,7 @@
 #include "building/source_file_registry.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/interruption.h"
 #include "platform/memory.h"
 #include "platform/progress_window.h"
 #include "platform/scope_exit.h"
@@ -119,6 +120,7 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
       progress_window.SetText(progress::kIndexFile, partial_path);
 
       const auto id = static_cast<std::int16_t>(file_id);
+      platform::CheckInterruption();
       (document.*phase.scan)(path, id);
       if (document.scanner().ran_out_of_memory()) {
         // Half a file's words would make an index that silently lacks the rest.

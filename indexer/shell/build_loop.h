@@ -73,7 +73,9 @@ struct BuildReport {
 // in place and the finished index as it was; so does a source file that the index runs out of
 // memory for (platform::FileError "cannot index PATH" with ENOMEM), of which no partial file is
 // written. On every way out the progress window is gone and the view is no longer busy. A
-// build asked for while a command runs does nothing. The report says how far it came and what
+// build asked for while a command runs does nothing. An interruption (platform/interruption.h,
+// taken between files, within a scan and within consolidation) ends the build like a file
+// error: what was written stays, as after a killed process, without temporaries or spill files. The report says how far it came and what
 // it met (BuildReport).
 BuildReport RunBuild(CommandContext& context, std::string_view dictionary_directory,
               std::string_view index_directory, const std::vector<BuildPhase>& phases);

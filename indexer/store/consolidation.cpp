@@ -10,6 +10,7 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/interruption.h"
 #include "platform/scope_exit.h"
 #include "store/block_arena.h"
 #include "store/index_file_reader.h"
@@ -282,6 +283,7 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
     };
     tell();
     for (const std::string& path : partial_paths) {
+      platform::CheckInterruption();
       spill.Distribute(path);
       done += platform::FileSize(path).value_or(0);
       tell();
@@ -290,6 +292,7 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
     const std::uint64_t record_bytes = std::max<std::uint64_t>(spill.bytes(), 1);
     std::uint64_t records_built = 0;
     for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
+      platform::CheckInterruption();
       index.Reset();
       spill.InsertInto(bucket, index);
       records_built += spill.bytes(bucket);
@@ -310,6 +313,8 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
     }
   }
 
+  // From here on the partial files go: an interruption waits for the end, or the partial files
+  // left would make an index of only some of them.
   // The letter files were replaced without a flush each; they reach the disk before the partial
   // files they were made from are gone, so a system crash cannot take both.
   if (wrote_letter_file) platform::SyncFileSystemOf(directory);
