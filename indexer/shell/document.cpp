@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "platform/windows_path.h"
 #include "building/profile_keys.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/scope_exit.h"
 #include "platform/ui_text.h"
+#include "platform/windows_path.h"
 #include "shell/busy_flag.h"
 #include "store/consolidation.h"
 #include "store/index_file_reader.h"

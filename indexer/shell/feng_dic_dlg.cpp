@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "platform/windows_path.h"
 #include "platform/current_directory.h"
 #include "platform/file_prompt.h"
 #include "platform/ui_text.h"
