@@ -9,10 +9,11 @@
 
 namespace building {
 
-// The values of the file selection of the Japanese-English build and the generic build, as their dialog and the command-line front end share them: the dictionary
-// directory, one file name or wildcard pattern and the index directory, kept per mode in the
-// profile section "Japanese-English" or "Generic". Directories are plain prefixes that should
-// end with a backslash; only emptiness is checked.
+// The values of the file selection of the Japanese-English build and the generic build, as
+// their dialog and the command-line front end share them: the dictionary directory, one file
+// name or wildcard pattern and the index directory, kept per mode in the profile section
+// "Japanese-English" or "Generic". Directories are plain prefixes that should end with a
+// backslash; only emptiness is checked.
 struct JapEngValues {
   std::string m_dirName;   // dictionary directory
   std::string m_fileName;  // file name or pattern

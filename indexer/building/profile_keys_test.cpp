@@ -47,7 +47,8 @@ TEST(ProfileKeysTest, TheTableNamesEveryKeyOnce) {
   EXPECT_EQ(FileIdKey(199), "199");
   EXPECT_EQ(RecentFileKey(4), "File4");
   EXPECT_EQ(FileSelectionKeysOfMode(BuildMode::kGeneric).index_dir.section, "Generic");
-  EXPECT_EQ(FileSelectionKeysOfMode(BuildMode::kJapaneseEnglish).dir_name.section, "Japanese-English");
+  EXPECT_EQ(FileSelectionKeysOfMode(BuildMode::kJapaneseEnglish).dir_name.section,
+            "Japanese-English");
   EXPECT_EQ(FileSelectionKeysOfMode(BuildMode::kJapaneseEnglish).dir_name.key, "DirName");
 }
 

@@ -26,7 +26,8 @@ TEST(WindowsPathTest, TableOfCases) {
     std::string base_name;
     bool bare;
   } cases[] = {
-      {"C:\\DIC\\FENG5A.TXT", 'C', true, false, {"DIC", "FENG5A.TXT"}, "C:\\DIC\\", "FENG5A.TXT", false},
+      {"C:\\DIC\\FENG5A.TXT", 'C', true, false, {"DIC", "FENG5A.TXT"}, "C:\\DIC\\", "FENG5A.TXT",
+       false},
       {"c:\\dic\\", 'C', true, true, {"dic"}, "c:\\dic\\", "", false},
       {"C:\\", 'C', true, true, {}, "C:\\", "", false},
       {"C:", 'C', false, false, {}, "C:", "", false},
@@ -34,7 +35,8 @@ TEST(WindowsPathTest, TableOfCases) {
       {"C:A.TXT", 'C', false, false, {"A.TXT"}, "C:", "A.TXT", false},
       {"d:\\x", 'D', true, false, {"x"}, "d:\\", "x", false},
       {"\\DIC\\A.TXT", std::nullopt, true, false, {"DIC", "A.TXT"}, "\\DIC\\", "A.TXT", false},
-      {"/tmp/dic/A.TXT", std::nullopt, true, false, {"tmp", "dic", "A.TXT"}, "/tmp/dic/", "A.TXT", false},
+      {"/tmp/dic/A.TXT", std::nullopt, true, false, {"tmp", "dic", "A.TXT"}, "/tmp/dic/", "A.TXT",
+       false},
       {"C:\\DIC/sub\\A", 'C', true, false, {"DIC", "sub", "A"}, "C:\\DIC/sub\\", "A", false},
       {"C:\\\\A\\\\\\B", 'C', true, false, {"A", "B"}, "C:\\\\A\\\\\\", "B", false},
       {"DIC\\A.TXT", std::nullopt, false, false, {"DIC", "A.TXT"}, "DIC\\", "A.TXT", false},

@@ -26,9 +26,11 @@ std::string LineNumberTag(std::int32_t line_number) {
 
 }  // namespace
 
-std::optional<UnreadSource> ListOccurrences(std::string_view keyword, store::IndexFileReader& reader,
-                     platform::Profile& application_profile, int& tag_form,
-                     query::CExStringList& lines, const std::function<void()>& update_views) {
+std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
+                                            store::IndexFileReader& reader,
+                                            platform::Profile& application_profile,
+                                            int& tag_form, query::CExStringList& lines,
+                                            const std::function<void()>& update_views) {
   auto redraw = [&update_views] {
     if (update_views) update_views();
   };

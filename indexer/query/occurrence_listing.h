@@ -36,9 +36,11 @@ struct UnreadSource {
   std::int16_t file_id = 0;
   std::string path;  // as registered; empty when the file ID has no path
 };
-std::optional<UnreadSource> ListOccurrences(std::string_view keyword, store::IndexFileReader& reader,
-                     platform::Profile& application_profile, int& tag_form,
-                     query::CExStringList& lines, const std::function<void()>& update_views);
+std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
+                                            store::IndexFileReader& reader,
+                                            platform::Profile& application_profile,
+                                            int& tag_form, query::CExStringList& lines,
+                                            const std::function<void()>& update_views);
 
 }  // namespace query
 

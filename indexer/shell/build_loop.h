@@ -75,8 +75,8 @@ struct BuildReport {
 // written. On every way out the progress window is gone and the view is no longer busy. A
 // build asked for while a command runs does nothing. An interruption (platform/interruption.h,
 // taken between files, within a scan and within consolidation) ends the build like a file
-// error: what was written stays, as after a killed process, without temporaries or spill files. The report says how far it came and what
-// it met (BuildReport).
+// error: what was written stays, as after a killed process, without temporaries or spill
+// files. The report says how far it came and what it met (BuildReport).
 BuildReport RunBuild(CommandContext& context, std::string_view dictionary_directory,
               std::string_view index_directory, const std::vector<BuildPhase>& phases);
 

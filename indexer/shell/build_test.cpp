@@ -369,7 +369,8 @@ TEST_F(BuildTest, ABuildWithNoMatchingFileRecordsZeroLengths) {
 
 TEST_F(BuildTest, JapaneseEnglishAndGenericBuildsUseTheirScanners) {
   WriteSource("WAEI.TXT", "あい : love●affection\r\nいぬ : dog\r\n");
-  BuildJapaneseEnglish(fixture.context, JapEngValuesFor(building::BuildMode::kJapaneseEnglish, "WAEI.TXT"));
+  BuildJapaneseEnglish(fixture.context,
+                       JapEngValuesFor(building::BuildMode::kJapaneseEnglish, "WAEI.TXT"));
   auto index = FinishedIndex();
   EXPECT_EQ(index.at("love"), (std::vector<Occ>{{0, 0, 1, 4}}));
   EXPECT_EQ(index.at("affection"), (std::vector<Occ>{{0, 0, 1, 4}}));

@@ -50,7 +50,8 @@ class IndexCommandsTest : public ::testing::Test {
 TEST_F(IndexCommandsTest, WritingCommandsAreRefusedWhileAnotherProcessHoldsTheDirectory) {
   WritePartial(idx, "IDX_TEST.000", "apple", 0);
   WritePartial(idx, "$$TMP$$.B", "banana", 1);
-  const std::string lock_path = fixture.temp / ("idx/" + std::string(platform::DirectoryLock::kLockFileName));
+  const std::string lock_path =
+      fixture.temp / ("idx/" + std::string(platform::DirectoryLock::kLockFileName));
   const int other = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
   fixture.profiles.Clear();

@@ -60,9 +60,11 @@ TEST_F(JapEngDlgTest, OpensWithTheModesLabelAndOnlyTheModesValues) {
     std::vector<std::string> boxes;  // file name, directory, index directory
   };
   const std::vector<Case> cases = {
-      {BuildMode::kJapaneseEnglish, Sjis("和英モードです"), {"JE*.TXT", "C:\\JE\\", ""}},  // an empty value stays empty
+      // an empty value stays empty
+      {BuildMode::kJapaneseEnglish, Sjis("和英モードです"), {"JE*.TXT", "C:\\JE\\", ""}},
       {BuildMode::kGeneric, Sjis("汎用モードです"), {"*.LOG", "C:\\LOGS\\", "C:\\IDX\\"}},
-      {static_cast<BuildMode>(7), Sjis("和英モードです"), {"JE*.TXT", "C:\\JE\\", ""}},  // any other mode is 0
+      // any other mode is the Japanese-English one
+      {static_cast<BuildMode>(7), Sjis("和英モードです"), {"JE*.TXT", "C:\\JE\\", ""}},
   };
   for (const Case& c : cases) {
     Run(c.mode, [&c](DialogDriver& user) {
@@ -171,7 +173,8 @@ TEST_F(JapEngDlgTest, EachBrowseButtonChoosesTheDirectoryOfItsBox) {
 }
 
 TEST_F(JapEngDlgTest, ItsControlsAreInItsTemplate) {
-  const DialogTemplate& layout = FindDialogTemplate(CJapEngDlg(fixture.app(), BuildMode::kJapaneseEnglish).template_id());
+  const DialogTemplate& layout =
+      FindDialogTemplate(CJapEngDlg(fixture.app(), BuildMode::kJapaneseEnglish).template_id());
   EXPECT_EQ(layout.caption, Sjis("ファイル指定"));
   for (int box : {kFileName, kDirName, kIndexDir}) {
     ASSERT_NE(layout.Find(box), nullptr) << box;

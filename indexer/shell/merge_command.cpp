@@ -22,7 +22,9 @@ bool RunMergeCommand(CommandContext& context) {
     return false;
   }
   std::vector<std::string> paths;
-  for (const std::string& name : listing->names) paths.push_back(platform::UpperCased(directory + name));
+  for (const std::string& name : listing->names) {
+    paths.push_back(platform::UpperCased(directory + name));
+  }
 
   const bool merged = context.document().ConsolidateIndexes(paths);
   context.ui().Beep();
