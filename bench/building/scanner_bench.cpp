@@ -113,7 +113,8 @@ void BM_GenericBuild(benchmark::State& state) {
   platform::RecordingUserInterface ui;
   shell::CIndexerDoc document(profiles.Application(), ui);
   shell::CommandContext context(document, profiles, ui);
-  building::JapEngValues values = building::JapEngValues::Load(profiles.Application(), 1);
+  building::JapEngValues values = building::JapEngValues::Load(profiles.Application(),
+                                                                 building::BuildMode::kGeneric);
   values.m_dirName = platform::ProgramPathOfHost(dir / "dic") + "\\";
   values.m_fileName = "*.TXT";
   values.m_indexDir = platform::ProgramPathOfHost(dir / "idx") + "\\";

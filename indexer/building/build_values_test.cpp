@@ -77,13 +77,13 @@ TEST(JapEngValuesTest, ValidationGivesTheFirstMissingValue) {
 
 TEST(JapEngValuesTest, EachModeKeepsItsOwnValuesAndBothSetTheCurrentIndexDirectory) {
   ProfileFixture fixture;
-  JapEngValues first = JapEngValues::Load(fixture.app(), 0);
+  JapEngValues first = JapEngValues::Load(fixture.app(), BuildMode::kJapaneseEnglish);
   EXPECT_EQ(first.m_section, "Japanese-English");
   EXPECT_EQ(first.m_fileName, "");
   EXPECT_EQ(first.m_dirName, "");
   EXPECT_EQ(first.m_indexDir, "");
-  EXPECT_EQ(JapEngValues::ModeLabel(0), Sjis("和英モードです"));
-  EXPECT_EQ(JapEngValues::ModeLabel(1), Sjis("汎用モードです"));
+  EXPECT_EQ(JapEngValues::ModeLabel(BuildMode::kJapaneseEnglish), Sjis("和英モードです"));
+  EXPECT_EQ(JapEngValues::ModeLabel(BuildMode::kGeneric), Sjis("汎用モードです"));
 
   first.m_fileName = "WAEI.TXT";
   first.m_dirName = "C:\\WAEI\\";
@@ -96,7 +96,7 @@ TEST(JapEngValuesTest, EachModeKeepsItsOwnValuesAndBothSetTheCurrentIndexDirecto
                                       "app WriteString [Japanese-English] IndexDir=C:\\IDX1\\",
                                       "app WriteString [Current] IndexDir=C:\\IDX1\\"}));
 
-  JapEngValues generic = JapEngValues::Load(fixture.app(), 1);
+  JapEngValues generic = JapEngValues::Load(fixture.app(), BuildMode::kGeneric);
   EXPECT_EQ(generic.m_section, "Generic");
   EXPECT_EQ(generic.m_fileName, "");
   generic.m_fileName = "*.*";
@@ -104,8 +104,8 @@ TEST(JapEngValuesTest, EachModeKeepsItsOwnValuesAndBothSetTheCurrentIndexDirecto
   generic.m_indexDir = "C:\\IDX2\\";
   generic.Save(fixture.app());
 
-  EXPECT_EQ(JapEngValues::Load(fixture.app(), 0).m_fileName, "WAEI.TXT");
-  EXPECT_EQ(JapEngValues::Load(fixture.app(), 1).m_dirName, "C:\\TEXT\\");
+  EXPECT_EQ(JapEngValues::Load(fixture.app(), BuildMode::kJapaneseEnglish).m_fileName, "WAEI.TXT");
+  EXPECT_EQ(JapEngValues::Load(fixture.app(), BuildMode::kGeneric).m_dirName, "C:\\TEXT\\");
   EXPECT_EQ(fixture.app().GetString("Current", "IndexDir", ""), "C:\\IDX2\\");
 }
 

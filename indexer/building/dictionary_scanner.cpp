@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/file_error.h"
+#include "platform/interruption.h"
 #include "platform/message_pump.h"
+#include "platform/scope_exit.h"
 #include "platform/shift_jis.h"
 #include "store/index_file_writer.h"
 #include "zentu/zentu.h"
@@ -68,18 +70,17 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
   m_lineNumber = 0;
   m_offset = 0;
   m_pieceLength = 0;
-  m_entryType = 0;
+  m_entryType = store::entry_type::kDefault;
+  out_of_memory_ = false;
   m_sourceFile = platform::TextReader::TryOpen(path);
   if (!m_sourceFile) return;
   // The file is closed on every way out, a read error included.
-  struct CloseOnExit {
-    std::optional<platform::TextReader>& file;
-    ~CloseOnExit() { file.reset(); }
-  } close_on_exit{m_sourceFile};
+  const platform::ScopeExit close_file([this] { m_sourceFile.reset(); });
 
   index_.Reset();
   std::int64_t offset = 0;
   while (ReadPiece()) {
+    platform::CheckInterruption();
     if (offset > std::numeric_limits<std::int32_t>::max()) {
       // Offsets are 32-bit: this piece could not be found again.
       throw platform::FileError(std::string(path), "index", EFBIG);
@@ -93,18 +94,21 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
         inserted = IndexWords(m_scanStart, file_id, true);
         break;
       case LineRule::kBilingual:
-        ApplySeparatorRule(3);
+        ApplySeparatorRule(store::entry_type::kBilingual);
         inserted = IndexWords(m_scanStart, file_id, true);
         break;
       case LineRule::kJapaneseEnglish:
-        ApplySeparatorRule(4);
+        ApplySeparatorRule(store::entry_type::kJapaneseEnglish);
         inserted = IndexFields(file_id);
         break;
       case LineRule::kGeneric:
         inserted = IndexWords(m_scanStart, file_id, true);
         break;
     }
-    if (!inserted) return;
+    if (!inserted) {
+      out_of_memory_ = true;
+      return;
+    }
     offset += m_pieceLength;
   }
   m_offset = static_cast<std::int32_t>(std::min<std::int64_t>(
@@ -137,17 +141,17 @@ bool DictionaryScanner::ReadPiece() {
 
 void DictionaryScanner::ApplyEnglishJapaneseRule() {
   char* const piece = m_lineBuffer.data();
-  if (CutAtFirstMark(piece)) m_entryType = 0;
+  if (CutAtFirstMark(piece)) m_entryType = store::entry_type::kDefault;
   if (char* separator = std::strstr(piece, kSeparator)) {
     *separator = '\0';
-    m_entryType = 0;
+    m_entryType = store::entry_type::kDefault;
   }
   if (StartsWith(piece, kBlackSquare) || StartsWith(piece, kDiamond) ||
       StartsWith(piece, kBlackCircle)) {
-    m_entryType = 0;
+    m_entryType = store::entry_type::kDefault;
     m_scanStart = piece + 2;
   } else if (piece[0] == '*' && piece[1] == ' ') {
-    m_entryType = 2;
+    m_entryType = store::entry_type::kStarLine;
     m_scanStart = piece + 2;
   }
 }

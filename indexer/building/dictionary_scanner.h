@@ -45,8 +45,11 @@ namespace building {
 // dropped (it could not be stored), and the rest of its piece is still indexed. The
 // message-pump step runs once for each piece that has words (once per field in the
 // Japanese-English scanner), besides the one inside every Insert. When Insert runs out of
-// memory the scan ends early, and what was inserted stays.
+// memory the scan ends early, what was inserted stays, and ran_out_of_memory() says so until
+// the next scan: a caller that needs the whole file (a build) must not take the index as
+// complete.
 //
+// An interruption (platform/interruption.h) is taken before each piece; the file is closed.
 // A file that cannot be opened leaves the index as it was. Otherwise the index is reset first,
 // then filled with the file's words. A read error throws platform::FileError after closing the
 // file; so does a piece that starts beyond the 2 GiB that 32-bit offsets can address (rather
@@ -71,6 +74,8 @@ class DictionaryScanner {
   std::int32_t line_number() const { return m_lineNumber; }
   std::int32_t offset() const { return m_offset; }
   std::uint8_t entry_type() const { return m_entryType; }
+  // Whether the last scan ended early because the index ran out of memory.
+  bool ran_out_of_memory() const { return out_of_memory_; }
 
  private:
   enum class LineRule { kEnglishJapanese, kBilingual, kJapaneseEnglish, kGeneric };
@@ -94,7 +99,8 @@ class DictionaryScanner {
   std::int32_t m_offset = 0;
   std::int32_t m_pieceLength = 0;
   char* m_scanStart = nullptr;
-  std::uint8_t m_entryType = 0;
+  std::uint8_t m_entryType = store::entry_type::kDefault;
+  bool out_of_memory_ = false;
 };
 
 }  // namespace building

@@ -51,6 +51,11 @@ TEST(ScannerMemoryTest, AnInsertThatRunsOutOfMemoryEndsTheFile) {
   ASSERT_EQ(index.size(), 1u);
   EXPECT_EQ(index.root()->word(), "alpha");
   EXPECT_EQ(pump_probe.steps, 3);  // nothing was read or inserted after the failure
+  EXPECT_TRUE(scanner.ran_out_of_memory());
+
+  scanner.ScanGenericFile(platform::ProgramPathOfHost(dir / "A.TXT"), 0);
+  EXPECT_FALSE(scanner.ran_out_of_memory());
+  EXPECT_EQ(index.size(), 4u);
 }
 
 }  // namespace

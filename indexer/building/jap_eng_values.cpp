@@ -5,7 +5,7 @@
 
 namespace building {
 
-JapEngValues JapEngValues::Load(platform::Profile& profile, int mode) {
+JapEngValues JapEngValues::Load(platform::Profile& profile, BuildMode mode) {
   const FileSelectionKeys& keys = FileSelectionKeysOfMode(mode);
   JapEngValues values;
   values.m_mode = mode;
@@ -16,8 +16,8 @@ JapEngValues JapEngValues::Load(platform::Profile& profile, int mode) {
   return values;
 }
 
-const std::string& JapEngValues::ModeLabel(int mode) {
-  return mode == 1 ? platform::Cp932Text("汎用モードです")
+const std::string& JapEngValues::ModeLabel(BuildMode mode) {
+  return mode == BuildMode::kGeneric ? platform::Cp932Text("汎用モードです")
                    : platform::Cp932Text("和英モードです");
 }
 

@@ -4,28 +4,29 @@
 #include <optional>
 #include <string>
 
+#include "building/build_mode.h"
 #include "platform/profile.h"
 
 namespace building {
 
-// The values of the file selection of the Japanese-English build (mode 0) and the generic
-// build (mode 1), as their dialog and the command-line front end share them: the dictionary
-// directory, one file name or wildcard pattern and the index directory, kept per mode in the
-// profile section "Japanese-English" or "Generic". Directories are plain prefixes that should
-// end with a backslash; only emptiness is checked.
+// The values of the file selection of the Japanese-English build and the generic build, as
+// their dialog and the command-line front end share them: the dictionary directory, one file
+// name or wildcard pattern and the index directory, kept per mode in the profile section
+// "Japanese-English" or "Generic". Directories are plain prefixes that should end with a
+// backslash; only emptiness is checked.
 struct JapEngValues {
   std::string m_dirName;   // dictionary directory
   std::string m_fileName;  // file name or pattern
   std::string m_indexDir;  // index directory
-  int m_mode = 0;          // 0 Japanese-English, 1 generic (any other value counts as 0)
+  BuildMode m_mode = BuildMode::kJapaneseEnglish;
   std::string m_section;   // "Japanese-English" or "Generic"
 
   // What the dialog shows when it opens in `mode`: "FileName", "DirName" and "IndexDir" of the
   // mode's section, empty when absent (nothing is filled in).
-  static JapEngValues Load(platform::Profile& profile, int mode);
+  static JapEngValues Load(platform::Profile& profile, BuildMode mode);
 
   // The dialog's mode label: "和英モードです" or "汎用モードです".
-  static const std::string& ModeLabel(int mode);
+  static const std::string& ModeLabel(BuildMode mode);
 
   // The check of OK, in this order: "ファイル名がありません" when the file name is empty, else
   // "ﾃﾞｨﾚｸﾄﾘ名がありません" when the directory is, else "ｲﾝﾃﾞｯｸｽﾃﾞｨﾚｸﾄﾘがありません" when the

@@ -8,13 +8,13 @@ std::string FileIdKey(int file_id) { return std::to_string(file_id); }
 
 std::string RecentFileKey(int number) { return "File" + std::to_string(number); }
 
-const FileSelectionKeys& FileSelectionKeysOfMode(int mode) {
+const FileSelectionKeys& FileSelectionKeysOfMode(BuildMode mode) {
   using namespace profile_keys;
   static constexpr FileSelectionKeys kJapaneseEnglish{
       kJapaneseEnglishFileName, kJapaneseEnglishDirName, kJapaneseEnglishIndexDir};
   static constexpr FileSelectionKeys kGeneric{kGenericFileName, kGenericDirName,
                                               kGenericIndexDir};
-  return mode == 1 ? kGeneric : kJapaneseEnglish;
+  return mode == BuildMode::kGeneric ? kGeneric : kJapaneseEnglish;
 }
 
 std::span<const ProfileKey> AllProfileKeys() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "building/build_mode.h"
 #include "platform/profile.h"
 
 namespace building {
@@ -89,14 +90,13 @@ inline constexpr std::string_view kRecentFileSection = "Recent File List";
 inline constexpr int kRecentFileCount = 4;
 std::string RecentFileKey(int number);
 
-// The three values of the Japanese-English and generic build dialogs, by dialog mode
-// (0 Japanese-English, 1 generic; any other value is taken as 0, as the dialog does).
+// The three values of the Japanese-English and generic build dialogs, by dialog mode.
 struct FileSelectionKeys {
   ProfileKey file_name;
   ProfileKey dir_name;
   ProfileKey index_dir;
 };
-const FileSelectionKeys& FileSelectionKeysOfMode(int mode);
+const FileSelectionKeys& FileSelectionKeysOfMode(BuildMode mode);
 
 // Every fixed key above, in the order of the table.
 std::span<const ProfileKey> AllProfileKeys();

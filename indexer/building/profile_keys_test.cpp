@@ -46,9 +46,10 @@ TEST(ProfileKeysTest, TheTableNamesEveryKeyOnce) {
   EXPECT_EQ(FileIdKey(12), "12");  // no leading zeros, unlike the partial index file's name
   EXPECT_EQ(FileIdKey(199), "199");
   EXPECT_EQ(RecentFileKey(4), "File4");
-  EXPECT_EQ(FileSelectionKeysOfMode(1).index_dir.section, "Generic");
-  EXPECT_EQ(FileSelectionKeysOfMode(0).dir_name.section, "Japanese-English");
-  EXPECT_EQ(FileSelectionKeysOfMode(0).dir_name.key, "DirName");
+  EXPECT_EQ(FileSelectionKeysOfMode(BuildMode::kGeneric).index_dir.section, "Generic");
+  EXPECT_EQ(FileSelectionKeysOfMode(BuildMode::kJapaneseEnglish).dir_name.section,
+            "Japanese-English");
+  EXPECT_EQ(FileSelectionKeysOfMode(BuildMode::kJapaneseEnglish).dir_name.key, "DirName");
 }
 
 TEST(ProfileKeysTest, AFirstRunReadsTheDefaults) {

@@ -5,25 +5,20 @@
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/profile.h"
+#include "platform/windows_path.h"
 
 namespace cli {
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-// Appends the components of `path` to `components`, resolving "." and ".." by name.
-void AddComponents(std::string_view path, std::vector<std::string>& components) {
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    const std::string_view name = path.substr(start, end - start);
+// Appends the components of `path` (UTF-8) to `components`, resolving "." and ".." by name.
+void AddComponents(const platform::WindowsPathParts& path,
+                   std::vector<std::string_view>& components) {
+  for (const std::string_view name : path.components) {
     if (name == "..") {
       if (!components.empty()) components.pop_back();
-    } else if (!name.empty() && name != ".") {
-      components.emplace_back(name);
+    } else if (name != ".") {
+      components.push_back(name);
     }
-    start = end + 1;
   }
 }
 
@@ -33,29 +28,30 @@ std::variant<std::string, ArgumentError> DirectoryArgument(
     std::string_view utf8, std::string_view host_current_directory) {
   if (utf8.empty()) return std::string();
 
-  std::string_view path = utf8;
-  const bool has_drive = path.size() >= 2 && path[1] == ':' &&
-                         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  if (has_drive) {
-    if (path[0] != 'C' && path[0] != 'c') {
-      return ArgumentError{"no drive " + std::string(path.substr(0, 2)) + " in '" +
-                           std::string(utf8) + "': drive C: is the root of the file system"};
-    }
-    path.remove_prefix(2);
+  const platform::WindowsPathParts path =
+      platform::ParseWindowsPath(utf8, platform::PathEncoding::kUtf8);
+  if (path.drive && *path.drive != 'C') {
+    return ArgumentError{"no drive " + std::string(utf8.substr(0, 2)) + " in '" +
+                         std::string(utf8) + "': drive C: is the root of the file system"};
   }
 
-  std::vector<std::string> components;
-  if (path.empty() || !IsSeparator(path[0])) {
+  std::vector<std::string_view> components;
+  const platform::WindowsPathParts current =
+      platform::ParseWindowsPath(host_current_directory, platform::PathEncoding::kUtf8);
+  if (!path.rooted) {
     if (host_current_directory.empty()) {
       return ArgumentError{"cannot tell the current directory to place '" + std::string(utf8) +
                            "' in"};
     }
-    AddComponents(host_current_directory, components);
+    AddComponents(current, components);
   }
   AddComponents(path, components);
 
   std::string host_path;
-  for (const std::string& name : components) host_path += "/" + name;
+  for (const std::string_view name : components) {
+    host_path += '/';
+    host_path += name;
+  }
   if (host_path.empty()) host_path = "/";
   const std::string program_path = platform::ProgramDirectoryOfHost(host_path);
   if (program_path.size() > platform::Profile::kMaxValueLength) {

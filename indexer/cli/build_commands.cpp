@@ -1,16 +1,22 @@
 #include "cli/build_commands.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "building/feng_dic_values.h"
 #include "building/jap_eng_values.h"
+#include "building/profile_keys.h"
 #include "cli/argument_text.h"
 #include "platform/profile.h"
+#include "platform/windows_path.h"
 #include "shell/build_loop.h"
 #include "shell/english_japanese_build.h"
+#include "shell/index_directory_lock.h"
 #include "shell/single_phase_build.h"
 
 namespace cli {
@@ -51,9 +57,67 @@ bool TypeIntoBoxes(const Session& session, const CommandLine& line, const std::v
 int CountSourceFiles(Session& session, const std::vector<std::string>& patterns) {
   std::size_t count = 0;
   for (const std::string& pattern : patterns) {
-    if (auto names = session.context.ListFiles(pattern)) count += names->size();
+    if (auto listing = session.context.ListFiles(pattern)) count += listing->names.size();
   }
   return static_cast<int>(std::min<std::size_t>(count, shell::kMaxSourceFiles));
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (const std::string& text : texts) joined += (joined.empty() ? "" : ", ") + text;
+  return joined;
+}
+
+// Why a build that the window ends with "Finished!" is no success for a script, or nothing.
+std::optional<std::string> FailureOf(Session& session, const shell::BuildReport& report,
+                                     const std::vector<std::string>& patterns) {
+  for (const shell::BuildReport::UnreadableDirectory& unreadable : report.unreadable_directories) {
+    const std::string directory(platform::DirectoryPartOf(unreadable.pattern));
+    if (unreadable.error_number == ENOENT || unreadable.error_number == ENOTDIR) {
+      return "the dictionary directory " + directory + " does not exist";
+    }
+    return "cannot read the dictionary directory " + directory + ": " +
+           std::strerror(unreadable.error_number);
+  }
+  if (report.listed_files == 0) return "no file matches " + Joined(patterns);
+  if (!report.consolidated) {
+    platform::Profile& profile = session.context.application_profile();
+    const std::string index_directory =
+        building::ReadString(profile, building::profile_keys::kCurrentIndexDir);
+    if (index_directory.empty() &&
+        building::ReadString(profile, building::profile_keys::kMergedFilename).empty()) {
+      return std::string(
+          "nothing was consolidated: no index directory is given, so the partial index files "
+          "stay in the current directory");
+    }
+    return "nothing was consolidated: no partial index file in " + index_directory +
+           " (no source file held a word)";
+  }
+  return std::nullopt;
+}
+
+// The build's outcome for a script: the warnings of what the build passed over, then success,
+// or an error line and failure.
+ExitStatus Judge(Session& session, const shell::BuildReport& report,
+                 const std::vector<std::string>& patterns) {
+  if (!report.finished) return ExitStatus::kFailed;
+  for (const std::string& path : report.beyond_limit) {
+    session.ui.ReportWarning("not indexed, beyond the " + std::to_string(shell::kMaxSourceFiles) +
+                             " source files of a build: " + path);
+  }
+  for (const auto& [first, second] : report.same_upper_case_names) {
+    session.ui.ReportWarning(first + " and " + second +
+                             " differ only in letter case; the build read one of them for both");
+  }
+  for (const std::string& path : report.names_with_backslash) {
+    session.ui.ReportWarning("the name " + path +
+                             " holds a backslash, which separates directories; not indexed");
+  }
+  if (std::optional<std::string> failure = FailureOf(session, report, patterns)) {
+    session.ui.ReportError(*failure);
+    return ExitStatus::kFailed;
+  }
+  return ExitStatus::kSuccess;
 }
 
 ExitStatus BuildEnglishJapanese(Session& session, const CommandLine& line) {
@@ -66,20 +130,22 @@ ExitStatus BuildEnglishJapanese(Session& session, const CommandLine& line) {
       {"bilingual", &values.m_biling, false}, {"index-dir", &values.m_indexDir, true},
   };
   if (!TypeIntoBoxes(session, line, boxes)) return ExitStatus::kUsage;
+  // Before the dialog's values reach the profile: a refused build changes nothing.
+  const platform::DirectoryLock lock = shell::LockIndexDirectory(values.m_indexDir);
   values.Save(profile);
 
+  std::vector<std::string> patterns;
+  for (const shell::BuildPhase& phase : shell::EnglishJapanesePhases(values)) {
+    patterns.insert(patterns.end(), phase.patterns.begin(), phase.patterns.end());
+  }
   if (session.shows_progress()) {
-    std::vector<std::string> patterns;
-    for (const shell::BuildPhase& phase : shell::EnglishJapanesePhases(values)) {
-      patterns.insert(patterns.end(), phase.patterns.begin(), phase.patterns.end());
-    }
     session.ui.ExpectSourceFiles(CountSourceFiles(session, patterns));
   }
-  return shell::BuildEnglishJapanese(session.context, values) ? ExitStatus::kSuccess
-                                                                  : ExitStatus::kFailed;
+  return Judge(session, shell::BuildEnglishJapanese(session.context, values), patterns);
 }
 
-ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line, int mode) {
+ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line,
+                                  building::BuildMode mode) {
   platform::Profile& profile = session.context.application_profile();
   building::JapEngValues values = building::JapEngValues::Load(profile, mode);
   const std::vector<Box> boxes = {
@@ -92,14 +158,18 @@ ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line, int
     session.ui.ShowMessage(*message);
     return ExitStatus::kUsage;
   }
+  const platform::DirectoryLock lock = shell::LockIndexDirectory(values.m_indexDir);
   values.Save(profile);
 
+  const std::vector<std::string> patterns = {values.m_dirName + values.m_fileName};
   if (session.shows_progress()) {
-    session.ui.ExpectSourceFiles(CountSourceFiles(session, {values.m_dirName + values.m_fileName}));
+    session.ui.ExpectSourceFiles(CountSourceFiles(session, patterns));
   }
-  const bool finished = mode == 1 ? shell::BuildGeneric(session.context, values)
-                                  : shell::BuildJapaneseEnglish(session.context, values);
-  return finished ? ExitStatus::kSuccess : ExitStatus::kFailed;
+  return Judge(session,
+               mode == building::BuildMode::kGeneric
+                   ? shell::BuildGeneric(session.context, values)
+                   : shell::BuildJapaneseEnglish(session.context, values),
+               patterns);
 }
 
 }  // namespace
@@ -109,9 +179,9 @@ ExitStatus RunBuildCommand(Session& session, const CommandLine& line) {
     case Command::kBuildEnglishJapanese:
       return BuildEnglishJapanese(session, line);
     case Command::kBuildJapaneseEnglish:
-      return BuildWithFileSelection(session, line, 0);
+      return BuildWithFileSelection(session, line, building::BuildMode::kJapaneseEnglish);
     case Command::kBuildGeneric:
-      return BuildWithFileSelection(session, line, 1);
+      return BuildWithFileSelection(session, line, building::BuildMode::kGeneric);
     default:
       return ExitStatus::kUsage;
   }

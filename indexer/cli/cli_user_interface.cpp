@@ -34,6 +34,11 @@ void CliUserInterface::SetProgressText(int control_id, std::string_view text) {
   console_.SetProgressText(control_id, line);
 }
 
+void CliUserInterface::ReportWarning(std::string_view text) {
+  DestroyProgressWindow();
+  console_.ShowMessage(text, platform::MessageIcon::kWarning);
+}
+
 void CliUserInterface::ReportError(std::string_view text) {
   DestroyProgressWindow();
   std::string line = "error: ";

@@ -19,7 +19,8 @@ namespace cli {
 //   - the progress line of a build counts the source files: "file 3 of 7: C:\DIC\FENG5A.TXT",
 //     given the number of files the build is about to scan (ExpectSourceFiles);
 //   - the console shows the amount done in bytes with a rate in front of that line;
-//   - errors that end a command (file errors and the like) are one line "error: TEXT".
+//   - errors that end a command (file errors and the like) are one line "error: TEXT", and
+//     what the front end adds about a command that went on is one line "warning: TEXT".
 class CliUserInterface final : public platform::UserInterface {
  public:
   explicit CliUserInterface(platform::ConsoleUserInterface::Options options);
@@ -49,6 +50,8 @@ class CliUserInterface final : public platform::UserInterface {
 
   // "error: " and `text` (code page 932) on one line.
   void ReportError(std::string_view text);
+  // "warning: " and `text` (code page 932) on one line; not counted by WarningShown().
+  void ReportWarning(std::string_view text);
 
  private:
   platform::ConsoleUserInterface console_;

@@ -11,6 +11,10 @@ enum class ExitStatus {
   kFailed = 1,
   // The command line was wrong, or a value was refused by the checks of the command's dialog.
   kUsage = 2,
+  // A build, merge or word list stopped by Ctrl-C (SIGINT) or SIGTERM: 128 + the signal's
+  // number, as shells report a process ended by it.
+  kInterrupted = 130,
+  kTerminated = 143,
 };
 
 }  // namespace cli

@@ -5,8 +5,10 @@ namespace {
 
 constexpr std::string_view kExitStatus =
     "Exit status: 0 success; 1 the operation failed (a file error, a build or merge that did\n"
-    "not complete, an unsupported index file); 2 a usage error or a value the command's dialog\n"
-    "refuses.\n";
+    "not complete or indexed nothing, an index directory in use by another process, an\n"
+    "unsupported index file, a search that could not read a source file); 2 a usage error or a\n"
+    "value the command's dialog refuses; 130 or 143 a build, merge or word list stopped by\n"
+    "Ctrl-C or SIGTERM.\n";
 
 constexpr std::string_view kDirectories =
     "DIR is a directory in host form (/tmp/dic, samples/ej: relative to the current directory)\n"

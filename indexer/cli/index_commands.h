@@ -15,10 +15,12 @@ ExitStatus RunMergeCommand(Session& session);
 
 // wordlist: shows "終了しました" as the program does, also when the word list file could not
 // be written; the front end then says so in an error line and fails rather than report
-// success.
+// success. Refused, with an error line and nothing written, when "Current"/"IndexDir" is empty
+// (the window would write into the current directory).
 ExitStatus RunWordListCommand(Session& session);
 
 // dump: writes DUMP.* beside the letter index files of "FENGDIC"/"IndexDir"; says nothing.
+// Refused like wordlist when "FENGDIC"/"IndexDir" is empty.
 ExitStatus RunDumpCommand(Session& session);
 
 }  // namespace cli

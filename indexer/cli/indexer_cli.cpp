@@ -1,10 +1,12 @@
 #include "cli/indexer_cli.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
 
+#include "building/profile_keys.h"
 #include "cli/argument_text.h"
 #include "cli/build_commands.h"
 #include "cli/command_line.h"
@@ -16,6 +18,7 @@
 #include "platform/code_page.h"
 #include "platform/current_directory.h"
 #include "platform/file_error.h"
+#include "platform/interruption.h"
 #include "platform/profiles.h"
 
 namespace cli {
@@ -42,10 +45,13 @@ ExitStatus RunCommand(Session& session, const CommandLine& line) {
     case Command::kBuildEnglishJapanese:
     case Command::kBuildJapaneseEnglish:
     case Command::kBuildGeneric:
+      platform::InstallInterruptionHandlers();
       return RunBuildCommand(session, line);
     case Command::kMerge:
+      platform::InstallInterruptionHandlers();
       return RunMergeCommand(session);
     case Command::kWordList:
+      platform::InstallInterruptionHandlers();
       return RunWordListCommand(session);
     case Command::kDump:
       return RunDumpCommand(session);
@@ -57,10 +63,37 @@ ExitStatus RunCommand(Session& session, const CommandLine& line) {
   return ExitStatus::kUsage;
 }
 
+// What to do after an interrupted command, for its line on stderr.
+std::string InterruptionAdvice(Session& session, Command command) {
+  platform::Profile& profile = session.context.application_profile();
+  switch (command) {
+    case Command::kBuildEnglishJapanese:
+    case Command::kBuildJapaneseEnglish:
+    case Command::kBuildGeneric:
+      return "the build did not finish, and the profile's source-file table already names its "
+             "files: run the build again to redo the index in " +
+             building::ReadString(profile, building::profile_keys::kCurrentIndexDir) +
+             ", or 'indexer-cli merge' to consolidate the partial index files it wrote (only "
+             "those of the files it scanned)";
+    case Command::kMerge:
+      return "the merge did not finish; the partial index files stay in " +
+             building::ReadString(profile, building::profile_keys::kFengIndexDir) +
+             ": run 'indexer-cli merge' again to finish it";
+    case Command::kWordList:
+      return "the word list was not written: run 'indexer-cli wordlist' again";
+    default:
+      return "the command did not finish";
+  }
+}
+
 // Runs the command and turns what ends it early into an error line and a failure.
 ExitStatus RunReportingErrors(Session& session, const CommandLine& line) {
   try {
     return RunCommand(session, line);
+  } catch (const platform::Interrupted& interruption) {
+    session.ui.ReportError("interrupted: " + InterruptionAdvice(session, line.command));
+    return interruption.signal_number() == SIGTERM ? ExitStatus::kTerminated
+                                                    : ExitStatus::kInterrupted;
   } catch (const platform::FileError& error) {
     session.ui.ReportError(error.what());  // the program's own code page 932 text
   } catch (const std::bad_alloc&) {

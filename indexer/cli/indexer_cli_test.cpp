@@ -3,13 +3,17 @@
 // bytes of its stdout and stderr, and the files it leaves.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <csignal>
 #include <filesystem>
+#include <map>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -345,6 +349,38 @@ TEST_F(CliTest, TheWindowBuildsTheSameIndexAsTheCommandLine) {
   }
 }
 
+// A listing that stops at a source file it cannot read keeps its lines, as the window does, but
+// fails and names the file.
+TEST_F(CliTest, ASearchThatCannotReadASourceFileFailsAndNamesIt) {
+  BuildEnglishJapaneseSamples();
+  std::string hoi_id;
+  for (int id = 0; id < 7 && hoi_id.empty(); ++id) {
+    if (ProfileValue("FileID", std::to_string(id)).ends_with("FENGHOI.TXT")) {
+      hoi_id = std::to_string(id);
+    }
+  }
+  ASSERT_FALSE(hoi_id.empty());
+  const auto set_path = [this, &hoi_id](const std::string& path) {
+    auto file = platform::ProfileFile::AtHostPath(profile, false);
+    file->WriteString("FileID", hoi_id, path);
+    file->Flush();
+  };
+
+  set_path("C:\\GONE\\FENGHOI.TXT");
+  Outcome run = Cli({"search", "apple"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, Lines({kAppleLines[0], kAppleLines[1]}));
+  EXPECT_EQ(run.err, "error: the listing stopped at file ID " + hoi_id +
+                         ": cannot open its source file C:\\GONE\\FENGHOI.TXT\n");
+
+  set_path("");
+  run = Cli({"search", "apple"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, Lines({kAppleLines[0], kAppleLines[1]}));
+  EXPECT_EQ(run.err, "error: the listing stopped at file ID " + hoi_id +
+                         ", which has no source file in the profile\n");
+}
+
 TEST_F(CliTest, RawSearchWritesWhatFileSaveWrites) {
   BuildEnglishJapaneseSamples();
   for (const bool tag : {false, true}) {
@@ -462,6 +498,288 @@ TEST_F(CliTest, AMissingOrUnwritableIndexDirectoryFailsTheBuild) {
   EXPECT_FALSE(fs::exists(temp.path() / "missing"));
 }
 
+// A build that the window ends with "Finished!" without having made an index of what was asked
+// fails for a script, with the reason; what it passed over is named in warnings.
+TEST_F(CliTest, ABuildThatIndexedNothingFailsAndWhatItPassedOverIsNamed) {
+  fs::create_directories(temp.path() / "empty-files");
+  WriteBytes(temp / "empty-files/EMPTY.TXT", "");
+  fs::create_symlink("loop", temp.path() / "loop");
+  const auto utf8_directory = [](const fs::path& host) {
+    return platform::Cp932ToUtf8(ProgramDirectory(host));
+  };
+  const std::string index = index_dir.string();
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"build", "generic", "--dir", temp / "missing", "--files", "*.TXT", "--index-dir", index},
+       "the dictionary directory " + utf8_directory(temp.path() / "missing") + " does not exist"},
+      {{"build", "generic", "--dir", temp / "loop", "--files", "*.TXT", "--index-dir", index},
+       "cannot read the dictionary directory " + utf8_directory(temp.path() / "loop") +
+           ": Too many levels of symbolic links"},
+      {{"build", "generic", "--dir", (kSamples / "generic").string(), "--files", "NOTHING*.*",
+        "--index-dir", index},
+       "no file matches " + utf8_directory(kSamples / "generic") + "NOTHING*.*"},
+      {{"build", "ej", "--dir", (kSamples / "ej").string(), "--general", "X*", "--tech", "Y*",
+        "--index-dir", index},
+       "no file matches " + utf8_directory(kSamples / "ej") + "X*, " +
+           utf8_directory(kSamples / "ej") + "Y*"},
+      {{"build", "generic", "--dir", temp / "empty-files", "--files", "*.TXT", "--index-dir",
+        index},
+       "nothing was consolidated: no partial index file in " + utf8_directory(index_dir) +
+           " (no source file held a word)"},
+      {{"build", "ej", "--dir", (kSamples / "ej").string(), "--general", "FENG5A.TXT", "--tech",
+        "", "--index-dir", ""},
+       "nothing was consolidated: no index directory is given, so the partial index files stay "
+       "in the current directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    const Outcome run = Cli(c.arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Finished!\nerror: " + c.error + "\n");
+  }
+
+  // Names that upper-case alike, a name with a backslash, files beyond the 200th: warnings.
+  const fs::path many = temp.path() / "many";
+  fs::create_directories(many);
+  WriteBytes((many / "a.txt").string(), "apple\r\n");
+  WriteBytes((many / "A.TXT").string(), "Apple\r\n");
+  WriteBytes((many / "b\\c.txt").string(), "cherry\r\n");
+  for (int i = 0; i < 198; ++i) {  // 201 files in all
+    WriteBytes((many / ("F" + std::to_string(1000 + i) + ".TXT")).string(), "w\r\n");
+  }
+  const Outcome run = Cli({"build", "generic", "--dir", many.string(), "--files", "*.TXT",
+                           "--index-dir", index_dir.string()});
+  EXPECT_EQ(run.status, 0);
+  const std::string dir = utf8_directory(many);
+  EXPECT_EQ(run.err,
+            "Finished!\n"
+            "warning: not indexed, beyond the 200 source files of a build: " +
+                platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(many))) +
+                "F1197.TXT\n" +
+                "warning: " + dir + "A.TXT and " + dir +
+                "a.txt differ only in letter case; the build read one of them for both\n" +
+                "warning: the name " + dir +
+                "b\\c.txt holds a backslash, which separates directories; not indexed\n");
+}
+
+// Whether the process `pid` holds a flock lock on the file `path` (from /proc/locks).
+bool HoldsFlock(pid_t pid, const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  std::ifstream locks("/proc/locks");
+  const std::string owner = " " + std::to_string(pid) + " ";
+  const std::string inode = ":" + std::to_string(info.st_ino) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("FLOCK") != std::string::npos && line.find(owner) != std::string::npos &&
+        line.find(inode) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Two processes on one index directory: while a build holds it, a second build, a merge and a
+// word list are refused at once and change nothing, and the first build's index is that of a
+// build alone.
+TEST_F(CliTest, ASecondWriterIsRefusedWhileABuildRuns) {
+  const std::vector<std::string> build = {"build", "ej", "--dir", (kSamples / "ej").string(),
+                                          "--bilingual", "BILING.TXT", "--index-dir",
+                                          index_dir.string()};
+  // The first build's stderr is a full pipe: it stops at "Finished!", its index written and
+  // its lock still held, until the pipe is read.
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ::fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK);
+  const std::string filler(4096, 'x');
+  std::size_t filled = 0;
+  while (::write(pipe_ends[1], filler.data(), filler.size()) > 0) filled += filler.size();
+  ::fcntl(pipe_ends[1], F_SETFL, 0);
+  std::vector<std::string> arguments = {"--profile", profile};
+  arguments.insert(arguments.end(), build.begin(), build.end());
+  const int out_fd = ::open((temp / "first-out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const pid_t first = ::fork();
+  if (first == 0) {
+    ::close(pipe_ends[0]);
+    ExecCli(arguments, temp.path(), temp.path() / "scratch/config", out_fd, pipe_ends[1]);
+  }
+  ::close(pipe_ends[1]);
+  ::close(out_fd);
+  const fs::path lock_file = index_dir / ".indexer-lock";
+  int status = 0;
+  while (!HoldsFlock(first, lock_file)) {
+    ASSERT_EQ(::waitpid(first, &status, WNOHANG), 0) << "the first build ended early";
+    ::usleep(1000);
+  }
+
+  // The second writers use a profile of their own that names the same directory.
+  const std::string other_profile = temp / "OTHER.INI";
+  {
+    auto other = platform::ProfileFile::AtHostPath(other_profile, false);
+    other->WriteString("FENGDIC", "IndexDir", ProgramDirectory(index_dir));
+    other->WriteString("Current", "IndexDir", ProgramDirectory(index_dir));
+  }
+  const std::string other_before = ReadBytes(other_profile);
+  const std::string refusal =
+      "error: another build, merge, word list or dump is running in the index directory " +
+      platform::Cp932ToUtf8(ProgramDirectory(index_dir)) + "; try again when it has finished\n";
+  for (const std::vector<std::string>& second :
+       {std::vector<std::string>{"build", "generic", "--dir", (kSamples / "generic").string(),
+                                 "--files", "*.TXT", "--index-dir", index_dir.string()},
+        std::vector<std::string>{"merge"}, std::vector<std::string>{"wordlist"}}) {
+    SCOPED_TRACE(second.front());
+    std::vector<std::string> with_profile = {"--profile", other_profile};
+    with_profile.insert(with_profile.end(), second.begin(), second.end());
+    const Outcome run = RunProcess(with_profile, temp.path(), temp.path() / "scratch");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, refusal);
+    EXPECT_EQ(ReadBytes(other_profile), other_before);
+  }
+
+  // Reading the pipe lets the first build end.
+  std::string first_err;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+    first_err.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(pipe_ends[0]);
+  ::waitpid(first, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(first_err.substr(filled), "Finished!\n");
+
+  // The same build alone, into another directory, leaves the same files.
+  const fs::path lone = temp.path() / "lone";
+  fs::create_directories(lone);
+  std::vector<std::string> lone_build = {"--profile", temp / "LONE.INI"};
+  lone_build.insert(lone_build.end(), build.begin(), build.end());
+  lone_build.back() = lone.string();
+  ASSERT_EQ(RunProcess(lone_build, temp.path(), temp.path() / "scratch").status, 0);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(lone)) names.push_back(entry.path().filename());
+  EXPECT_GE(names.size(), 5u);
+  for (const std::string& name : names) {
+    EXPECT_EQ(ReadBytes((index_dir / name).string()), ReadBytes((lone / name).string())) << name;
+  }
+}
+
+// Runs indexer-cli with stderr on a terminal, sends `signal_number` once its output holds
+// `marker`, and waits for it to end.
+Outcome RunAndSignal(const std::vector<std::string>& arguments, const fs::path& directory,
+                     const fs::path& scratch, std::string_view marker, int signal_number) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return {};
+  const int err_fd = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+  const int out_fd = ::open((scratch / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const pid_t child = ::fork();
+  if (child == 0) ExecCli(arguments, directory, scratch / "config", out_fd, err_fd);
+  ::close(out_fd);
+  ::close(err_fd);
+  Outcome run;
+  bool signalled = false;
+  char buffer[4096];
+  for (;;) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (::poll(&ready, 1, 60000) <= 0) break;
+    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;
+    run.err.append(buffer, static_cast<std::size_t>(got));
+    if (!signalled && run.err.find(marker) != std::string::npos) {
+      ::kill(child, signal_number);
+      signalled = true;
+    }
+  }
+  ::close(terminal);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+// Temporaries of replacements and spill files in a directory.
+std::vector<std::string> Leftovers(const fs::path& directory) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp-") != std::string::npos || name.starts_with("$$SPILL$$")) {
+      found.push_back(name);
+    }
+  }
+  return found;
+}
+
+// Ctrl-C or SIGTERM in the middle of a build ends it with 130 or 143 and a message, leaves no
+// temporary or spill file, and leaves the index as a killed build would: the previous letter
+// files while it scans, the partial files for a merge once it consolidates.
+TEST_F(CliTest, AnInterruptedBuildCleansUpAndCanBeFinishedByAMerge) {
+  BuildEnglishJapaneseSamples();  // the previous index, in the English-Japanese directory
+  std::map<std::string, std::string> previous;
+  for (const auto& entry : fs::directory_iterator(index_dir)) {
+    if (entry.path().filename().string().starts_with("$$TMP$$.")) {
+      previous[entry.path().filename().string()] = ReadBytes(entry.path().string());
+    }
+  }
+  // Six source files of 2 MB of generated words, enough to spill in consolidation.
+  const fs::path big = temp.path() / "big";
+  fs::create_directories(big);
+  std::uint32_t seed = 7;
+  for (int file = 0; file < 6; ++file) {
+    std::string text;
+    while (text.size() < (2u << 20)) {
+      for (int word = 0; word < 10; ++word) {
+        seed = seed * 1103515245u + 12345u;
+        std::uint32_t n = (seed >> 8) % 300000;
+        do {
+          text += static_cast<char>('a' + n % 26);
+          n /= 26;
+        } while (n != 0);
+        text += ' ';
+      }
+      text += "\r\n";
+    }
+    WriteBytes((big / ("T" + std::to_string(file) + ".TXT")).string(), text);
+  }
+  const std::vector<std::string> build = {"--profile", profile, "build", "generic", "--dir",
+                                          big.string(), "--files", "*.TXT", "--index-dir",
+                                          index_dir.string()};
+
+  Outcome run = RunAndSignal(build, temp.path(), temp.path() / "scratch", "file 2 of", SIGINT);
+  EXPECT_EQ(run.status, 130) << run.err;
+  EXPECT_NE(run.err.find("error: interrupted: the build did not finish"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
+  EXPECT_TRUE(fs::exists(index_dir / "IDX_TEST.000"));
+  for (const auto& [name, bytes] : previous) {
+    EXPECT_EQ(ReadBytes((index_dir / name).string()), bytes) << name;
+  }
+
+  run = RunAndSignal(build, temp.path(), temp.path() / "scratch",
+                     "現在アルファベットごとにインデックスをまとめています", SIGTERM);
+  EXPECT_EQ(run.status, 143) << run.err;
+  EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
+  EXPECT_TRUE(fs::exists(index_dir / "IDX_TEST.005"));
+
+  // The merge finishes the index as the build alone would have.
+  run = Cli({"merge"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const fs::path lone = temp.path() / "lone";
+  fs::create_directories(lone);
+  std::vector<std::string> lone_build = build;
+  lone_build[1] = temp / "LONE.INI";
+  lone_build.back() = lone.string();
+  ASSERT_EQ(RunProcess(lone_build, temp.path(), temp.path() / "scratch").status, 0);
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(lone)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("$$TMP$$.") && name != "wordlist.qvx") continue;
+    EXPECT_EQ(ReadBytes((index_dir / name).string()), ReadBytes(entry.path().string())) << name;
+    ++compared;
+  }
+  EXPECT_GT(compared, 20);
+}
+
 TEST_F(CliTest, MergeConsolidatesWhatAStoppedBuildLeft) {
   // "qvxindex.ini" cannot be written: the build stops after its first partial index file.
   fs::create_directories(index_dir / "qvxindex.ini");
@@ -521,6 +839,27 @@ TEST_F(CliTest, WordListAndDump) {
   run = Cli({"dump"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("error: cannot create ", 0), 0u) << run.err;
+}
+
+// With a fresh profile the word list and the dump have no index directory; the window would
+// write into the current directory, replacing files of those names there.
+TEST_F(CliTest, WordListAndDumpWithoutIndexDirectoryAreRefused) {
+  WriteBytes(temp / "wordlist.qvx", "someone's file");
+  WriteBytes(temp / "DUMP.A", "someone's file");
+  const struct {
+    std::string command;
+    std::string key;
+  } cases[] = {{"wordlist", "Current/IndexDir"}, {"dump", "FENGDIC/IndexDir"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const Outcome run = Cli({c.command});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "error: no index directory: " + c.key +
+                           " of the profile is empty (a build sets it); nothing was written\n");
+  }
+  EXPECT_EQ(ReadBytes(temp / "wordlist.qvx"), "someone's file");
+  EXPECT_EQ(ReadBytes(temp / "DUMP.A"), "someone's file");
+  EXPECT_FALSE(fs::exists(temp.path() / "DUMP._"));
 }
 
 TEST_F(CliTest, KeywordsAreCheckedAsTheDialogChecksThem) {

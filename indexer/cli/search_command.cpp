@@ -35,10 +35,20 @@ ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE
   building::WriteInt(session.context.application_profile(),
                      building::profile_keys::kOptionTagForm, line.tag ? 1 : 0);
 
-  shell::RunTestSearch(session.context, *keyword);
+  const std::optional<query::UnreadSource> unread = shell::RunTestSearch(session.context, *keyword);
   if (session.ui.WarningShown()) return ExitStatus::kFailed;
   if (!WriteResultLines(session.document.lines(), line.raw, out)) {
     session.ui.ReportError("cannot write the results to standard output");
+    return ExitStatus::kFailed;
+  }
+  if (unread) {
+    // The window shows the lines found before the file; a script must learn that more were due.
+    const std::string id = std::to_string(unread->file_id);
+    session.ui.ReportError(
+        unread->path.empty()
+            ? "the listing stopped at file ID " + id + ", which has no source file in the profile"
+            : "the listing stopped at file ID " + id + ": cannot open its source file " +
+                  unread->path);
     return ExitStatus::kFailed;
   }
   return ExitStatus::kSuccess;

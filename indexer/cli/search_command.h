@@ -23,7 +23,9 @@ namespace cli {
 //      `out` (WriteResultLines).
 // A word that is not found, or a letter index file that does not exist, lists nothing and
 // succeeds. An index file of another version shows the program's message and fails; so does
-// output that cannot be written. File errors propagate to the caller.
+// output that cannot be written. A listing that stops at a source file that is not registered
+// or cannot be opened writes the lines found before it, then an error line naming the file ID
+// (and its path), and fails. File errors propagate to the caller.
 ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE* out);
 
 // Writes text lines as the front end shows them: each line without its final line feed, then

@@ -313,7 +313,7 @@ TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
   values.m_indexDir = platform::ProgramPathOfHost(temp.path().string()) + "\\";
   values.Save(profiles.Application());
   WhenModalAppears([](QWidget* box) { ConfirmMessage(box, nullptr); });  // "Finished!"
-  ASSERT_TRUE(shell::BuildEnglishJapanese(app.context(), values));
+  ASSERT_TRUE(shell::BuildEnglishJapanese(app.context(), values).finished);
 
   MainWindow window(app);
   ui.SetMainWindow(&window);

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/scope_exit.h"
+
 namespace platform {
 
 void DialogDriver::RequireOpen() const {
@@ -51,10 +53,7 @@ DialogResult DialogScripts::Run(Dialog& dialog, UserInterface& ui) {
     script = std::move(scripts_.front());
     scripts_.pop_front();
   }
-  struct FinishOnExit {
-    Dialog& dialog;
-    ~FinishOnExit() { dialog.Finish(); }
-  } finish{dialog};
+  const ScopeExit finish([&dialog] { dialog.Finish(); });
   dialog.Open(ui);
   if (dialog.is_open() && script) {
     DialogDriver driver(dialog);

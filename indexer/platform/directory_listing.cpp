@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <tuple>
 
 #include "platform/host_path.h"
 #include "platform/shift_jis.h"
 #include "platform/wildcard.h"
+#include "platform/windows_path.h"
 
 namespace platform {
 namespace {
@@ -25,23 +27,6 @@ struct ListedName {
   }
 };
 
-// Splits the pattern after its last separator (a backslash that is not a second byte, a
-// slash, or the colon of a drive prefix): the directory part keeps its separator.
-void SplitPattern(std::string_view pattern, std::string_view& directory,
-                  std::string_view& name_pattern) {
-  std::size_t name_start = 0;
-  if (pattern.size() >= 2 && pattern[1] == ':') name_start = 2;
-  for (std::size_t i = name_start; i < pattern.size();) {
-    if (pattern[i] == '\\' || pattern[i] == '/') {
-      name_start = ++i;
-    } else {
-      i += CharacterLengthAt(pattern, i);
-    }
-  }
-  directory = pattern.substr(0, name_start);
-  name_pattern = pattern.substr(name_start);
-}
-
 bool IsRoot(const std::string& host_directory) {
   struct stat directory {};
   struct stat root {};
@@ -49,20 +34,34 @@ bool IsRoot(const std::string& host_directory) {
          directory.st_dev == root.st_dev && directory.st_ino == root.st_ino;
 }
 
+// The entries of the pattern's directory that match, sorted; empty with `error` set to the
+// system's error number when the directory cannot be read.
 std::vector<ListedName> Collect(std::string_view pattern, EntryKind kind,
-                                ReadOnlyFiles read_only, std::string* host_directory_out) {
-  std::string_view directory;
-  std::string_view name_pattern;
-  SplitPattern(pattern, directory, name_pattern);
-  std::string host_directory = ResolveHostPath(directory);
+                                ReadOnlyFiles read_only, std::string* host_directory_out,
+                                int& error) {
+  error = 0;
+  const std::string_view name_pattern = BaseNameOf(pattern);
+  std::string host_directory = ResolveHostPath(DirectoryPartOf(pattern));
   if (host_directory_out != nullptr) *host_directory_out = host_directory;
   std::vector<ListedName> listed;
-  if (host_directory.empty()) return listed;  // a drive other than C:
+  if (host_directory.empty()) {  // a drive other than C:
+    error = ENOENT;
+    return listed;
+  }
   DIR* stream = ::opendir(host_directory.c_str());
-  if (stream == nullptr) return listed;
+  if (stream == nullptr) {
+    error = errno;
+    return listed;
+  }
   std::string prefix = host_directory;
   if (prefix.back() != '/') prefix += '/';
-  while (const dirent* entry = ::readdir(stream)) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(stream);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
     std::string_view host_name = entry->d_name;
     if (host_name.empty() || host_name[0] == '.') continue;  // hidden, "." and ".."
     std::string name = ProgramNameOfHost(host_name);
@@ -78,6 +77,10 @@ std::vector<ListedName> Collect(std::string_view pattern, EntryKind kind,
     listed.push_back({UpperCased(name), std::move(name), std::string(host_name)});
   }
   ::closedir(stream);
+  if (error != 0) {
+    listed.clear();  // a directory read halfway is not listed as if that were all of it
+    return listed;
+  }
   std::sort(listed.begin(), listed.end());
   return listed;
 }
@@ -85,21 +88,25 @@ std::vector<ListedName> Collect(std::string_view pattern, EntryKind kind,
 }  // namespace
 
 std::vector<std::string> ListFiles(std::string_view pattern, ReadOnlyFiles read_only) {
-  std::vector<std::string> names;
-  for (ListedName& listed : Collect(pattern, EntryKind::kFile, read_only, nullptr)) {
-    names.push_back(std::move(listed.name));
+  return ListFilesReportingErrors(pattern, read_only).names;
+}
+
+FileListing ListFilesReportingErrors(std::string_view pattern, ReadOnlyFiles read_only) {
+  FileListing listing;
+  for (ListedName& listed :
+       Collect(pattern, EntryKind::kFile, read_only, nullptr, listing.directory_error)) {
+    listing.names.push_back(std::move(listed.name));
   }
-  return names;
+  return listing;
 }
 
 std::vector<std::string> ListSubdirectories(std::string_view pattern) {
   std::string host_directory;
+  int error = 0;
   std::vector<ListedName> listed =
-      Collect(pattern, EntryKind::kDirectory, ReadOnlyFiles::kIncluded, &host_directory);
+      Collect(pattern, EntryKind::kDirectory, ReadOnlyFiles::kIncluded, &host_directory, error);
   std::vector<std::string> names;
-  std::string_view directory;
-  std::string_view name_pattern;
-  SplitPattern(pattern, directory, name_pattern);
+  const std::string_view name_pattern = BaseNameOf(pattern);
   struct stat info {};
   if (!host_directory.empty() && ::stat(host_directory.c_str(), &info) == 0 &&
       S_ISDIR(info.st_mode) && !IsRoot(host_directory) && MatchesWildcard("..", name_pattern)) {

@@ -19,7 +19,7 @@ namespace platform {
 //   - read-only: a regular file whose owner has no write permission;
 //   - a symbolic link counts as what it points to; a dangling one is never listed.
 // A directory that does not exist or cannot be read gives an empty listing, as does a drive
-// other than C:.
+// other than C:; ListFilesReportingErrors tells such a directory apart from an empty one.
 
 enum class ReadOnlyFiles { kIncluded, kExcluded };
 
@@ -27,6 +27,17 @@ enum class ReadOnlyFiles { kIncluded, kExcluded };
 // directories and other non-regular files are never listed.
 std::vector<std::string> ListFiles(std::string_view pattern,
                                    ReadOnlyFiles read_only = ReadOnlyFiles::kIncluded);
+
+// A listing of files with what kept its directory from being read: `directory_error` is 0 when
+// the directory was read to its end (whether or not a name matched), else the system's error
+// number, and then `names` is empty: ENOENT for a directory or drive that does not exist,
+// ENOTDIR for a path through a file, EACCES for a directory that may not be read, and so on.
+struct FileListing {
+  std::vector<std::string> names;
+  int directory_error = 0;
+};
+FileListing ListFilesReportingErrors(std::string_view pattern,
+                                     ReadOnlyFiles read_only = ReadOnlyFiles::kIncluded);
 
 // The subdirectories that match, as "[NAME]", and "[..]" for the parent directory unless the
 // directory is the root (".." matches "*.*" and "*"). Hidden directories are not listed.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -95,6 +96,31 @@ TEST_F(DirectoryListingTest, NothingToList) {
   EXPECT_EQ(ListFiles("D:\\*.*"), Names{});
   EXPECT_EQ(ListFiles(windows_), Names{});  // an empty name pattern matches nothing
   EXPECT_EQ(ListFiles(windows_ + "b.txt\\*.*"), Names{});  // a file is no directory
+}
+
+// A directory that cannot be read lists no name, like an empty one, but says why. A symbolic
+// link to itself stands for a directory that cannot be opened, even by the superuser.
+TEST_F(DirectoryListingTest, AnUnreadableDirectoryIsToldApartFromAnEmptyOne) {
+  std::filesystem::create_directory(dir_.path() / "empty");
+  std::filesystem::create_symlink("loop", dir_.path() / "loop");
+  const struct {
+    std::string pattern;
+    int error;
+  } cases[] = {
+      {windows_ + "empty\\*.*", 0},
+      {windows_ + "x*", 0},  // nothing matches in a directory that was read
+      {windows_ + "missing\\*.*", ENOENT},
+      {"D:\\*.*", ENOENT},
+      {windows_ + "b.txt\\*.*", ENOTDIR},
+      {windows_ + "loop\\*.*", ELOOP},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const FileListing listing = ListFilesReportingErrors(c.pattern);
+    EXPECT_EQ(listing.names, Names{});
+    EXPECT_EQ(listing.directory_error, c.error);
+  }
+  EXPECT_EQ(ListFilesReportingErrors(windows_ + "?.TXT").names, ListFiles(windows_ + "?.TXT"));
 }
 
 }  // namespace

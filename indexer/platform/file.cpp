@@ -1,6 +1,8 @@
 #include "platform/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,15 +36,56 @@ int OpenRegularForReading(const std::string& host_path) {
   return fd;
 }
 
+// Writes the directory that holds `host_path` to disk, so that a rename into it survives a
+// system crash. Returns false with errno set.
+bool SyncDirectoryOf(const std::string& host_path) {
+  const std::string::size_type slash = host_path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".")
+                             : slash == 0               ? std::string("/")
+                                                        : host_path.substr(0, slash);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return synced;
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// The name of a replacement's temporary: "." + target name + ".tmp-" + PID + "-" + 8 hex digits.
 std::string TemporaryNameBeside(const std::string& host_path) {
   static std::mt19937_64 generator{std::random_device{}()};
   std::string::size_type slash = host_path.rfind('/');
   std::string folder = slash == std::string::npos ? std::string() : host_path.substr(0, slash + 1);
   char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".tmp-%d-%08llx", static_cast<int>(::getpid()),
+  std::snprintf(suffix, sizeof suffix, "%s%d-%08llx", kTemporaryMark.data(),
+                static_cast<int>(::getpid()),
                 static_cast<unsigned long long>(generator() & 0xffffffffULL));
   std::string base = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
   return folder + "." + base + suffix;
+}
+
+// The process that made the temporary `name`, or 0 when `name` is no temporary's name.
+pid_t ProcessOfTemporary(std::string_view name) {
+  constexpr std::size_t kHexDigits = 8;
+  if (name.size() < 1 + kTemporaryMark.size() + 1 + 1 + kHexDigits || name[0] != '.') return 0;
+  const std::string_view hex = name.substr(name.size() - kHexDigits);
+  if (hex.find_first_not_of("0123456789abcdef") != std::string_view::npos) return 0;
+  name.remove_suffix(kHexDigits);
+  if (name.back() != '-') return 0;
+  name.remove_suffix(1);
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos) return 0;
+  const std::string_view digits = name.substr(mark + kTemporaryMark.size());
+  if (digits.empty() || digits.size() > 9 ||
+      digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return 0;
+  }
+  pid_t pid = 0;
+  for (const char digit : digits) pid = pid * 10 + (digit - '0');
+  return pid;
 }
 
 }  // namespace
@@ -185,6 +228,7 @@ void File::CommitReplacement(bool sync) {
     throw FileError(path_, "replace", saved);
   }
   temporary_host_path_.clear();
+  if (sync && !SyncDirectoryOf(host_path_)) throw FileError(path_, "write to disk", errno);
 }
 
 void DeleteFile(std::string_view path) {
@@ -208,6 +252,21 @@ std::optional<std::uint64_t> FileSize(std::string_view path) {
     return std::nullopt;
   }
   return static_cast<std::uint64_t>(info.st_size);
+}
+
+void RemoveStaleTemporaries(std::string_view directory) {
+  std::string host_directory = ResolveHostPath(directory);
+  if (host_directory.empty()) return;
+  DIR* stream = ::opendir(host_directory.c_str());
+  if (stream == nullptr) return;
+  if (host_directory.back() != '/') host_directory += '/';
+  while (const dirent* entry = ::readdir(stream)) {
+    const pid_t pid = ProcessOfTemporary(entry->d_name);
+    if (pid <= 0) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to tell
+    ::unlink((host_directory + entry->d_name).c_str());
+  }
+  ::closedir(stream);
 }
 
 bool FileExists(std::string_view path) {

@@ -46,8 +46,10 @@ class File {
   // Positions the file `offset` bytes from its start.
   void SeekTo(std::uint64_t offset);
   void Close();
-  // For a file made by CreateReplacing: writes it to disk, closes it and renames it over the
-  // target. Throws FileError when any of that fails (the temporary is then removed).
+  // For a file made by CreateReplacing: writes it to disk, closes it, renames it over the
+  // target and writes the directory to disk, so that after a system crash the target is the
+  // whole new file. Throws FileError when any of that fails (the temporary is removed when the
+  // rename has not happened; a failure to write the directory comes after it).
   void Commit();
   // Commit() without writing the file to disk first: the rename is as atomic for every reader,
   // but after a system crash the target may hold the old file or an empty or partial new one.
@@ -77,6 +79,13 @@ void DeleteFile(std::string_view path);
 // FileError when that fails. One call makes many files written without a flush durable, before
 // the files they were made from are deleted.
 void SyncFileSystemOf(std::string_view directory_path);
+
+// Removes from the directory named by the program path `directory` the temporaries of
+// replacements (CreateReplacing) that a process which has ended left behind, as a killed one
+// does. A temporary is named after its target and its process ("." + target name + ".tmp-" +
+// process ID + "-" + 8 hex digits), so those of a live process, this one included, stay.
+// Errors are passed over: what cannot be removed now is removed another time.
+void RemoveStaleTemporaries(std::string_view directory);
 
 // Whether a regular file exists under the program path.
 bool FileExists(std::string_view path);

@@ -8,45 +8,10 @@
 
 #include "platform/code_page.h"
 #include "platform/shift_jis.h"
+#include "platform/windows_path.h"
 
 namespace platform {
 namespace {
-
-bool IsSeparatorByte(char c) { return c == '\\' || c == '/'; }
-
-struct ParsedPath {
-  bool on_missing_drive = false;
-  bool absolute = false;
-  bool trailing_separator = false;
-  std::vector<std::string_view> components;
-};
-
-ParsedPath Parse(std::string_view path) {
-  ParsedPath parsed;
-  if (path.size() >= 2 && path[1] == ':' &&
-      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
-    if (path[0] != 'C' && path[0] != 'c') {
-      parsed.on_missing_drive = true;
-      return parsed;
-    }
-    path.remove_prefix(2);
-  }
-  parsed.absolute = !path.empty() && IsSeparatorByte(path[0]);
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < path.size()) {
-    if (IsSeparatorByte(path[i])) {
-      if (i > start) parsed.components.push_back(path.substr(start, i - start));
-      parsed.trailing_separator = true;
-      start = ++i;
-      continue;
-    }
-    parsed.trailing_separator = false;
-    i += CharacterLengthAt(path, i);
-  }
-  if (i > start) parsed.components.push_back(path.substr(start, i - start));
-  return parsed;
-}
 
 bool EntryExists(const std::string& host_path) {
   struct stat info {};
@@ -101,9 +66,9 @@ std::string ResolveComponent(const std::string& host_directory, std::string_view
 }
 
 std::string Resolve(std::string_view program_path) {
-  ParsedPath parsed = Parse(program_path);
-  if (parsed.on_missing_drive) return std::string();
-  std::string host = parsed.absolute ? "/" : "";
+  const WindowsPathParts parsed = ParseWindowsPath(program_path);
+  if (parsed.drive && *parsed.drive != 'C') return std::string();  // no such drive
+  std::string host = parsed.rooted ? "/" : "";
   bool exists = true;
   for (std::string_view component : parsed.components) {
     std::string name = ResolveComponent(host, component, exists);

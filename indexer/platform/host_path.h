@@ -18,8 +18,15 @@ namespace platform {
 //   - '/' is a separator like the backslash; a byte 0x5C that is the second byte of a
 //     double-byte character is never a separator; empty components ("C:\\a\\\\b") are skipped;
 //     a trailing separator is kept, so "C:\IDX\" never names a file "IDX";
-//   - host names are UTF-8, program names are code page 932. Bytes that do not form a CP932
-//     character are kept as they are in the host name, so no two program names share one.
+//   - host names are UTF-8, program names are code page 932, converted character by character
+//     as the system converts them. Code page 932 has characters twice: the NEC and IBM
+//     extensions give one Unicode character several codes (Ⅰ is 0x8754 and 0xFA4A, ¬ is
+//     0x81CA, 0xEEF9 and 0xFA54, 纊 is 0xED40 and 0xFA5C). Program names that differ only in
+//     such codes name one host file, as they name one file on Windows, whose file names are
+//     Unicode too; a host name reads back with the code the system converts that character to
+//     (0x8754, 0x81CA, 0xFA5C). Bytes that do not form a CP932 character are kept as they are
+//     in the host name, so any two program names that do not differ only in such codes name
+//     two host files.
 //
 // Components are resolved one by one: the exact name first; when it is absent, a name whose
 // program form (see ProgramNameOfHost) matches exactly, then one that matches with ASCII letter

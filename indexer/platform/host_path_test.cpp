@@ -93,6 +93,41 @@ TEST(HostPathTest, DoubleByteNamesAndTheirSecondByteBackslash) {
   EXPECT_EQ(ResolveHostPath(windows + "\x95\x5c\\"), (dir.path() / "表").string() + "/");
 }
 
+// Codes that stand for one Unicode character name one host file, under the code the system
+// converts that character back to; every other name keeps its own file.
+TEST(HostPathTest, CodesOfOneCharacterNameOneFile) {
+  TempDirectory dir;
+  const std::string windows = ProgramPathOfHost(dir.path().string()) + "\\";
+  const struct {
+    std::vector<std::string> codes;  // one character, the code a listing gives first
+  } cases[] = {
+      {{"\x87\x54", "\xfa\x4a"}},              // Ⅰ: NEC row 13 and IBM extension
+      {{"\x81\xca", "\xee\xf9", "\xfa\x54"}},  // ¬: JIS, NEC-selected IBM and IBM extension
+      {{"\xfa\x5c", "\xed\x40"}},              // 纊: IBM extension and NEC-selected IBM
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codes.front());
+    const TempDirectory each;
+    const std::string folder = ProgramPathOfHost(each.path().string()) + "\\";
+    for (const std::string& code : c.codes) {
+      File file = File::Create(folder + code + ".TXT");
+      file.WriteAll(code.data(), code.size());
+      file.Close();
+    }
+    EXPECT_EQ(ListFiles(folder + "*.*"), std::vector<std::string>{c.codes.front() + ".TXT"});
+    for (const std::string& code : c.codes) {
+      EXPECT_EQ(ReadWhole(folder + code + ".TXT"), c.codes.back()) << "the last one written";
+    }
+  }
+  // Characters that are not the same stay apart, as do malformed codes.
+  for (const char* name : {"\x87\x54", "\x87\x55", "\x88\x9f", "\x87"}) {  // Ⅰ Ⅱ 亜
+    File file = File::Create(windows + name);
+    file.WriteAll(name, 1);
+    file.Close();
+  }
+  EXPECT_EQ(ListFiles(windows + "*").size(), 4u);
+}
+
 TEST(HostPathTest, NamesOutsideBothEncodings) {
   TempDirectory dir;
   const std::string windows = ProgramPathOfHost(dir.path().string()) + "\\";

@@ -1,5 +1,9 @@
 #include "platform/profile_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -150,6 +154,9 @@ int ProfileFile::GetInt(std::string_view section, std::string_view key, int defa
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
   const std::string host_path = HostPath();
+  if (create_folders_) CreateFolderOf(host_path);
+  // Another process's write between this one's reading and replacing would be lost.
+  const ScopedWriteLock lock(host_path);
   Refresh(host_path);  // the text as read last, unless the file has changed since
   if (unreadable_error_ != 0) throw FileError(DisplayPath(), "read", unreadable_error_);
   if (!document_.Set(section, key, value) && loaded_existed_) return;  // the file says it already
@@ -160,12 +167,7 @@ void ProfileFile::Store(const std::string& host_path) {
   // The one place that writes the file: the kept text replaces it whole, atomically.
   loaded_ = false;  // unless all goes well, read the file again next time
   const std::uint64_t generation = write_generations().Advance(host_path);
-  if (create_folders_) {
-    std::filesystem::path folder = std::filesystem::path(host_path).parent_path();
-    std::error_code error;
-    if (!folder.empty()) std::filesystem::create_directories(folder, error);
-    if (error) throw FileError(DisplayPath(), "create the folder of", error.value());
-  }
+  if (create_folders_) CreateFolderOf(host_path);
   const std::string text = document_.Text();
   File file = File::CreateReplacingHostFile(host_path, DisplayPath());
   file.WriteAll(text.data(), text.size());
@@ -179,6 +181,27 @@ void ProfileFile::Store(const std::string& host_path) {
     loaded_existed_ = true;
     loaded_generation_ = generation;
   }
+}
+
+void ProfileFile::CreateFolderOf(const std::string& host_path) const {
+  std::filesystem::path folder = std::filesystem::path(host_path).parent_path();
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (error) throw FileError(DisplayPath(), "create the folder of", error.value());
+}
+
+ProfileFile::ScopedWriteLock::ScopedWriteLock(const std::string& host_path) {
+  const std::filesystem::path path(host_path);
+  const std::filesystem::path lock_path =
+      path.parent_path() / ("." + path.filename().string() + ".lock");
+  fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd_ < 0) return;  // a folder that cannot take it cannot take the profile either
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+ProfileFile::ScopedWriteLock::~ScopedWriteLock() {
+  if (fd_ >= 0) ::close(fd_);  // releases the lock
 }
 
 void ProfileFile::WriteInt(std::string_view section, std::string_view key, int value) {

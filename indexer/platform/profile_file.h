@@ -22,7 +22,10 @@ namespace platform {
 // changed) and replaces the whole file in one rename of a temporary written to disk first, all
 // before it returns: a crash never leaves a half written file, other lines are kept byte for
 // byte, and Flush() has nothing left to write. A write that would leave the file's text as it
-// is (the key's line already reads "Key=Value") does not touch the file. The writes of one
+// is (the key's line already reads "Key=Value") does not touch the file. Between processes the
+// writes of one file take turns: each holds an flock on a hidden file beside it
+// ("." + name + ".lock") from its reading to its replacement, so two front ends saving values
+// at once both keep their writes. The writes of one
 // command therefore parse the file once, however large it is, and each costs one replacement.
 //
 // Failures. A missing file reads as empty. A file that exists but cannot be read (a directory,
@@ -55,6 +58,20 @@ class ProfileFile final : public Profile {
  private:
   enum class Naming { kHostPath, kProgramPath, kInHostFolder };
   ProfileFile(Naming naming, std::string first, std::string second, bool create_folders);
+
+  // The lock that makes a write's reading and replacing one step between processes.
+  class ScopedWriteLock {
+   public:
+    explicit ScopedWriteLock(const std::string& host_path);
+    ~ScopedWriteLock();
+    ScopedWriteLock(const ScopedWriteLock&) = delete;
+    ScopedWriteLock& operator=(const ScopedWriteLock&) = delete;
+
+   private:
+    int fd_ = -1;
+  };
+
+  void CreateFolderOf(const std::string& host_path) const;
 
   std::string HostPath() const;
   // Brings the kept text up to date with the file at `host_path`.

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <optional>
@@ -94,6 +97,35 @@ TEST(ProfileFileTest, ChangesByOthersAreSeen) {
   EXPECT_EQ(profile->GetString("S", "k", "default"), "default");
 }
 
+// Two processes writing one profile at once, each its own keys: every write survives.
+TEST(ProfileFileTest, WritesOfTwoProcessesAtOnceAreAllKept) {
+  TempDirectory dir;
+  const std::string path = dir / "INDEXER.INI";
+  constexpr int kWrites = 100;
+  const auto write_keys = [&path](const std::string& section) {
+    auto profile = ProfileFile::AtHostPath(path, false);
+    for (int i = 0; i < kWrites; ++i) profile->WriteInt(section, std::to_string(i), i);
+  };
+  const pid_t child = ::fork();
+  if (child == 0) {
+    write_keys("Child");
+    ::_exit(0);
+  }
+  write_keys("Parent");
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  auto profile = ProfileFile::AtHostPath(path, false);
+  int kept = 0;
+  for (const char* section : {"Child", "Parent"}) {
+    for (int i = 0; i < kWrites; ++i) kept += profile->GetInt(section, std::to_string(i), -1) == i;
+  }
+  EXPECT_EQ(kept, 2 * kWrites);
+  // The lock file beside it is hidden from listings.
+  EXPECT_TRUE(std::filesystem::exists(dir / ".INDEXER.INI.lock"));
+}
+
 TEST(ProfileFileTest, AWriteThatChangesNothingLeavesTheFileAlone) {
   TempDirectory dir;
   WriteBytes(dir / "p.ini", "[S]\nk=1\n");  // bare line feeds, as a hand-edited file may have
@@ -133,8 +165,13 @@ TEST(ProfileFileTest, FailuresOfWritingAreReported) {
   auto application = ProfileFile::AtHostPath(dir / "config/indexer/INDEXER.INI", true);
   application->WriteString("Current", "IndexDir", "C:\\IDX\\");
   EXPECT_EQ(ReadBytes(dir / "config/indexer/INDEXER.INI"), "[Current]\r\nIndexDir=C:\\IDX\\\r\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "config/indexer"), {}),
-            1);  // no temporary left behind
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "config/indexer")) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  // No temporary is left behind; the hidden lock file of the writes stays.
+  EXPECT_EQ(left, (std::vector<std::string>{".INDEXER.INI.lock", "INDEXER.INI"}));
 }
 
 TEST(ProfilesTest, BareNamesLiveBesideTheApplicationProfile) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/profile_file.h"
-#include "platform/shift_jis.h"
+#include "platform/windows_path.h"
 
 namespace platform {
 
@@ -52,14 +52,6 @@ std::string DefaultApplicationProfilePath() {
     folder = std::filesystem::path(home) / ".config";
   }
   return (folder / "indexer" / "INDEXER.INI").string();
-}
-
-bool IsBareFileName(std::string_view path) {
-  if (path.size() >= 2 && path[1] == ':') return false;
-  for (std::size_t i = 0; i < path.size(); i += CharacterLengthAt(path, i)) {
-    if (path[i] == '\\' || path[i] == '/') return false;
-  }
-  return true;
 }
 
 }  // namespace platform

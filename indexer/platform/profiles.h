@@ -19,7 +19,7 @@ class Profiles {
 
   virtual Profile& Application() = 0;
 
-  // The file named by the program path `path`. A bare name (no drive, no separator) is in the
+  // The file named by the program path `path`. A bare file name (windows_path.h) is in the
   // application profile's folder, which plays the system's Windows directory: that is where
   // "qvxindex.ini" of an empty index directory goes.
   virtual Profile& Named(std::string_view path) = 0;
@@ -49,9 +49,6 @@ class DiskProfiles final : public Profiles {
 // "~/.config/indexer/" when XDG_CONFIG_HOME is unset, empty or not absolute; "~" is $HOME, or
 // the user's home directory from the password database when HOME is unset. A host path.
 std::string DefaultApplicationProfilePath();
-
-// Whether `path` is a bare file name: no drive prefix and no separator.
-bool IsBareFileName(std::string_view path);
 
 }  // namespace platform
 

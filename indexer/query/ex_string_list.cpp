@@ -7,21 +7,21 @@ namespace query {
 
 void CExStringList::ClearLines() {
   lines_.clear();
-  m_longestLength = -1;
+  longest_length_ = -1;
 }
 
 int CExStringList::ComputeLongestLength() {
   for (const std::string& line : lines_) {
     const std::size_t length =
         std::min<std::size_t>(line.size(), std::numeric_limits<int>::max());
-    m_longestLength = std::max(m_longestLength, static_cast<int>(length));
+    longest_length_ = std::max(longest_length_, static_cast<int>(length));
   }
-  return m_longestLength;
+  return longest_length_;
 }
 
 int CExStringList::GetLongestLength() {
-  if (m_longestLength == -1) ComputeLongestLength();
-  return m_longestLength;
+  if (longest_length_ == -1) ComputeLongestLength();
+  return longest_length_;
 }
 
 }  // namespace query

@@ -32,7 +32,7 @@ class CExStringList {
 
  private:
   std::vector<std::string> lines_;
-  int m_longestLength = -1;
+  int longest_length_ = -1;
 };
 
 }  // namespace query

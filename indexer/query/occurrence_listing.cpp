@@ -26,9 +26,11 @@ std::string LineNumberTag(std::int32_t line_number) {
 
 }  // namespace
 
-void ListOccurrences(std::string_view keyword, store::IndexFileReader& reader,
-                     platform::Profile& application_profile, int& tag_form,
-                     query::CExStringList& lines, const std::function<void()>& update_views) {
+std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
+                                            store::IndexFileReader& reader,
+                                            platform::Profile& application_profile,
+                                            int& tag_form, query::CExStringList& lines,
+                                            const std::function<void()>& update_views) {
   auto redraw = [&update_views] {
     if (update_views) update_views();
   };
@@ -37,13 +39,14 @@ void ListOccurrences(std::string_view keyword, store::IndexFileReader& reader,
 
   if (!store::FindWord(keyword, reader)) {
     redraw();
-    return;
+    return std::nullopt;
   }
 
   std::vector<char> buffer(kMaxLineLength + 2);
   std::optional<platform::TextReader> source;
   std::string source_path;
   std::int16_t previous_file_id = -1;
+  std::optional<UnreadSource> unread;
   store::Occurrence occurrence;
   while (reader.NextOccurrence(occurrence)) {
     if (occurrence.offset < 0) break;
@@ -55,11 +58,16 @@ void ListOccurrences(std::string_view keyword, store::IndexFileReader& reader,
     if (occurrence.file_id != previous_file_id) {
       source_path = building::SourceFileRegistry::SourcePathOf(application_profile,
                                                                occurrence.file_id);
-      if (source_path.empty()) break;
+      if (source_path.empty()) {
+        unread = UnreadSource{occurrence.file_id, source_path};
+        break;
+      }
       source = platform::TextReader::TryOpen(source_path);
-      if (!source) break;
     }
-    if (!source) break;  // the first occurrence carries the file ID -1: no file to read
+    if (!source) {  // cannot be opened, or the first occurrence's file ID -1 names no file
+      unread = UnreadSource{occurrence.file_id, source_path};
+      break;
+    }
     source->SeekTo(static_cast<std::uint64_t>(occurrence.offset));
     source->ReadLine(buffer.data(), kMaxLineLength + 1);
 
@@ -71,6 +79,7 @@ void ListOccurrences(std::string_view keyword, store::IndexFileReader& reader,
   }
   source.reset();
   redraw();
+  return unread;
 }
 
 }  // namespace query

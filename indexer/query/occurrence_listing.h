@@ -1,7 +1,10 @@
 #ifndef INDEXER_QUERY_OCCURRENCE_LISTING_H_
 #define INDEXER_QUERY_OCCURRENCE_LISTING_H_
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/profile.h"
@@ -26,9 +29,18 @@ namespace query {
 // negative offset. `update_views` is asked to redraw when a run of a file ends and when the
 // listing ends; the message-pump step runs once per occurrence. Read errors of the index or a
 // source file throw platform::FileError.
-void ListOccurrences(std::string_view keyword, store::IndexFileReader& reader,
-                     platform::Profile& application_profile, int& tag_form,
-                     query::CExStringList& lines, const std::function<void()>& update_views);
+//
+// Returns the source file that stopped the listing short of the word's last occurrence, or
+// nothing when every occurrence was listed (or the word was not found).
+struct UnreadSource {
+  std::int16_t file_id = 0;
+  std::string path;  // as registered; empty when the file ID has no path
+};
+std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
+                                            store::IndexFileReader& reader,
+                                            platform::Profile& application_profile,
+                                            int& tag_form, query::CExStringList& lines,
+                                            const std::function<void()>& update_views);
 
 }  // namespace query
 

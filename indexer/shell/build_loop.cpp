@@ -1,31 +1,57 @@
 #include "shell/build_loop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
-#include "building/base_name.h"
+#include "building/profile_keys.h"
 #include "building/source_file_registry.h"
 #include "platform/file.h"
+#include "platform/file_error.h"
+#include "platform/interruption.h"
 #include "platform/memory.h"
 #include "platform/progress_window.h"
+#include "platform/scope_exit.h"
 #include "platform/shift_jis.h"
+#include "platform/windows_path.h"
 #include "shell/busy_flag.h"
+#include "shell/index_directory_lock.h"
 
 namespace shell {
 namespace {
 
-// Lists every pattern in order; each name upper-cased after `directory`. Empty when a listing
-// cannot be made.
+// Whether a listed name holds a separator, so that a path ending in it names another file.
+bool HoldsSeparator(std::string_view name) {
+  return !platform::DirectoryPartOf(platform::WithoutDrive(name)).empty();
+}
+
+// Lists every pattern in order; each name upper-cased after `directory`, and what the listings
+// met noted in `report`. Empty when a listing cannot be made.
 std::optional<std::vector<std::string>> ListSourcePaths(CommandContext& context,
                                                         const std::vector<std::string>& patterns,
-                                                        std::string_view directory) {
+                                                        std::string_view directory,
+                                                        BuildReport& report) {
   std::vector<std::string> paths;
   for (const std::string& pattern : patterns) {
-    std::optional<std::vector<std::string>> names = context.ListFiles(pattern);
-    if (!names) return std::nullopt;
-    for (const std::string& name : *names) {
-      paths.push_back(std::string(directory) + platform::UpperCased(name));
+    std::optional<platform::FileListing> listing = context.ListFiles(pattern);
+    if (!listing) return std::nullopt;
+    if (listing->directory_error != 0) {
+      report.unreadable_directories.push_back({pattern, listing->directory_error});
+    }
+    const std::vector<std::string>& names = listing->names;
+    report.listed_files += static_cast<int>(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      std::string upper = platform::UpperCased(names[i]);
+      // The listing is in upper-cased order: names that upper-case alike are neighbours.
+      if (i > 0 && platform::EqualIgnoringCase(names[i - 1], names[i])) {
+        report.same_upper_case_names.emplace_back(std::string(directory) + names[i - 1],
+                                                  std::string(directory) + names[i]);
+      }
+      if (HoldsSeparator(names[i])) {
+        report.names_with_backslash.push_back(std::string(directory) + names[i]);
+      }
+      paths.push_back(std::string(directory) + upper);
     }
   }
   return paths;
@@ -39,17 +65,19 @@ std::string PartialIndexFileName(int file_id) {
   return name;
 }
 
-bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
-              std::string_view index_directory, const std::vector<BuildPhase>& phases) {
+BuildReport RunBuild(CommandContext& context, std::string_view dictionary_directory,
+                     std::string_view index_directory, const std::vector<BuildPhase>& phases) {
   namespace progress = platform::progress_window;
-  if (!context.IsCommandEnabled()) return false;
+  BuildReport report;
+  if (!context.IsCommandEnabled()) return report;
   ScopedBusyFlag busy(context.busy_flag());
+  // Consolidation writes into "Current"/"IndexDir", which the dialog has set to the same.
+  const platform::DirectoryLock index_lock = LockIndexDirectory(index_directory);
+  const platform::DirectoryLock current_lock = LockIndexDirectory(building::ReadString(
+      context.application_profile(), building::profile_keys::kCurrentIndexDir));
   CIndexerDoc& document = context.document();
   // A build that ends early keeps no words of a half-done file in memory.
-  struct EmptyIndexOnExit {
-    store::CStringTreeIndex& index;
-    ~EmptyIndexOnExit() { index.Reset(); }
-  } empty_index_on_exit{document.index()};
+  const platform::ScopeExit empty_index([&document] { document.index().Reset(); });
   building::SourceFileRegistry registry(context.profiles(), index_directory);
 
   int file_id = 0;
@@ -60,12 +88,12 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
   auto fail_listing = [&] {
     progress_window.Destroy();
     context.ReportListingFailure();
-    return false;
+    return report;
   };
 
   for (const BuildPhase& phase : phases) {
     std::optional<std::vector<std::string>> sources =
-        ListSourcePaths(context, phase.patterns, dictionary_directory);
+        ListSourcePaths(context, phase.patterns, dictionary_directory, report);
     if (!sources) return fail_listing();
     progress_window.Create();  // once the first phase is listed
     // The amount shown: bytes of the source files scanned of those this build will scan so far.
@@ -75,6 +103,9 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
       platform::UpperCaseInPlace((*sources)[i]);
       sizes.push_back(platform::FileSize((*sources)[i]).value_or(0));
     }
+    for (std::size_t i = sizes.size(); i < sources->size(); ++i) {
+      report.beyond_limit.push_back(platform::UpperCased((*sources)[i]));
+    }
     std::uint64_t total_bytes = scanned_bytes;
     for (const std::uint64_t size : sizes) total_bytes += size;
     progress_window.SetAmount(scanned_bytes, total_bytes);
@@ -82,14 +113,19 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
       std::string& path = (*sources)[i];
       longest_path = std::max(longest_path, static_cast<std::int32_t>(path.size()));
       longest_name =
-          std::max(longest_name, static_cast<std::int32_t>(building::BaseNameOf(path).size()));
+          std::max(longest_name, static_cast<std::int32_t>(platform::BaseNameOf(path).size()));
       const std::string partial_path =
           platform::UpperCased(std::string(index_directory) + PartialIndexFileName(file_id));
       progress_window.SetText(progress::kSourceFile, path);
       progress_window.SetText(progress::kIndexFile, partial_path);
 
       const auto id = static_cast<std::int16_t>(file_id);
+      platform::CheckInterruption();
       (document.*phase.scan)(path, id);
+      if (document.scanner().ran_out_of_memory()) {
+        // Half a file's words would make an index that silently lacks the rest.
+        throw platform::FileError(path, "index", ENOMEM);
+      }
       if (!document.index().IsEmpty()) document.SaveIndexFile(partial_path);
       registry.Register(id, path);
       ++file_id;
@@ -105,20 +141,21 @@ bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
   progress_window.SetText(progress::kSourceFile, progress::FinishedText());
   progress_window.SetText(progress::kIndexFile, progress::FinishedText());
   progress_window.SetText(progress::kStage, progress::ConsolidationStageText());
-  std::optional<std::vector<std::string>> partial_names =
+  std::optional<platform::FileListing> partial_files =
       context.ListFiles(std::string(index_directory) + "IDX_TEST.*");
-  if (!partial_names) return fail_listing();
+  if (!partial_files) return fail_listing();
   std::vector<std::string> partial_paths;
-  for (const std::string& name : *partial_names) {
+  for (const std::string& name : partial_files->names) {
     partial_paths.push_back(std::string(index_directory) + platform::UpperCased(name));
   }
   platform::ReturnFreeMemoryToSystem();
-  document.ConsolidateIndexes(partial_paths);
+  report.consolidated = document.ConsolidateIndexes(partial_paths);
 
   progress_window.Destroy();
   context.ui().Beep();
   context.ui().ShowMessage("Finished!");
-  return true;
+  report.finished = true;
+  return report;
 }
 
 }  // namespace shell

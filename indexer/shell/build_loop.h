@@ -22,9 +22,39 @@ struct BuildPhase {
   Scanner scan;
 };
 
+// What a build met that its window's messages do not tell, for a front end that has to tell a
+// script whether the build did what was asked.
+struct BuildReport {
+  // Whether the build ran to its end ("Finished!" shown); false when it did not run (another
+  // command was under way) or a listing could not be made.
+  bool finished = false;
+  // Whether consolidation made the finished index (CIndexerDoc::ConsolidateIndexes was true).
+  bool consolidated = false;
+  // The number of names the patterns listed, the limit of 200 not applied.
+  int listed_files = 0;
+  // A pattern whose directory could not be read, with the system's error number (ENOENT: it
+  // does not exist); its listing was empty.
+  struct UnreadableDirectory {
+    std::string pattern;
+    int error_number;
+  };
+  std::vector<UnreadableDirectory> unreadable_directories;
+  // Source paths listed after the 200th (upper-cased), neither scanned nor registered.
+  std::vector<std::string> beyond_limit;
+  // Two names of one listing that are the same once upper-cased, as "directory + name" each:
+  // the build's upper-cased source path opens one and the same file for both.
+  std::vector<std::pair<std::string, std::string>> same_upper_case_names;
+  // Listed names that hold a backslash, as "directory + name": as a source path they name a
+  // file in a subdirectory, which the scan does not find.
+  std::vector<std::string> names_with_backslash;
+};
+
 // The build that every build command runs once its dialog values are confirmed (and saved to
 // the profile, which names the index directory in "Current"/"IndexDir"):
-//   1. with the view busy, list the first phase's patterns; each name, upper-cased and put
+//   0. with the view busy, lock the index directory and "Current"/"IndexDir"
+//      (index_directory_lock.h; another process writing there ends the build with
+//      platform::DirectoryInUseError before anything is written);
+//   1. list the first phase's patterns; each name, upper-cased and put
 //      after `dictionary_directory`, is one source path (a name listed twice is scanned twice);
 //   2. show the progress window; for each source path in order, under the next file ID (one
 //      counter through all phases): upper-case it, keep the longest path and name lengths,
@@ -40,10 +70,14 @@ struct BuildPhase {
 //   5. close the progress window, beep and show "Finished!".
 // A listing that cannot be made ends the build with "失敗しました(/_;)". A file error ends it
 // by propagating to the caller, with the partial files and profile entries written so far left
-// in place. On every way out the progress window is gone and the view is no longer busy. A
-// build asked for while a command runs does nothing. True when the build ran to its end
-// ("Finished!" shown); false when it did not run or its listing failed.
-bool RunBuild(CommandContext& context, std::string_view dictionary_directory,
+// in place and the finished index as it was; so does a source file that the index runs out of
+// memory for (platform::FileError "cannot index PATH" with ENOMEM), of which no partial file is
+// written. On every way out the progress window is gone and the view is no longer busy. A
+// build asked for while a command runs does nothing. An interruption (platform/interruption.h,
+// taken between files, within a scan and within consolidation) ends the build like a file
+// error: what was written stays, as after a killed process, without temporaries or spill
+// files. The report says how far it came and what it met (BuildReport).
+BuildReport RunBuild(CommandContext& context, std::string_view dictionary_directory,
               std::string_view index_directory, const std::vector<BuildPhase>& phases);
 
 // "IDX_TEST.%03d" for a file ID.

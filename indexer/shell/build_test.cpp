@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
@@ -63,7 +64,7 @@ class BuildTest : public ::testing::Test {
     return values;
   }
 
-  JapEngValues JapEngValuesFor(int mode, std::string file_name) {
+  JapEngValues JapEngValuesFor(building::BuildMode mode, std::string file_name) {
     JapEngValues values = JapEngValues::Load(fixture.app(), mode);
     values.m_dirName = dic;
     values.m_fileName = std::move(file_name);
@@ -117,7 +118,7 @@ class BuildTest : public ::testing::Test {
   void RecordPartialFileListing() {
     fixture.context.SetFileLister([this](std::string_view pattern) {
       auto names = shell::ListMatchingFiles(pattern);
-      if (pattern.ends_with("IDX_TEST.*")) listed_partial_files = *names;
+      if (pattern.ends_with("IDX_TEST.*")) listed_partial_files = names->names;
       return names;
     });
   }
@@ -136,7 +137,7 @@ TEST_F(BuildTest, EnglishJapaneseBuildFromDialogValuesToFinishedIndex) {
   WriteSource("OTHER.TXT", "■other : ignored\r\n");
   const FengDicValues values = FengValues("FENG5*.*", "FENTEC*.*", "BILING.TXT");
 
-  EXPECT_TRUE(BuildEnglishJapanese(fixture.context, values));
+  EXPECT_TRUE(BuildEnglishJapanese(fixture.context, values).finished);
 
   const std::string upper_dic = platform::UpperCased(dic);
   const std::vector<std::string> sources = {upper_dic + "FENG5A.TXT", upper_dic + "FENG5B.TXT",
@@ -253,8 +254,15 @@ TEST_F(BuildTest, AtMostTwoHundredFilesOverBothPhases) {
     WriteSource(name, text);
   }
   WriteSource("BILING.TXT", "x : bilingual\r\n");
-  BuildEnglishJapanese(fixture.context, FengValues("FENG5*.*", "", "BILING.TXT"));
+  const BuildReport report =
+      BuildEnglishJapanese(fixture.context, FengValues("FENG5*.*", "", "BILING.TXT"));
 
+  const std::string upper_dic = platform::UpperCased(dic);
+  EXPECT_EQ(report.listed_files, 206);
+  EXPECT_EQ(report.beyond_limit,
+            (std::vector<std::string>{upper_dic + "FENG5200.TXT", upper_dic + "FENG5201.TXT",
+                                      upper_dic + "FENG5202.TXT", upper_dic + "FENG5203.TXT",
+                                      upper_dic + "FENG5204.TXT", upper_dic + "BILING.TXT"}));
   const std::vector<std::string> scanned = ScannedPaths();
   ASSERT_EQ(scanned.size(), 200u);
   EXPECT_EQ(scanned.back(), platform::UpperCased(dic) + "FENG5199.TXT");
@@ -314,8 +322,44 @@ TEST_F(BuildTest, AnEmptyIndexDirectoryKeepsThePartialFilesInTheCurrentDirectory
   EXPECT_EQ(fixture.ui.messages().back().text, "Finished!");
 }
 
+// What the window passes over in silence is in the build's report: names that one upper-cased
+// path stands for, names that hold a backslash, a directory that cannot be listed.
+TEST_F(BuildTest, TheReportNamesWhatTheBuildPassedOver) {
+  WriteSource("a.txt", "lower\r\n");
+  WriteSource("A.TXT", "upper\r\n");
+  WriteSource("b\\c.txt", "hidden behind a backslash\r\n");
+  BuildReport report = BuildEnglishJapanese(fixture.context, FengValues("*.TXT"));
+  EXPECT_TRUE(report.finished);
+  EXPECT_TRUE(report.consolidated);
+  EXPECT_EQ(report.listed_files, 3);
+  EXPECT_EQ(report.same_upper_case_names,
+            (std::vector<std::pair<std::string, std::string>>{{dic + "A.TXT", dic + "a.txt"}}));
+  EXPECT_EQ(report.names_with_backslash, std::vector<std::string>{dic + "b\\c.txt"});
+  EXPECT_TRUE(report.unreadable_directories.empty());
+  const auto index = FinishedIndex();
+  EXPECT_EQ(index.count("lower"), 0u) << "both upper-cased paths open A.TXT";
+  EXPECT_EQ(index.at("upper"), (std::vector<Occ>{{0, 0, 1, 0}, {1, 0, 1, 0}}));
+  EXPECT_EQ(index.count("hidden"), 0u);
+
+  // A dictionary directory that does not exist lists nothing, as an empty one, but says so;
+  // the window's messages stay those of a build without files.
+  dic = fixture.Folder("dic") + "MISSING\\";
+  report = BuildEnglishJapanese(fixture.context, FengValues("*.TXT"));
+  EXPECT_TRUE(report.finished);
+  EXPECT_FALSE(report.consolidated);
+  EXPECT_EQ(report.listed_files, 0);
+  ASSERT_EQ(report.unreadable_directories.size(), 1u);
+  EXPECT_EQ(report.unreadable_directories[0].pattern, dic + "*.TXT");
+  EXPECT_EQ(report.unreadable_directories[0].error_number, ENOENT);
+  EXPECT_EQ(fixture.ui.messages().back().text, "Finished!");
+}
+
 TEST_F(BuildTest, ABuildWithNoMatchingFileRecordsZeroLengths) {
-  BuildEnglishJapanese(fixture.context, FengValues("NOTHING*.*"));
+  const BuildReport report = BuildEnglishJapanese(fixture.context, FengValues("NOTHING*.*"));
+  EXPECT_TRUE(report.finished);
+  EXPECT_FALSE(report.consolidated);
+  EXPECT_EQ(report.listed_files, 0);
+  EXPECT_TRUE(report.unreadable_directories.empty()) << "the directory was read";
   EXPECT_EQ(fixture.app().GetString("Length", "MaxFullPath", ""), "0");
   EXPECT_EQ(fixture.app().GetString("Length", "MaxFilename", ""), "0");
   EXPECT_TRUE(ScannedPaths().empty());
@@ -325,7 +369,8 @@ TEST_F(BuildTest, ABuildWithNoMatchingFileRecordsZeroLengths) {
 
 TEST_F(BuildTest, JapaneseEnglishAndGenericBuildsUseTheirScanners) {
   WriteSource("WAEI.TXT", "あい : love●affection\r\nいぬ : dog\r\n");
-  BuildJapaneseEnglish(fixture.context, JapEngValuesFor(0, "WAEI.TXT"));
+  BuildJapaneseEnglish(fixture.context,
+                       JapEngValuesFor(building::BuildMode::kJapaneseEnglish, "WAEI.TXT"));
   auto index = FinishedIndex();
   EXPECT_EQ(index.at("love"), (std::vector<Occ>{{0, 0, 1, 4}}));
   EXPECT_EQ(index.at("affection"), (std::vector<Occ>{{0, 0, 1, 4}}));
@@ -338,7 +383,7 @@ TEST_F(BuildTest, JapaneseEnglishAndGenericBuildsUseTheirScanners) {
   archive += std::string("\0\xff\x1a", 3);
   fixture.WriteFile("dic/archive.zip", archive);
   WriteSource("build.log", "Error : disk full\r\n");
-  BuildGeneric(fixture.context, JapEngValuesFor(1, "*.*"));
+  BuildGeneric(fixture.context, JapEngValuesFor(building::BuildMode::kGeneric, "*.*"));
   index = FinishedIndex();
   EXPECT_EQ(index.at("error"), (std::vector<Occ>{{1, 0, 1, 0}}));
   EXPECT_EQ(index.at("zip"), (std::vector<Occ>{{0, 0, 0, 0}}));
@@ -389,17 +434,17 @@ TEST_F(BuildTest, AMissingIndexDirectoryEndsTheBuildWithAFileError) {
 TEST_F(BuildTest, AListingThatCannotBeMadeEndsTheBuildWithTheFailureMessage) {
   WriteSource("FENG5A.TXT", "apple\r\n");
   fixture.context.SetFileLister([](std::string_view) { return std::nullopt; });
-  EXPECT_FALSE(BuildEnglishJapanese(fixture.context, FengValues("FENG5A.TXT")));
+  EXPECT_FALSE(BuildEnglishJapanese(fixture.context, FengValues("FENG5A.TXT")).finished);
   EXPECT_EQ(fixture.ui.events(), (std::vector<std::string>{"beep", Sjis("message: 失敗しました(/_;)")}));
   EXPECT_TRUE(fixture.profiles.writes().empty());
   EXPECT_EQ(fixture.context.busy(), 0);
 
   // Failing at the listing of the partial files: the partial file stays for a later merge.
   fixture.context.SetFileLister([](std::string_view pattern) {
-    if (pattern.ends_with("IDX_TEST.*")) return std::optional<std::vector<std::string>>();
+    if (pattern.ends_with("IDX_TEST.*")) return std::optional<platform::FileListing>();
     return shell::ListMatchingFiles(pattern);
   });
-  EXPECT_FALSE(BuildEnglishJapanese(fixture.context, FengValues("FENG5A.TXT")));
+  EXPECT_FALSE(BuildEnglishJapanese(fixture.context, FengValues("FENG5A.TXT")).finished);
   EXPECT_EQ(fixture.ui.messages().back().text, Sjis("失敗しました(/_;)"));
   EXPECT_FALSE(fixture.ui.progress_window_exists());
   EXPECT_TRUE(fixture.Exists("idx/IDX_TEST.000"));

@@ -7,9 +7,9 @@
 
 namespace shell {
 
-std::optional<std::vector<std::string>> ListMatchingFiles(std::string_view pattern) {
+std::optional<platform::FileListing> ListMatchingFiles(std::string_view pattern) {
   try {
-    return platform::ListFiles(pattern, platform::ReadOnlyFiles::kIncluded);
+    return platform::ListFilesReportingErrors(pattern, platform::ReadOnlyFiles::kIncluded);
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }

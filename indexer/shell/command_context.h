@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/directory_listing.h"
 #include "platform/profiles.h"
 #include "platform/user_interface.h"
 #include "shell/document.h"
@@ -14,14 +15,16 @@
 namespace shell {
 
 // Lists the names (without directory) of the ordinary and read-only files that match a pattern
-// (a directory prefix and a name with wildcards), in the platform's listing order; empty when
-// the listing cannot be made at all.
+// (a directory prefix and a name with wildcards), in the platform's listing order, with what
+// kept the directory from being read (platform::FileListing); nothing when the listing cannot
+// be made at all.
 using FileLister =
-    std::function<std::optional<std::vector<std::string>>(std::string_view pattern)>;
+    std::function<std::optional<platform::FileListing>(std::string_view pattern)>;
 
-// The platform's listing (platform/directory_listing.h). A directory that does not exist lists
-// no file; the listing fails only when it cannot be held in memory.
-std::optional<std::vector<std::string>> ListMatchingFiles(std::string_view pattern);
+// The platform's listing (platform/directory_listing.h). A directory that does not exist or
+// cannot be read lists no file, and says so; the listing fails only when it cannot be held in
+// memory.
+std::optional<platform::FileListing> ListMatchingFiles(std::string_view pattern);
 
 // What the menu commands work with, apart from any window: the document, the profiles, the
 // user-interface port (message boxes, beep, progress window, message pump) and the view's busy
@@ -49,7 +52,7 @@ class CommandContext {
 
   // The directory listing the commands use; ListMatchingFiles unless replaced.
   void SetFileLister(FileLister lister) { lister_ = std::move(lister); }
-  std::optional<std::vector<std::string>> ListFiles(std::string_view pattern) const {
+  std::optional<platform::FileListing> ListFiles(std::string_view pattern) const {
     return lister_(pattern);
   }
 

@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "building/base_name.h"
 #include "building/profile_keys.h"
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "platform/scope_exit.h"
 #include "platform/ui_text.h"
-#include "query/occurrence_listing.h"
+#include "platform/windows_path.h"
 #include "shell/busy_flag.h"
 #include "store/consolidation.h"
 #include "store/index_file_reader.h"
@@ -33,7 +33,7 @@ CIndexerDoc::CIndexerDoc(platform::Profile& application_profile, platform::UserI
 
 void CIndexerDoc::SetPathName(std::string_view path) {
   path_name_ = std::string(path);
-  title_ = std::string(building::BaseNameOf(path));
+  title_ = std::string(platform::BaseNameOf(path));
 }
 
 void CIndexerDoc::OnNewDocument() {
@@ -43,22 +43,22 @@ void CIndexerDoc::OnNewDocument() {
 
 void CIndexerDoc::ScanEnglishJapaneseFile(std::string_view path, std::int16_t file_id) {
   ScopedBusyFlag busy(m_busy);
-  m_scanner.ScanEnglishJapaneseFile(path, file_id);
+  scanner_.ScanEnglishJapaneseFile(path, file_id);
 }
 
 void CIndexerDoc::ScanBilingualFile(std::string_view path, std::int16_t file_id) {
   ScopedBusyFlag busy(m_busy);
-  m_scanner.ScanBilingualFile(path, file_id);
+  scanner_.ScanBilingualFile(path, file_id);
 }
 
 void CIndexerDoc::ScanJapaneseEnglishFile(std::string_view path, std::int16_t file_id) {
   ScopedBusyFlag busy(m_busy);
-  m_scanner.ScanJapaneseEnglishFile(path, file_id);
+  scanner_.ScanJapaneseEnglishFile(path, file_id);
 }
 
 void CIndexerDoc::ScanGenericFile(std::string_view path, std::int16_t file_id) {
   ScopedBusyFlag busy(m_busy);
-  m_scanner.ScanGenericFile(path, file_id);
+  scanner_.ScanGenericFile(path, file_id);
 }
 
 void CIndexerDoc::SaveIndexFile(std::string_view path) {
@@ -71,10 +71,7 @@ bool CIndexerDoc::ConsolidateIndexes(const std::vector<std::string>& partial_pat
   using building::profile_keys::kMergedFilename;
   const std::string index_directory = building::ReadString(profile_, kCurrentIndexDir);
   const std::string merged_filename = building::ReadString(profile_, kMergedFilename);
-  struct ClearOnExit {
-    int& flag;
-    ~ClearOnExit() { flag = 0; }
-  } clear_on_exit{m_busy};
+  const platform::ScopeExit clear_busy([this] { m_busy = 0; });
   return store::ConsolidateIndexes(
       m_index, partial_paths, index_directory, merged_filename,
       [this](bool writing) { m_busy = writing ? 1 : 0; },
@@ -86,20 +83,22 @@ bool CIndexerDoc::WriteWordList() {
                        m_index);
 }
 
-void CIndexerDoc::SearchIndexFile(std::string_view keyword, std::string_view index_path) {
+std::optional<query::UnreadSource> CIndexerDoc::SearchIndexFile(std::string_view keyword,
+                                                                std::string_view index_path) {
   ScopedBusyFlag busy(m_busy);
   std::optional<platform::File> file = platform::File::TryOpenForReading(index_path);
-  if (!file) return;
+  if (!file) return std::nullopt;
   store::IndexFileReader reader(*file);
   if (!reader.ReadVersion()) {
     ui_.ShowMessage(UnsupportedIndexFormatMessage(), platform::MessageIcon::kWarning);
-    return;
+    return std::nullopt;
   }
-  query::ListOccurrences(keyword, reader, profile_, m_tagForm, m_lines,
-                         [this] { UpdateAllViews(); });
+  std::optional<query::UnreadSource> unread = query::ListOccurrences(
+      keyword, reader, profile_, m_tagForm, m_lines, [this] { UpdateAllViews(); });
   m_lines.ComputeLongestLength();
   file->Close();
   UpdateAllViews();
+  return unread;
 }
 
 void CIndexerDoc::SaveText(std::string_view path) const {

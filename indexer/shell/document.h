@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/profile.h"
 #include "platform/user_interface.h"
 #include "query/ex_string_list.h"
+#include "query/occurrence_listing.h"
 #include "store/index_tree.h"
 
 namespace shell {
@@ -53,8 +55,10 @@ class CIndexerDoc {
   // The test search's lookup: lists into m_lines every occurrence of `keyword` (already folded)
   // found in the letter index file `index_path`, as query/occurrence_listing.h describes. A
   // file that cannot be opened lists nothing, silently; a file of another version shows the
-  // unsupported-format message. The views are asked to redraw.
-  void SearchIndexFile(std::string_view keyword, std::string_view index_path);
+  // unsupported-format message. The views are asked to redraw. Returns the source file that
+  // stopped the listing early (not registered or not readable), if one did.
+  std::optional<query::UnreadSource> SearchIndexFile(std::string_view keyword,
+                                                     std::string_view index_path);
 
   // File Save: writes each text line without its final line feed, followed by CR LF; nothing
   // else (an empty text gives an empty file). The file is replaced whole.
@@ -82,7 +86,7 @@ class CIndexerDoc {
   const query::CExStringList& lines() const { return m_lines; }
   int busy() const { return m_busy; }
   int tag_form() const { return m_tagForm; }
-  const building::DictionaryScanner& scanner() const { return m_scanner; }
+  const building::DictionaryScanner& scanner() const { return scanner_; }
   platform::Profile& application_profile() { return profile_; }
 
  private:
@@ -96,7 +100,7 @@ class CIndexerDoc {
   query::CExStringList m_lines;
   int m_busy = 0;
   int m_tagForm = 0;
-  building::DictionaryScanner m_scanner{m_index};
+  building::DictionaryScanner scanner_{m_index};
 };
 
 }  // namespace shell

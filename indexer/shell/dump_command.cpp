@@ -3,24 +3,12 @@
 #include "building/profile_keys.h"
 #include "building/source_file_registry.h"
 #include "platform/current_directory.h"
+#include "platform/windows_path.h"
 #include "shell/busy_flag.h"
+#include "shell/index_directory_lock.h"
 #include "store/index_dump.h"
 
 namespace shell {
-namespace {
-
-bool IsRelative(std::string_view path) {
-  const bool has_drive = path.size() >= 2 && path[1] == ':';
-  return !path.empty() && !has_drive && path[0] != '\\' && path[0] != '/';
-}
-
-// `directory` as it names the same folder after the current directory has changed.
-std::string Anchored(const std::string& directory) {
-  if (!IsRelative(directory)) return directory;
-  return platform::CurrentDirectoryPrefix() + directory;
-}
-
-}  // namespace
 
 void RunDumpCommand(CommandContext& context) {
   if (!context.IsCommandEnabled()) return;
@@ -29,7 +17,9 @@ void RunDumpCommand(CommandContext& context) {
   // The command makes the index directory the current one; a relative value is anchored first,
   // or the files would be looked for one level too deep.
   const std::string directory =
-      Anchored(building::ReadString(profile, building::profile_keys::kFengIndexDir));
+      platform::AnchoredPath(building::ReadString(profile, building::profile_keys::kFengIndexDir),
+                             platform::CurrentDirectoryPrefix());
+  const platform::DirectoryLock lock = LockIndexDirectory(directory);
   platform::ChangeCurrentDirectory(directory);
   store::DumpIndexFiles(directory, [&profile](int file_id) {
     return building::SourceFileRegistry::SourcePathOf(profile, file_id);

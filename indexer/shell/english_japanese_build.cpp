@@ -14,7 +14,7 @@ std::vector<BuildPhase> EnglishJapanesePhases(const building::FengDicValues& val
   return {dictionaries, bilingual};
 }
 
-bool BuildEnglishJapanese(CommandContext& context, const building::FengDicValues& values) {
+BuildReport BuildEnglishJapanese(CommandContext& context, const building::FengDicValues& values) {
   return RunBuild(context, values.m_directory, values.m_indexDir, EnglishJapanesePhases(values));
 }
 

@@ -14,8 +14,8 @@ namespace shell {
 // dictionary files, scanned with ScanEnglishJapaneseFile, listed from m_directory followed by
 // m_fileNames (always), then m_tech, m_proper, m_ryaku and m_hoi (each only when not empty);
 // then the bilingual corpus files m_directory + m_biling (only when not empty), scanned with
-// ScanBilingualFile. The index directory is m_indexDir. The result is RunBuild's.
-bool BuildEnglishJapanese(CommandContext& context, const building::FengDicValues& values);
+// ScanBilingualFile. The index directory is m_indexDir. The report is RunBuild's.
+BuildReport BuildEnglishJapanese(CommandContext& context, const building::FengDicValues& values);
 
 // The two phases of that build, with the patterns it lists, in its order.
 std::vector<BuildPhase> EnglishJapanesePhases(const building::FengDicValues& values);

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "building/base_name.h"
 #include "platform/current_directory.h"
 #include "platform/file_prompt.h"
 #include "platform/ui_text.h"
@@ -113,7 +112,7 @@ void CFengDicDlg::OnBrowse(int button_id) {
   prompt.selected_filter = 0;
   const std::optional<std::string> chosen = ui().PromptForFile(prompt);
   if (!chosen) return;
-  *member = std::string(building::BaseNameOf(*chosen));
+  *member = std::string(platform::BaseNameOf(*chosen));
   if (button_id == kBrowseGeneral) values_.m_directory = platform::DirectoryOf(*chosen);
   UpdateData(false);
 }

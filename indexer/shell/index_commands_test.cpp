@@ -1,10 +1,17 @@
 // End-to-end tests of the merge, word-list and dump commands.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
 
+#include "platform/directory_lock.h"
 #include "platform/file_error.h"
 #include "platform/shift_jis.h"
 #include "shell/dump_command.h"
@@ -37,6 +44,50 @@ class IndexCommandsTest : public ::testing::Test {
   CommandFixture fixture;
   std::string idx;
 };
+
+// While another process writes in the index directory, every writing command is refused before
+// it touches a file; what a killed process left there goes with the next command.
+TEST_F(IndexCommandsTest, WritingCommandsAreRefusedWhileAnotherProcessHoldsTheDirectory) {
+  WritePartial(idx, "IDX_TEST.000", "apple", 0);
+  WritePartial(idx, "$$TMP$$.B", "banana", 1);
+  const std::string lock_path =
+      fixture.temp / ("idx/" + std::string(platform::DirectoryLock::kLockFileName));
+  const int other = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  fixture.profiles.Clear();
+
+  const std::function<void()> commands[] = {
+      [&] { RunMergeCommand(fixture.context); },
+      [&] { RunWordListCommand(fixture.context); },
+      [&] { RunDumpCommand(fixture.context); },
+      [&] { fixture.BuildGeneralFiles(fixture.Folder("dic"), idx, "*.TXT"); },
+  };
+  for (const auto& command : commands) {
+    EXPECT_THROW(command(), platform::DirectoryInUseError);
+    EXPECT_EQ(fixture.context.busy(), 0);
+  }
+  EXPECT_TRUE(fixture.ui.events().empty());
+  // The build registered nothing (the fixture saved the dialog's values before it).
+  for (const std::string& write : fixture.profiles.writes()) {
+    EXPECT_EQ(write.find("[FileID]"), std::string::npos) << write;
+    EXPECT_EQ(write.find("[Length]"), std::string::npos) << write;
+  }
+  EXPECT_TRUE(fixture.Exists("idx/IDX_TEST.000"));
+  EXPECT_FALSE(fixture.Exists("idx/wordlist.qvx"));
+  EXPECT_FALSE(fixture.Exists("idx/DUMP.B"));
+  ::close(other);
+
+  // A killed consolidation's spill file and temporary go with the next command there.
+  fixture.WriteFile("idx/$$SPILL$$.A", "spilled");
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string temporary = "idx/.$$TMP$$.A.tmp-" + std::to_string(ended) + "-0123abcd";
+  fixture.WriteFile(temporary, "half");
+  EXPECT_TRUE(RunMergeCommand(fixture.context));
+  EXPECT_FALSE(fixture.Exists("idx/$$SPILL$$.A"));
+  EXPECT_FALSE(fixture.Exists(temporary));
+}
 
 TEST_F(IndexCommandsTest, MergeTwice) {
   WritePartial(idx, "IDX_TEST.000", "apple", 0);

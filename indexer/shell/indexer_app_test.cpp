@@ -3,13 +3,17 @@
 
 #include "shell/indexer_app.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/dialog_script.h"
+#include "platform/directory_lock.h"
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "platform/recording_user_interface.h"
@@ -318,6 +322,28 @@ TEST_F(AppTest, EveryMenuCommandRunsFromItsDialogToItsFiles) {
   EXPECT_EQ(app.document().lines()[0].rfind(tag, 0), 0u);
   // Each build asked for its own dialog.
   EXPECT_EQ(ui.dialogs(), (std::vector<int>{101, 103, 107, 107}));
+}
+
+// While another process writes in the index directory, the window's writing commands end with
+// the refusal in a message box, as on a file error, and the commands stay usable.
+TEST_F(AppTest, AWritingCommandRefusedForADirectoryInUseShowsWhy) {
+  const std::string index = PathOf("idx") + "\\";
+  std::filesystem::create_directory(fixture.temp.path() / "idx");
+  fixture.app().WriteString("FENGDIC", "IndexDir", index);
+  fixture.app().WriteString("Current", "IndexDir", index);
+  const std::string lock =
+      fixture.temp / ("idx/" + std::string(platform::DirectoryLock::kLockFileName));
+  const int other = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  for (const int command : {command::kMerge, command::kWordList, command::kDump}) {
+    EXPECT_TRUE(app.RunCommand(command));
+    EXPECT_EQ(ui.messages().back().text, platform::DirectoryInUseError(index).what());
+    EXPECT_EQ(app.context().busy(), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(fixture.temp.path() / "idx/wordlist.qvx"));
+  ::close(other);
+  EXPECT_TRUE(app.RunCommand(command::kWordList));
+  EXPECT_EQ(ui.messages().back().text, Sjis("終了しました"));
 }
 
 TEST(ViewLayoutTest, LaysOutOnlyTheVisibleLinesOfTheWholeText) {

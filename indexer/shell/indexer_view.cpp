@@ -15,8 +15,6 @@
 namespace shell {
 namespace {
 
-constexpr int kJapaneseEnglishMode = 0;
-constexpr int kGenericMode = 1;
 
 }  // namespace
 
@@ -78,14 +76,14 @@ void CIndexerView::OnBuildEnglishJapanese() {
 
 void CIndexerView::OnBuildJapaneseEnglish() {
   if (!context_.IsCommandEnabled()) return;
-  CJapEngDlg dialog(context_.application_profile(), kJapaneseEnglishMode);
+  CJapEngDlg dialog(context_.application_profile(), building::BuildMode::kJapaneseEnglish);
   if (dialog.DoModal(context_.ui()) != platform::DialogResult::kOk) return;
   BuildJapaneseEnglish(context_, dialog.values());
 }
 
 void CIndexerView::OnBuildGeneric() {
   if (!context_.IsCommandEnabled()) return;
-  CJapEngDlg dialog(context_.application_profile(), kGenericMode);
+  CJapEngDlg dialog(context_.application_profile(), building::BuildMode::kGeneric);
   if (dialog.DoModal(context_.ui()) != platform::DialogResult::kOk) return;
   BuildGeneric(context_, dialog.values());
 }

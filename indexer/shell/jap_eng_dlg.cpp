@@ -17,7 +17,7 @@ constexpr int kChooseIndexDirectory = 150;  // beside the index directory box
 
 }  // namespace
 
-CJapEngDlg::CJapEngDlg(platform::Profile& application_profile, int mode)
+CJapEngDlg::CJapEngDlg(platform::Profile& application_profile, building::BuildMode mode)
     : Dialog(dialog_id::kFileSelection), profile_(application_profile) {
   values_.m_mode = mode;
 }

@@ -9,7 +9,7 @@
 
 namespace shell {
 
-// CJapEngDlg: the file selection of the Japanese-English (mode 0) and generic (mode 1) builds
+// CJapEngDlg: the file selection of the Japanese-English and generic builds
 // (template 107). It opens with the mode's label in control 140 and the mode's values of the
 // application profile (building::JapEngValues::Load); OK checks the file name, the directory
 // and the index directory in that order (JapEngValues::ValidationMessage: the message is shown
@@ -18,7 +18,7 @@ namespace shell {
 // put the chosen directory there; Cancel there changes nothing.
 class CJapEngDlg : public platform::Dialog {
  public:
-  CJapEngDlg(platform::Profile& application_profile, int mode);
+  CJapEngDlg(platform::Profile& application_profile, building::BuildMode mode);
 
   // The values after OK.
   const building::JapEngValues& values() const { return values_; }

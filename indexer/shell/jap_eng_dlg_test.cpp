@@ -21,11 +21,14 @@ constexpr int kDirName = 138;
 constexpr int kIndexDir = 139;
 constexpr int kModeLabel = 140;
 
+using building::BuildMode;
+
 struct Mode {
-  int mode;
+  BuildMode mode;
   std::string section;
 };
-const Mode kModes[] = {{0, "Japanese-English"}, {1, "Generic"}};
+const Mode kModes[] = {{BuildMode::kJapaneseEnglish, "Japanese-English"},
+                       {BuildMode::kGeneric, "Generic"}};
 
 std::vector<std::string> Boxes(DialogDriver& user) {
   return {user.controls().Text(kFileName), user.controls().Text(kDirName),
@@ -35,7 +38,7 @@ std::vector<std::string> Boxes(DialogDriver& user) {
 class JapEngDlgTest : public ::testing::Test {
  protected:
   // Runs the dialog in `mode` on the fixture's profile with `script`; returns how it ended.
-  DialogResult Run(int mode, platform::DialogScript script) {
+  DialogResult Run(BuildMode mode, platform::DialogScript script) {
     ui.AddDialogScript(std::move(script));
     CJapEngDlg dialog(fixture.app(), mode);
     return dialog.DoModal(ui);
@@ -52,19 +55,21 @@ TEST_F(JapEngDlgTest, OpensWithTheModesLabelAndOnlyTheModesValues) {
   fixture.app().WriteString("Japanese-English", "FileName", "JE*.TXT");
   fixture.app().WriteString("Japanese-English", "DirName", "C:\\JE\\");
   struct Case {
-    int mode;
+    BuildMode mode;
     std::string label;
     std::vector<std::string> boxes;  // file name, directory, index directory
   };
   const std::vector<Case> cases = {
-      {0, Sjis("和英モードです"), {"JE*.TXT", "C:\\JE\\", ""}},  // an empty value stays empty
-      {1, Sjis("汎用モードです"), {"*.LOG", "C:\\LOGS\\", "C:\\IDX\\"}},
-      {7, Sjis("和英モードです"), {"JE*.TXT", "C:\\JE\\", ""}},  // any other mode is 0
+      // an empty value stays empty
+      {BuildMode::kJapaneseEnglish, Sjis("和英モードです"), {"JE*.TXT", "C:\\JE\\", ""}},
+      {BuildMode::kGeneric, Sjis("汎用モードです"), {"*.LOG", "C:\\LOGS\\", "C:\\IDX\\"}},
+      // any other mode is the Japanese-English one
+      {static_cast<BuildMode>(7), Sjis("和英モードです"), {"JE*.TXT", "C:\\JE\\", ""}},
   };
   for (const Case& c : cases) {
     Run(c.mode, [&c](DialogDriver& user) {
-      EXPECT_EQ(user.controls().Text(kModeLabel), c.label) << c.mode;
-      EXPECT_EQ(Boxes(user), c.boxes) << c.mode;
+      EXPECT_EQ(user.controls().Text(kModeLabel), c.label) << static_cast<int>(c.mode);
+      EXPECT_EQ(Boxes(user), c.boxes) << static_cast<int>(c.mode);
     });
   }
 }
@@ -124,7 +129,7 @@ TEST_F(JapEngDlgTest, OnlyTheFirstMissingValueIsReported) {
       user.Click(platform::kOkButton);
       EXPECT_TRUE(user.is_open());
     });
-    CJapEngDlg dialog(fixture.app(), 0);
+    CJapEngDlg dialog(fixture.app(), BuildMode::kJapaneseEnglish);
     EXPECT_EQ(dialog.DoModal(fresh_ui), DialogResult::kCancel);
     EXPECT_EQ(fresh_ui.events(),
               (std::vector<std::string>{"message: " + c.message, "dialog 107: cancel"}));
@@ -161,14 +166,15 @@ TEST_F(JapEngDlgTest, EachBrowseButtonChoosesTheDirectoryOfItsBox) {
       chooser.Type(141, chosen);
       chooser.Click(c.confirm ? platform::kOkButton : platform::kCancelButton);
     });
-    CJapEngDlg dialog(fixture.app(), 1);
+    CJapEngDlg dialog(fixture.app(), BuildMode::kGeneric);
     dialog.DoModal(fresh_ui);
     EXPECT_EQ(fresh_ui.dialogs(), (std::vector<int>{107, 108})) << c.button;
   }
 }
 
 TEST_F(JapEngDlgTest, ItsControlsAreInItsTemplate) {
-  const DialogTemplate& layout = FindDialogTemplate(CJapEngDlg(fixture.app(), 0).template_id());
+  const DialogTemplate& layout =
+      FindDialogTemplate(CJapEngDlg(fixture.app(), BuildMode::kJapaneseEnglish).template_id());
   EXPECT_EQ(layout.caption, Sjis("ファイル指定"));
   for (int box : {kFileName, kDirName, kIndexDir}) {
     ASSERT_NE(layout.Find(box), nullptr) << box;

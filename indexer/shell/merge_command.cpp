@@ -4,6 +4,7 @@
 #include "platform/shift_jis.h"
 #include "platform/ui_text.h"
 #include "shell/busy_flag.h"
+#include "shell/index_directory_lock.h"
 
 namespace shell {
 
@@ -12,13 +13,18 @@ bool RunMergeCommand(CommandContext& context) {
   ScopedBusyFlag busy(context.busy_flag());
   const std::string directory =
       building::ReadString(context.application_profile(), building::profile_keys::kFengIndexDir);
-  std::optional<std::vector<std::string>> names = context.ListFiles(directory + "IDX_TEST.*");
-  if (!names) {
+  const platform::DirectoryLock partial_lock = LockIndexDirectory(directory);
+  const platform::DirectoryLock current_lock = LockIndexDirectory(building::ReadString(
+      context.application_profile(), building::profile_keys::kCurrentIndexDir));
+  std::optional<platform::FileListing> listing = context.ListFiles(directory + "IDX_TEST.*");
+  if (!listing) {
     context.ReportListingFailure();
     return false;
   }
   std::vector<std::string> paths;
-  for (const std::string& name : *names) paths.push_back(platform::UpperCased(directory + name));
+  for (const std::string& name : listing->names) {
+    paths.push_back(platform::UpperCased(directory + name));
+  }
 
   const bool merged = context.document().ConsolidateIndexes(paths);
   context.ui().Beep();

@@ -5,7 +5,9 @@
 
 namespace shell {
 
-// The merge command ("INDEX統合"): with the view busy, lists "IDX_TEST.*" in the profile's
+// The merge command ("INDEX統合"): with the view busy and both directories locked
+// (index_directory_lock.h; another process writing there ends it with
+// platform::DirectoryInUseError before anything is touched), lists "IDX_TEST.*" in the profile's
 // "FENGDIC"/"IndexDir", upper-cases each path (that directory followed by the name) and
 // consolidates them (CIndexerDoc::ConsolidateIndexes), so the letter index files and the word
 // list go to "Current"/"IndexDir". Then the beep and "マージ完了!!" when consolidation ran, or

@@ -5,7 +5,7 @@
 namespace shell {
 namespace {
 
-bool BuildOnePhase(CommandContext& context, const building::JapEngValues& values,
+BuildReport BuildOnePhase(CommandContext& context, const building::JapEngValues& values,
                    BuildPhase::Scanner scan) {
   return RunBuild(context, values.m_dirName, values.m_indexDir,
            {BuildPhase{{values.m_dirName + values.m_fileName}, scan}});
@@ -13,11 +13,11 @@ bool BuildOnePhase(CommandContext& context, const building::JapEngValues& values
 
 }  // namespace
 
-bool BuildJapaneseEnglish(CommandContext& context, const building::JapEngValues& values) {
+BuildReport BuildJapaneseEnglish(CommandContext& context, const building::JapEngValues& values) {
   return BuildOnePhase(context, values, &CIndexerDoc::ScanJapaneseEnglishFile);
 }
 
-bool BuildGeneric(CommandContext& context, const building::JapEngValues& values) {
+BuildReport BuildGeneric(CommandContext& context, const building::JapEngValues& values) {
   return BuildOnePhase(context, values, &CIndexerDoc::ScanGenericFile);
 }
 

@@ -18,12 +18,13 @@ std::string TestSearchIndexPath(std::string_view index_directory, std::string_vi
   return std::string(index_directory) + store::LetterIndexFileName(*bucket);
 }
 
-void RunTestSearch(CommandContext& context, std::string_view keyword) {
-  if (!context.IsCommandEnabled()) return;
+std::optional<query::UnreadSource> RunTestSearch(CommandContext& context,
+                                                 std::string_view keyword) {
+  if (!context.IsCommandEnabled()) return std::nullopt;
   const std::string index_directory = building::ReadString(
       context.application_profile(), building::profile_keys::kCurrentIndexDir);
   const std::string index_path = TestSearchIndexPath(index_directory, keyword);
-  if (index_path.empty()) return;
+  if (index_path.empty()) return std::nullopt;
 
   ScopedBusyFlag busy(context.busy_flag());
   CIndexerDoc& document = context.document();
@@ -31,8 +32,9 @@ void RunTestSearch(CommandContext& context, std::string_view keyword) {
   std::string folded(keyword);
   folded.resize(std::strlen(folded.c_str()));  // the keyword is a C string to the lookup
   _mbstrlwr(folded.data());
-  document.SearchIndexFile(folded, index_path);
+  std::optional<query::UnreadSource> unread = document.SearchIndexFile(folded, index_path);
   context.ui().Beep();
+  return unread;
 }
 
 }  // namespace shell

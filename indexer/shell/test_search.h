@@ -1,6 +1,7 @@
 #ifndef INDEXER_SHELL_TEST_SEARCH_H_
 #define INDEXER_SHELL_TEST_SEARCH_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,10 @@ namespace shell {
 //      its bucket (store/letter_bucket.h) in the profile's "Current"/"IndexDir";
 //   3. the standard beep, whatever was found.
 // File errors propagate (with no beep); the busy flags are cleared on every way out. Asked for
-// while a command runs, it does nothing.
-void RunTestSearch(CommandContext& context, std::string_view keyword);
+// while a command runs, it does nothing. Returns the source file that stopped the listing early
+// (query/occurrence_listing.h), which the window does not mention, if one did.
+std::optional<query::UnreadSource> RunTestSearch(CommandContext& context,
+                                                 std::string_view keyword);
 
 // The letter index file the test search reads for `keyword`: the index directory followed by
 // "$$TMP$$." and the bucket character; empty for a keyword that is not searched.

@@ -83,14 +83,22 @@ TEST_F(TestSearchTest, ALongSourceLineIsListedWithItsFirst7998Bytes) {
 }
 
 TEST_F(TestSearchTest, AFileIdWithoutPathEndsTheListing) {
+  EXPECT_EQ(RunTestSearch(fixture.context, "apple"), std::nullopt) << "everything was listed";
+
   fixture.app().WriteString("FileID", "1", "");
-  Search("apple");
+  std::optional<query::UnreadSource> unread = RunTestSearch(fixture.context, "apple");
   EXPECT_EQ(Lines(), (std::vector<std::string>{Sjis("■apple : りんご\n"), "* see apple\n"}));
+  ASSERT_TRUE(unread.has_value());
+  EXPECT_EQ(unread->file_id, 1);
+  EXPECT_EQ(unread->path, "");
 
   // A source file that is gone does the same.
   fixture.app().WriteString("FileID", "0", source_a + ".GONE");
-  Search("apple");
+  unread = RunTestSearch(fixture.context, "apple");
   EXPECT_TRUE(Lines().empty());
+  ASSERT_TRUE(unread.has_value());
+  EXPECT_EQ(unread->file_id, 0);
+  EXPECT_EQ(unread->path, source_a + ".GONE");
 }
 
 TEST_F(TestSearchTest, MissesAndMissingFilesLeaveAnEmptyTextAndABeep) {

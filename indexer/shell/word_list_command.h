@@ -7,9 +7,10 @@ namespace shell {
 
 // The word-list command ("単語ﾘｽﾄ"): writes the word list of the finished index in
 // "Current"/"IndexDir" (CIndexerDoc::WriteWordList) and shows "終了しました", also when the
-// word list file could not be created. It does not set the view's busy flag. File errors
-// (a letter index file that ends inside a record) propagate, with no message. True when the
-// word list file was written.
+// word list file could not be created. The directory is locked first (index_directory_lock.h):
+// another process writing there ends the command with platform::DirectoryInUseError. It does
+// not set the view's busy flag. File errors (a letter index file that ends inside a record)
+// propagate, with no message. True when the word list file was written.
 bool RunWordListCommand(CommandContext& context);
 
 }  // namespace shell

@@ -10,6 +10,8 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/interruption.h"
+#include "platform/scope_exit.h"
 #include "store/block_arena.h"
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
@@ -18,6 +20,10 @@
 
 namespace store {
 namespace {
+
+std::string SpillFilePath(std::string_view directory, int bucket) {
+  return std::string(directory) + "$$SPILL$$." + LetterBucketCharacter(bucket);
+}
 
 // Spill records in sequence, from a byte range in memory or from a spill file read through one
 // large buffer, with inline accessors: records are many and small, so the per-call cost of a
@@ -164,8 +170,7 @@ class BucketSpill {
       Bucket& spilled = buckets_[bucket];
       if (spilled.in_memory.empty()) continue;
       if (!spilled.file) {
-        spilled.file = std::make_unique<SpillFile>(directory_ + "$$SPILL$$." +
-                                                   LetterBucketCharacter(bucket));
+        spilled.file = std::make_unique<SpillFile>(SpillFilePath(directory_, bucket));
       }
       for (const char* record : spilled.in_memory) {
         const auto length = static_cast<unsigned char>(record[0]);
@@ -206,18 +211,6 @@ class BucketSpill {
   std::uint64_t total_bytes_ = 0;  // of every record distributed
 };
 
-// Resets the index when consolidation ends, whichever way.
-class ResetOnExit {
- public:
-  explicit ResetOnExit(CStringTreeIndex& index) : index_(index) {}
-  ResetOnExit(const ResetOnExit&) = delete;
-  ResetOnExit& operator=(const ResetOnExit&) = delete;
-  ~ResetOnExit() { index_.Reset(); }
-
- private:
-  CStringTreeIndex& index_;
-};
-
 // Adds the words of `index` to the word list in the order its index file holds them
 // (pre-order), without copying them.
 void AddWordsInFileOrder(const CStringTreeIndex& index, WordListFileWriter& word_list) {
@@ -235,16 +228,24 @@ void AddWordsInFileOrder(const CStringTreeIndex& index, WordListFileWriter& word
 void WriteLetterFile(const CStringTreeIndex& index, const std::string& path,
                      const LetterFileWriteNotice& notice) {
   if (notice) notice(true);
-  try {
-    WriteIndexFile(index, path);
-  } catch (...) {
+  const platform::ScopeExit written([&notice] {
     if (notice) notice(false);
-    throw;
-  }
-  if (notice) notice(false);
+  });
+  WriteIndexFile(index, path);
 }
 
 }  // namespace
+
+void RemoveSpillFiles(std::string_view index_directory) {
+  for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
+    const std::string path = SpillFilePath(index_directory, bucket);
+    try {
+      if (platform::FileExists(path)) platform::DeleteFile(path);
+    } catch (const platform::FileError&) {
+      // Left for the next operation.
+    }
+  }
+}
 
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,
@@ -267,7 +268,7 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
   WordListFileWriter word_list(index_directory);
   bool wrote_letter_file = false;
   {
-    ResetOnExit reset_on_exit(index);
+    const platform::ScopeExit reset_index([&index] { index.Reset(); });
     index.Reset();
     BucketSpill spill(index_directory, memory_limit);
     // The amount: each partial file's bytes once read, then each bucket's share of them (its
@@ -282,6 +283,7 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
     };
     tell();
     for (const std::string& path : partial_paths) {
+      platform::CheckInterruption();
       spill.Distribute(path);
       done += platform::FileSize(path).value_or(0);
       tell();
@@ -290,6 +292,7 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
     const std::uint64_t record_bytes = std::max<std::uint64_t>(spill.bytes(), 1);
     std::uint64_t records_built = 0;
     for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
+      platform::CheckInterruption();
       index.Reset();
       spill.InsertInto(bucket, index);
       records_built += spill.bytes(bucket);
@@ -310,6 +313,8 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
     }
   }
 
+  // From here on the partial files go: an interruption waits for the end, or the partial files
+  // left would make an index of only some of them.
   // The letter files were replaced without a flush each; they reach the disk before the partial
   // files they were made from are gone, so a system crash cannot take both.
   if (wrote_letter_file) platform::SyncFileSystemOf(directory);

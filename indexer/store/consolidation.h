@@ -55,11 +55,19 @@ using ConsolidationProgress = std::function<void(std::uint64_t done, std::uint64
 // written or an old one that cannot be deleted ends it with the earlier buckets' files in place
 // (each file is replaced atomically); a partial file that cannot be deleted ends it before the
 // word list. Running out of memory for a bucket throws std::bad_alloc rather than write an
-// incomplete index.
+// incomplete index. An interruption (platform/interruption.h) is taken before each partial file
+// is read and before each bucket is built, never once the partial files are being deleted: it
+// leaves the partial files and the letter files written so far, as a killed process would, but
+// no spill file.
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,
                         const LetterFileWriteNotice& on_letter_file_write = {},
                         const ConsolidationProgress& on_progress = {});
+
+// Removes the spill files that a consolidation in `index_directory` left when its process was
+// killed (a consolidation that ends any other way removes its own). Only for a caller that
+// knows no consolidation runs there now; errors are passed over.
+void RemoveSpillFiles(std::string_view index_directory);
 
 // The bytes of partial records that consolidation keeps in memory before it spills them to files.
 // They stay in memory until the last bucket is written, so the limit adds to the peak of the

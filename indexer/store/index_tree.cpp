@@ -56,20 +56,6 @@ const CINode* CStringTreeIndex::Insert(std::string_view word, std::uint8_t entry
   }
 }
 
-const CINode* CStringTreeIndex::InsertAgain(const CINode& node, std::uint8_t entry_type,
-                                            std::int32_t offset, std::int32_t line_number,
-                                            std::int16_t file_id) {
-  platform::PumpMessages();
-  try {
-    // The index owns its nodes; a caller holds them as const only to keep out of their content.
-    AddUnlessRepeated(const_cast<CINode&>(node),
-                      Occurrence{offset, line_number, file_id, entry_type});
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  return &node;
-}
-
 const CINode* CStringTreeIndex::InsertRecords(std::string_view word, std::string_view records) {
   platform::PumpMessages();
   const HashedWord hashed = HashUpToNul(word);

@@ -79,12 +79,6 @@ class CStringTreeIndex {
   const CINode* Insert(std::string_view word, std::uint8_t entry_type, std::int32_t offset,
                        std::int32_t line_number, std::int16_t file_id);
 
-  // Insert for a word whose node is known: `node`, returned by an earlier Insert into this index
-  // (and not reset since), gets the occurrence exactly as Insert with its word would give it,
-  // without looking the word up again. For readers that insert a record's occurrences in a row.
-  const CINode* InsertAgain(const CINode& node, std::uint8_t entry_type, std::int32_t offset,
-                            std::int32_t line_number, std::int16_t file_id);
-
   // Inserts the occurrences held by `records` (index-file occurrence records of 11 bytes, none
   // with the offset -1) of `word`, in their order, exactly as one Insert per occurrence would,
   // but with one lookup and one message-pump step. `records` must not be empty. Returns the

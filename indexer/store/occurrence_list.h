@@ -8,6 +8,15 @@
 
 namespace store {
 
+// The kinds of entry an occurrence comes from, as the scanners mark them (1 is never produced).
+// An index file may hold any value; only the scanners give these meanings.
+namespace entry_type {
+inline constexpr std::uint8_t kDefault = 0;          // any indexed text not marked below
+inline constexpr std::uint8_t kStarLine = 2;         // an English-Japanese line beginning "* "
+inline constexpr std::uint8_t kBilingual = 3;        // bilingual text after " : "
+inline constexpr std::uint8_t kJapaneseEnglish = 4;  // Japanese-English text after " : "
+}  // namespace entry_type
+
 // One place where a word occurs, as the scanners produce it and an index file stores it in an
 // 11-byte record. The index does not interpret the values, except that an offset of -1 is never
 // an occurrence: index files use it as the terminator of a node's occurrence records.
@@ -15,7 +24,7 @@ struct Occurrence {
   std::int32_t offset = 0;       // byte offset of the source entry in its file
   std::int32_t line_number = 0;  // line number of that entry
   std::int16_t file_id = 0;      // source file (the "FileID" table of the profile)
-  std::uint8_t entry_type = 0;   // kind of entry (0 default, 2, 3, 4)
+  std::uint8_t entry_type = store::entry_type::kDefault;  // kind of entry (see above)
 
   friend bool operator==(const Occurrence&, const Occurrence&) = default;
 };

@@ -6,6 +6,7 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/interruption.h"
 #include "store/index_file_reader.h"
 #include "store/letter_bucket.h"
 
@@ -23,6 +24,7 @@ bool WriteWordList(std::string_view index_directory, CStringTreeIndex& index) {
   std::vector<std::string>& words = index.word_list();
   words.clear();
   for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
+    platform::CheckInterruption();
     AppendLetterFileWords(std::string(index_directory) + LetterIndexFileName(bucket), words);
   }
   if (!WriteWordListFile(index_directory, words)) return false;

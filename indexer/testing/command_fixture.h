@@ -22,14 +22,15 @@ class CommandFixture : public ProfileFixture {
   CommandFixture() : document(profiles.Application(), ui), context(document, profiles, ui), pump_(&ui) {}
 
   // Confirms the English-Japanese build's dialog with the general files `general` in the
-  // dictionary directory `dic` and the index directory `idx` (program paths), and runs the build.
+  // dictionary directory `dic` and the index directory `idx` (program paths), and runs the build;
+  // true when it finished.
   bool BuildGeneralFiles(const std::string& dic, const std::string& idx, std::string general) {
     building::FengDicValues values;
     values.m_directory = dic;
     values.m_indexDir = idx;
     values.m_fileNames = std::move(general);
     values.Save(app());
-    return shell::BuildEnglishJapanese(context, values);
+    return shell::BuildEnglishJapanese(context, values).finished;
   }
 
   platform::RecordingUserInterface ui;

@@ -1,0 +1,73 @@
+// A build whose index runs out of memory fails instead of finishing with part of a file.
+// Allocation failure is simulated by this test program's own operator new, which fails once
+// when armed.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+
+#include "platform/file_error.h"
+#include "platform/message_pump.h"
+#include "platform/shift_jis.h"
+#include "shell/english_japanese_build.h"
+#include "testing/command_fixture.h"
+
+namespace {
+std::atomic<bool> fail_next_allocation{false};
+}  // namespace
+
+// Memory from this operator new is the C library's, and goes back there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  if (fail_next_allocation.exchange(false, std::memory_order_relaxed)) throw std::bad_alloc();
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace shell {
+namespace {
+
+TEST(BuildMemoryTest, AScanThatRunsOutOfMemoryFailsTheBuildAndKeepsTheFinishedIndex) {
+  testing_support::CommandFixture fixture;
+  const std::string dic = fixture.Folder("dic");
+  const std::string idx = fixture.Folder("idx");
+  fixture.WriteFile("dic/OLD.TXT", "apple\r\n");
+  ASSERT_TRUE(fixture.BuildGeneralFiles(dic, idx, "OLD.TXT"));
+  const std::string finished = fixture.ReadFile("idx/$$TMP$$.A");
+  const std::string word_list = fixture.ReadFile("idx/wordlist.qvx");
+
+  fixture.WriteFile("dic/NEW.TXT", "alpha beta gamma\r\n");
+  // The third step is the one at the start of the Insert of "beta" (the first is the piece's);
+  // its first allocation fails.
+  struct FailAtThirdStep : platform::MessagePump {
+    void Step() override {
+      if (++steps == 3) fail_next_allocation = true;
+    }
+    int steps = 0;
+  } probe;
+  platform::ScopedMessagePump pump(&probe);
+  try {
+    fixture.BuildGeneralFiles(dic, idx, "NEW.TXT");
+    ADD_FAILURE() << "the build finished";
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(error.error_number(), ENOMEM);
+    EXPECT_EQ(error.path(), platform::UpperCased(dic) + "NEW.TXT");
+    EXPECT_EQ(error.what(), "cannot index " + error.path() + ": Cannot allocate memory");
+  }
+  EXPECT_FALSE(fail_next_allocation);
+  EXPECT_EQ(fixture.ui.messages().size(), 1u) << "only the first build's Finished!";
+  EXPECT_FALSE(fixture.Exists("idx/IDX_TEST.000")) << "no partial file of half a source file";
+  EXPECT_EQ(fixture.ReadFile("idx/$$TMP$$.A"), finished);
+  EXPECT_EQ(fixture.ReadFile("idx/wordlist.qvx"), word_list);
+  EXPECT_EQ(fixture.context.busy(), 0);
+  EXPECT_TRUE(fixture.document.index().IsEmpty());
+}
+
+}  // namespace
+}  // namespace shell
