@@ -8,6 +8,7 @@
 #include "platform/windows_path.h"
 #include "shell/dialog_templates.h"
 #include "shell/get_dir_dialog.h"
+#include "shell/index_directory_lock.h"
 
 namespace shell {
 namespace {
@@ -77,6 +78,12 @@ void CFengDicDlg::OnInitDialog() {
 
 void CFengDicDlg::OnOK() {
   UpdateData(true);
+  // The build that OK starts writes into the index directory: while another process does,
+  // the command ends here, with nothing saved.
+  if (!LockIndexDirectoryFromDialog(values_.m_indexDir, ui(), index_lock_)) {
+    EndDialog(platform::DialogResult::kCancel);
+    return;
+  }
   values_.Save(profile_);
   EndDialog(platform::DialogResult::kOk);
 }

@@ -1,6 +1,7 @@
 #include "shell/index_directory_lock.h"
 
 #include "platform/file.h"
+#include "platform/file_error.h"
 #include "store/consolidation.h"
 
 namespace shell {
@@ -12,6 +13,17 @@ platform::DirectoryLock LockIndexDirectory(std::string_view directory) {
     store::RemoveSpillFiles(directory);
   }
   return lock;
+}
+
+bool LockIndexDirectoryFromDialog(std::string_view directory, platform::UserInterface& ui,
+                                  platform::DirectoryLock& lock) {
+  try {
+    lock = LockIndexDirectory(directory);
+  } catch (const platform::FileError& error) {
+    ui.ShowMessage(error.what());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace shell

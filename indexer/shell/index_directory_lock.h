@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/directory_lock.h"
+#include "platform/user_interface.h"
 
 namespace shell {
 
@@ -19,6 +20,13 @@ namespace shell {
 // changed nothing. Within one process the lock is shared, so a front end may take it before it
 // saves a dialog's values and the build takes it again.
 platform::DirectoryLock LockIndexDirectory(std::string_view directory);
+
+// The same for a dialog whose OK starts a writing command (the build dialogs), which must not
+// throw through the window system's event loop: locks `directory` into `lock` and returns true,
+// or shows why it cannot (the refusal's text, or another file error's) on `ui` and returns
+// false, so that the dialog ends without saving anything.
+bool LockIndexDirectoryFromDialog(std::string_view directory, platform::UserInterface& ui,
+                                  platform::DirectoryLock& lock);
 
 }  // namespace shell
 

@@ -346,6 +346,39 @@ TEST_F(AppTest, AWritingCommandRefusedForADirectoryInUseShowsWhy) {
   EXPECT_EQ(ui.messages().back().text, Sjis("終了しました"));
 }
 
+TEST_F(AppTest, ABuildRefusedForADirectoryInUseSavesNothingFromItsDialog) {
+  const std::string index = PathOf("idx") + "\\";
+  std::filesystem::create_directory(fixture.temp.path() / "idx");
+  const std::string lock =
+      fixture.temp / ("idx/" + std::string(platform::DirectoryLock::kLockFileName));
+  const int other = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  const std::vector<std::pair<int, platform::DialogScript>> builds = {
+      {command::kBuildEnglishJapanese,
+       [&](DialogDriver& user) {
+         user.Type(105, index);
+         user.Click(platform::kOkButton);
+       }},
+      {command::kBuildGeneric,
+       [&](DialogDriver& user) {
+         user.Type(101, "*.TXT");
+         user.Type(138, index);
+         user.Type(139, index);
+         user.Click(platform::kOkButton);
+       }},
+  };
+  for (const auto& [command_id, user] : builds) {
+    ui.AddDialogScript(user);
+    fixture.profiles.Clear();
+    EXPECT_TRUE(app.RunCommand(command_id));
+    EXPECT_EQ(ui.messages().back().text, platform::DirectoryInUseError(index).what());
+    EXPECT_EQ(fixture.profiles.writes(), std::vector<std::string>{}) << command_id;
+    EXPECT_EQ(app.context().busy(), 0);
+  }
+  EXPECT_EQ(ui.events().back(), "dialog 107: cancel");
+  ::close(other);
+}
+
 TEST(ViewLayoutTest, LaysOutOnlyTheVisibleLinesOfTheWholeText) {
   const TextMetrics metrics{16, 8};
   EXPECT_FALSE(LayOutText(0, -1, metrics, 0, 400).has_value());

@@ -4,6 +4,7 @@
 
 #include "shell/dialog_templates.h"
 #include "shell/get_dir_dialog.h"
+#include "shell/index_directory_lock.h"
 
 namespace shell {
 namespace {
@@ -38,6 +39,12 @@ void CJapEngDlg::OnOK() {
   UpdateData(true);
   if (const std::optional<std::string> message = values_.ValidationMessage()) {
     ShowMessage(*message);
+    return;
+  }
+  // The build that OK starts writes into the index directory: while another process does,
+  // the command ends here, with nothing saved.
+  if (!LockIndexDirectoryFromDialog(values_.m_indexDir, ui(), index_lock_)) {
+    EndDialog(platform::DialogResult::kCancel);
     return;
   }
   values_.Save(profile_);
