@@ -37,9 +37,11 @@
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "platform/profiles.h"
+#include "platform/shift_jis.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_templates.h"
 #include "shell/english_japanese_build.h"
+#include "shell/get_dir_dialog.h"
 #include "shell/indexer_app.h"
 #include "testing/temp_directory.h"
 
@@ -266,7 +268,14 @@ TEST_F(DesktopTest, SaveAsWritesTheLinesThroughTheFilePrompt) {
     auto* prompt = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->windowTitle(), "Save As");
-    prompt->selectFile(FromHostPath(target));
+    // Typed into the name field, as a user does (selectFile leaves a field that has the focus).
+    auto* name = prompt->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr) {
+      ADD_FAILURE() << "the file dialog has no name field";
+      QMetaObject::invokeMethod(prompt, "reject");
+      return;
+    }
+    name->setText(FromHostPath(target));
     QMetaObject::invokeMethod(prompt, "accept");
   });
   window.RunCommand(shell::command::kFileSaveAs);
@@ -329,6 +338,43 @@ TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
   // The general files of the samples hold "apple" in two lines.
   EXPECT_EQ(app.document().lines().GetCount(), 2u);
   EXPECT_EQ(app.context().busy(), 0);
+}
+
+TEST_F(DesktopTest, TheDirectoryChooserListsAFolderAndMovesIntoASubfolderOnADoubleClick) {
+  std::filesystem::create_directories(temp.path() / "dic" / "alpha");
+  for (int i = 0; i < 2000; ++i) {
+    testing_support::WriteBytes(temp / ("dic/FILE" + std::to_string(i) + ".TXT"), "");
+  }
+  shell::CGetDirDialog chooser;
+  chooser.m_path = platform::ProgramPathOfHost(temp / "dic") + "\\";
+  QString typed_path;
+  WhenModalAppears([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<TemplateDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    // Whatever the checks find, the dialog ends, so that the test does too.
+    struct EndOnExit {
+      QWidget* dialog;
+      ~EndOnExit() {
+        if (dialog->isVisible()) QTest::keyClick(dialog, Qt::Key_Escape);
+      }
+    } end_on_exit{modal};
+    auto* directories = qobject_cast<QListWidget*>(dialog->ControlWidget(102));
+    auto* files = qobject_cast<QListWidget*>(dialog->ControlWidget(144));
+    QTRY_COMPARE(files->count(), 2000);
+    ASSERT_EQ(directories->count(), 2);  // "[..]" and "[alpha]"
+    QListWidgetItem* alpha = directories->item(1);
+    EXPECT_EQ(alpha->text(), "[alpha]");
+    // What the list reports when the user double-clicks the item.
+    emit directories->itemDoubleClicked(alpha);
+    QTRY_COMPARE(directories->count(), 1);  // only "[..]" inside alpha
+    typed_path = qobject_cast<QLineEdit*>(dialog->ControlWidget(141))->text();
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  EXPECT_EQ(ui.RunModal(chooser), platform::DialogResult::kOk);
+  const std::string expected =
+      platform::UpperCased(platform::ProgramPathOfHost(temp / "dic")) + "\\ALPHA\\";
+  EXPECT_EQ(chooser.m_path, expected);
+  EXPECT_EQ(typed_path, FromCp932(expected));
 }
 
 TEST_F(DesktopTest, AHundredThousandLinesScrollToTheLast) {

@@ -209,6 +209,19 @@ void TemplateDialog::OnFocusChanged(int control_id) {
   if (QWidget* widget = ControlWidget(control_id)) widget->setFocus();
 }
 
+void TemplateDialog::ShowStaleLists() {
+  const std::set<int> lists = std::move(stale_lists_);
+  stale_lists_.clear();
+  showing_ = true;
+  for (int control_id : lists) {
+    auto* list = qobject_cast<QListWidget*>(ControlWidget(control_id));
+    list->clear();
+    for (const std::string& item : controls_.Items(control_id)) list->addItem(FromCp932(item));
+    list->setCurrentRow(controls_.Selection(control_id));
+  }
+  showing_ = false;
+}
+
 void TemplateDialog::Show(int control_id) {
   QWidget* widget = ControlWidget(control_id);
   if (widget == nullptr) return;
@@ -221,10 +234,11 @@ void TemplateDialog::Show(int control_id) {
     box->setChecked(controls_.Check(control_id) != 0);
   } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
     button->setText(text);
-  } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
-    list->clear();
-    for (const std::string& item : controls_.Items(control_id)) list->addItem(FromCp932(item));
-    list->setCurrentRow(controls_.Selection(control_id));
+  } else if (qobject_cast<QListWidget*>(widget) != nullptr) {
+    // A listing adds its items one by one; the list is redrawn once they are all there.
+    if (stale_lists_.insert(control_id).second && stale_lists_.size() == 1) {
+      QMetaObject::invokeMethod(this, [this] { ShowStaleLists(); }, Qt::QueuedConnection);
+    }
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(text);
   } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include <map>
+#include <set>
 
 #include "platform/dialog.h"
 #include "platform/dialog_controls.h"
@@ -51,12 +52,15 @@ class TemplateDialog : public QDialog, private platform::DialogControls::Observe
   void CreateControl(const shell::ControlTemplate& control, const shell::DialogUnits& units);
   void Deliver(int control_id, platform::ControlEvent event);
   void Show(int control_id);
+  void ShowStaleLists();
   void EndIfDone();
 
   int template_id_;
   platform::DialogControls& controls_;
   platform::Dialog* logic_ = nullptr;
   std::map<int, QWidget*> widgets_;
+  // List boxes whose items changed since they were last drawn.
+  std::set<int> stale_lists_;
   // Set while the window shows a change of the model, so that the widgets' own change signals
   // are not taken for the user's.
   bool showing_ = false;
