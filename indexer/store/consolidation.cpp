@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -12,10 +13,13 @@
 #include "platform/file_error.h"
 #include "platform/interruption.h"
 #include "platform/scope_exit.h"
+#include "platform/memory.h"
 #include "store/block_arena.h"
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
+#include "store/sorted_runs_bucket.h"
+#include "store/spill_format.h"
 #include "store/word_list.h"
 
 namespace store {
@@ -25,61 +29,26 @@ std::string SpillFilePath(std::string_view directory, int bucket) {
   return std::string(directory) + "$$SPILL$$." + LetterBucketCharacter(bucket);
 }
 
-// Spill records in sequence, from a byte range in memory or from a spill file read through one
-// large buffer, with inline accessors: records are many and small, so the per-call cost of a
-// general archive would dominate.
-class SpillRecords {
- public:
-  static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
-
-  explicit SpillRecords(std::string_view bytes)
-      : next_(bytes.data()), end_(bytes.data() + bytes.size()) {}
-  explicit SpillRecords(platform::File& file) : file_(&file), buffer_(kBufferSize) {
-    next_ = end_ = buffer_.data();
-  }
-
-  bool More() { return Available(1); }
-  // The next `size` bytes (at most kBufferSize), valid until the next call.
-  std::string_view Bytes(std::size_t size) {
-    if (static_cast<std::size_t>(end_ - next_) < size && !Available(size)) {
-      throw platform::EndOfFileError(file_ != nullptr ? file_->path() : "spill");
-    }
-    const char* at = next_;
-    next_ += size;
-    return std::string_view(at, size);
-  }
-
- private:
-  bool Available(std::size_t size) {
-    while (static_cast<std::size_t>(end_ - next_) < size) {
-      if (file_ == nullptr) return false;
-      const std::size_t unread = static_cast<std::size_t>(end_ - next_);
-      std::memmove(buffer_.data(), next_, unread);
-      const std::size_t got = file_->ReadSome(buffer_.data() + unread, buffer_.size() - unread);
-      next_ = buffer_.data();
-      end_ = next_ + unread + got;
-      if (got == 0) return false;
-    }
-    return true;
-  }
-
-  platform::File* file_ = nullptr;
-  std::vector<char> buffer_;
-  const char* next_;
-  const char* end_;
-};
-
-// The records of every partial file sorted by bucket, per bucket in list order and record order.
-// A spill record is the word length (1 byte, without NUL), the word, the number of its
-// occurrences (4 bytes) and its 11-byte occurrence records, as in an index file. Only records
-// with at least one occurrence are kept: the others insert nothing.
+// The records of every partial file sorted by letter bucket: per bucket, one run per partial
+// file that has words of it, in list order (spill_format.h). A partial file whose words are
+// strictly increasing in its tree's order, as every file written from an index tree is, gives
+// its runs in word order, which the in-order walk of the tree gives without sorting; another
+// gives them in file order. Only records with at least one occurrence are kept: the others
+// insert nothing.
 //
 // The records are kept in memory, up to a limit for all buckets together (kConsolidationMemory:
-// a small dictionary's worth); beyond that, what memory holds goes to one spill file per bucket
-// ("$$SPILL$$." + bucket character in the index directory, removed on every way out), and a
-// bucket's records are read back from its file first, then from memory.
+// a small dictionary's worth), checked after each partial file; beyond that, what memory holds
+// goes to one spill file per bucket ("$$SPILL$$." + bucket character in the index directory,
+// removed on every way out). A bucket's spill file is read back whole when the bucket is built.
 class BucketSpill {
  public:
+  // The runs of one bucket, ready to be built: every run in list order. Those read back from
+  // the bucket's spill file stay valid until the next TakeRuns().
+  struct Runs {
+    std::vector<std::vector<const char*>> records;  // one run per partial file
+    bool all_in_word_order = true;
+  };
+
   BucketSpill(std::string_view directory, std::size_t memory_limit)
       : directory_(directory), memory_limit_(memory_limit) {}
   BucketSpill(const BucketSpill&) = delete;
@@ -88,50 +57,108 @@ class BucketSpill {
     for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) Remove(bucket);
   }
 
-  // Adds the records of one partial index file.
-  void Distribute(const std::string& partial_path) {
+  // Adds the records of the partial index file `partial_path`, the `file_index`-th of the list.
+  void Distribute(const std::string& partial_path, std::uint32_t file_index) {
     platform::File file = platform::File::OpenForReading(partial_path);
     IndexFileReader reader(file);
     if (!reader.ReadVersion()) return;
+    by_preorder_.clear();
+    in_order_.clear();
+    open_.clear();
+    bool in_word_order = true;
+    const char* last = nullptr;
+    // The in-order walk: a record comes after its lesser subtree.
+    const auto visit = [&](std::uint32_t preorder) {
+      const char* record = by_preorder_[preorder];
+      if (record == nullptr) return;
+      if (in_word_order && last != nullptr &&
+          CompareWords(SpillRecordWord(last), SpillRecordWord(record)) >= 0) {
+        in_word_order = false;
+      }
+      last = record;
+      in_order_.push_back(record);
+    };
     while (reader.NextRecord()) {
+      const auto preorder = static_cast<std::uint32_t>(by_preorder_.size());
+      if (preorder != 0) {
+        if (reader.is_lesser_child()) {
+          open_.push_back(preorder - 1);
+        } else {
+          visit(preorder - 1);
+          for (std::uint64_t n = reader.subtrees_ended(); n > 0; --n) {
+            visit(open_.back());
+            open_.pop_back();
+          }
+        }
+      }
       const std::string_view word = reader.word();
       const std::string_view occurrences = reader.OccurrenceRecords();
-      if (occurrences.empty()) continue;
-      const std::size_t size = 1 + word.size() + 4 + occurrences.size();
+      if (occurrences.empty()) {
+        by_preorder_.push_back(nullptr);
+        continue;
+      }
+      const std::size_t size = SpillRecordSize(word.size(), occurrences.size());
       char* record = static_cast<char*>(memory_.Allocate(size));
-      record[0] = static_cast<char>(word.size());
-      std::memcpy(record + 1, word.data(), word.size());
-      EncodeInt32(static_cast<std::int32_t>(occurrences.size() / kOccurrenceRecordSize),
-                  record + 1 + word.size());
-      std::memcpy(record + 1 + word.size() + 4, occurrences.data(), occurrences.size());
-      const int bucket = LetterBucketOfWord(word);
-      buckets_[bucket].in_memory.push_back(record);
-      buckets_[bucket].bytes += size;
-      total_bytes_ += size;
+      EncodeSpillRecord(preorder, word, occurrences, record);
+      by_preorder_.push_back(record);
       memory_bytes_ += size;
-      if (memory_bytes_ > memory_limit_) SpillToFiles();
+      total_bytes_ += size;
+      buckets_[LetterBucketOfWord(word)].bytes += size;
     }
+    if (!by_preorder_.empty()) {
+      visit(static_cast<std::uint32_t>(by_preorder_.size() - 1));
+      while (!open_.empty()) {
+        visit(open_.back());
+        open_.pop_back();
+      }
+    }
+
+    std::array<std::vector<const char*>, kLetterBucketCount> runs;
+    const auto add = [&runs](const char* record) {
+      if (record != nullptr) runs[LetterBucketOfWord(SpillRecordWord(record))].push_back(record);
+    };
+    if (in_word_order) {
+      for (const char* record : in_order_) add(record);
+    } else {
+      for (const char* record : by_preorder_) add(record);
+    }
+    for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
+      if (runs[bucket].empty()) continue;
+      buckets_[bucket].in_memory.push_back(Run{file_index, in_word_order, std::move(runs[bucket])});
+      if (!in_word_order) buckets_[bucket].all_in_word_order = false;
+    }
+    if (memory_bytes_ > memory_limit_) SpillToFiles();
   }
 
-  // Inserts the bucket's records, in the order they were distributed, into `index`.
-  void InsertInto(int bucket, CStringTreeIndex& index) {
+  // The runs of `bucket`, those of its spill file first, then those in memory.
+  Runs TakeRuns(int bucket) {
     Bucket& spilled = buckets_[bucket];
+    Runs runs;
+    runs.all_in_word_order = spilled.all_in_word_order;
     if (spilled.file) {
       spilled.file->writer.Flush();
       spilled.file->file.Close();
-      platform::File file = platform::File::OpenForReading(spilled.file->path);
-      SpillRecords in(file);
-      InsertAll(in, index);
-    }
-    for (const char* record : spilled.in_memory) {
-      const auto length = static_cast<unsigned char>(record[0]);
-      const auto count = static_cast<std::size_t>(DecodeInt32(record + 1 + length));
-      if (index.InsertRecords(std::string_view(record + 1, length),
-                              std::string_view(record + 1 + length + 4,
-                                               count * kOccurrenceRecordSize)) == nullptr) {
-        throw std::bad_alloc();
+      // One buffer serves every bucket, so that its memory is fetched from the system once.
+      if (spilled.file->size > read_back_capacity_) {
+        read_back_.reset();
+        read_back_.reset(new char[spilled.file->size]);  // filled from the file before use
+        read_back_capacity_ = spilled.file->size;
       }
+      platform::File file = platform::File::OpenForReading(spilled.file->path);
+      std::size_t got = 0;
+      while (got < spilled.file->size) {
+        const std::size_t n = file.ReadSome(read_back_.get() + got, spilled.file->size - got);
+        if (n == 0) throw platform::EndOfFileError(spilled.file->path);
+        got += n;
+      }
+      ReadSpilledRuns(read_back_.get(), spilled.file->size, spilled.file->path, runs);
     }
+    for (Run& run : spilled.in_memory) {
+      if (!run.in_word_order) runs.all_in_word_order = false;
+      runs.records.push_back(std::move(run.records));
+    }
+    spilled.in_memory.clear();
+    return runs;
   }
 
   // The bytes of the records distributed, of one bucket or of all.
@@ -140,7 +167,7 @@ class BucketSpill {
 
   void Remove(int bucket) noexcept {
     Bucket& spilled = buckets_[bucket];
-    std::vector<const char*>().swap(spilled.in_memory);
+    std::vector<Run>().swap(spilled.in_memory);
     if (!spilled.file) return;
     const std::string path = spilled.file->path;
     spilled.file.reset();  // closes the file
@@ -152,16 +179,23 @@ class BucketSpill {
   }
 
  private:
+  struct Run {
+    std::uint32_t file_index;
+    bool in_word_order;
+    std::vector<const char*> records;
+  };
   struct SpillFile {
     explicit SpillFile(std::string spill_path)
         : path(std::move(spill_path)), file(platform::File::Create(path)), writer(file) {}
     std::string path;
     platform::File file;
     platform::ArchiveWriter writer;
+    std::size_t size = 0;
   };
   struct Bucket {
-    std::vector<const char*> in_memory;  // records not yet in the spill file
+    std::vector<Run> in_memory;  // runs not yet in the spill file
     std::unique_ptr<SpillFile> file;
+    bool all_in_word_order = true;
     std::uint64_t bytes = 0;  // of every record distributed
   };
 
@@ -172,10 +206,18 @@ class BucketSpill {
       if (!spilled.file) {
         spilled.file = std::make_unique<SpillFile>(SpillFilePath(directory_, bucket));
       }
-      for (const char* record : spilled.in_memory) {
-        const auto length = static_cast<unsigned char>(record[0]);
-        const auto count = static_cast<std::size_t>(DecodeInt32(record + 1 + length));
-        spilled.file->writer.WriteBytes(record, 1 + length + 4 + count * kOccurrenceRecordSize);
+      for (const Run& run : spilled.in_memory) {
+        char header[kSpillRunHeaderSize];
+        EncodeInt32(static_cast<std::int32_t>(run.file_index), header);
+        header[4] = run.in_word_order ? 1 : 0;
+        EncodeInt32(static_cast<std::int32_t>(run.records.size()), header + 5);
+        spilled.file->writer.WriteBytes(header, sizeof header);
+        spilled.file->size += sizeof header;
+        for (const char* record : run.records) {
+          const std::size_t size = SpillRecordSizeAt(record);
+          spilled.file->writer.WriteBytes(record, size);
+          spilled.file->size += size;
+        }
       }
       spilled.in_memory.clear();
     }
@@ -183,22 +225,26 @@ class BucketSpill {
     memory_bytes_ = 0;
   }
 
-  static void InsertAll(SpillRecords& in, CStringTreeIndex& index) {
-    // Occurrences go to the index in pieces that fit the reader's buffer.
-    constexpr std::size_t kRecordsPerPiece = SpillRecords::kBufferSize / kOccurrenceRecordSize;
-    char word[256];  // the reader's buffer moves on
-    while (in.More()) {
-      const auto length = static_cast<unsigned char>(in.Bytes(1)[0]);
-      const std::string_view bytes = in.Bytes(length);
-      std::copy(bytes.begin(), bytes.end(), word);
-      const std::string_view text(word, length);
-      auto count = static_cast<std::uint32_t>(DecodeInt32(in.Bytes(4).data()));
-      while (count > 0) {
-        const std::size_t piece = std::min<std::size_t>(count, kRecordsPerPiece);
-        if (index.InsertRecords(text, in.Bytes(piece * kOccurrenceRecordSize)) == nullptr) {
-          throw std::bad_alloc();
-        }
-        count -= static_cast<std::uint32_t>(piece);
+  // Splits the `size` bytes of a spill file at `bytes` into its runs.
+  static void ReadSpilledRuns(const char* bytes, std::size_t size, const std::string& path,
+                              Runs& runs) {
+    std::size_t at = 0;
+    const auto need = [&](std::size_t count) {
+      if (size - at < count) throw platform::EndOfFileError(path);
+    };
+    while (at < size) {
+      need(kSpillRunHeaderSize);
+      if (bytes[at + 4] == 0) runs.all_in_word_order = false;
+      auto count = static_cast<std::uint32_t>(DecodeInt32(bytes + at + 5));
+      at += kSpillRunHeaderSize;
+      std::vector<const char*>& run = runs.records.emplace_back();
+      run.reserve(count);
+      for (; count > 0; --count) {
+        need(kSpillRecordFixedSize);
+        need(SpillRecordSize(static_cast<unsigned char>(bytes[at + 4]), 0));
+        need(SpillRecordSizeAt(bytes + at));
+        run.push_back(bytes + at);
+        at += SpillRecordSizeAt(bytes + at);
       }
     }
   }
@@ -209,7 +255,30 @@ class BucketSpill {
   BlockArena memory_;             // the records in memory
   std::size_t memory_bytes_ = 0;  // their size, all buckets together
   std::uint64_t total_bytes_ = 0;  // of every record distributed
+  // Scratch of Distribute: the file's records by pre-order number (nullptr: no occurrences),
+  // in word order, and the records whose lesser subtree is being read.
+  std::vector<const char*> by_preorder_;
+  std::vector<const char*> in_order_;
+  std::vector<std::uint32_t> open_;
+  std::unique_ptr<char[]> read_back_;  // the spill file of the bucket being built
+  std::size_t read_back_capacity_ = 0;
 };
+
+// Builds a bucket whose runs are not all in word order in the index tree: each file's records
+// in file order, one after another, as the records' pre-order numbers give it.
+void InsertRuns(BucketSpill::Runs& runs, CStringTreeIndex& index) {
+  for (std::vector<const char*>& run : runs.records) {
+    std::sort(run.begin(), run.end(), [](const char* a, const char* b) {
+      return DecodeSpillRecord(a).preorder < DecodeSpillRecord(b).preorder;
+    });
+    for (const char* record : run) {
+      const SpillRecord spilled = DecodeSpillRecord(record);
+      if (index.InsertRecords(spilled.word, spilled.occurrences) == nullptr) {
+        throw std::bad_alloc();
+      }
+    }
+  }
+}
 
 // Adds the words of `index` to the word list in the order its index file holds them
 // (pre-order), without copying them.
@@ -225,13 +294,19 @@ void AddWordsInFileOrder(const CStringTreeIndex& index, WordListFileWriter& word
   }
 }
 
-void WriteLetterFile(const CStringTreeIndex& index, const std::string& path,
-                     const LetterFileWriteNotice& notice) {
+// Writes the letter file `path` with `write`, replacing the file atomically as
+// WriteIndexFile does, and tells `notice` around it.
+void WriteLetterFile(const std::string& path, const LetterFileWriteNotice& notice,
+                     const std::function<void(platform::ArchiveWriter&)>& write) {
   if (notice) notice(true);
   const platform::ScopeExit written([&notice] {
     if (notice) notice(false);
   });
-  WriteIndexFile(index, path);
+  platform::File file = platform::File::CreateReplacing(path);
+  platform::ArchiveWriter archive(file);
+  write(archive);
+  archive.Flush();
+  file.CommitWithoutSync();
 }
 
 }  // namespace
@@ -282,19 +357,29 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
       if (on_progress) on_progress(std::min(done, 2 * partial_bytes), 2 * partial_bytes);
     };
     tell();
-    for (const std::string& path : partial_paths) {
+    for (std::size_t i = 0; i < partial_paths.size(); ++i) {
       platform::CheckInterruption();
-      spill.Distribute(path);
-      done += platform::FileSize(path).value_or(0);
+      spill.Distribute(partial_paths[i], static_cast<std::uint32_t>(i));
+      done += platform::FileSize(partial_paths[i]).value_or(0);
       tell();
     }
+    // What parsing the partial files took and gave back goes to the system before the
+    // buckets' memory is fetched.
+    platform::ReturnFreeMemoryToSystem();
     done = partial_bytes;
     const std::uint64_t record_bytes = std::max<std::uint64_t>(spill.bytes(), 1);
     std::uint64_t records_built = 0;
+    SortedRunsBucket merged;
     for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
       platform::CheckInterruption();
       index.Reset();
-      spill.InsertInto(bucket, index);
+      BucketSpill::Runs runs = spill.TakeRuns(bucket);
+      const bool by_merge = runs.all_in_word_order;
+      if (by_merge) {
+        merged.Merge(runs.records);
+      } else {
+        InsertRuns(runs, index);
+      }
       records_built += spill.bytes(bucket);
       spill.Remove(bucket);
       done = partial_bytes + static_cast<std::uint64_t>(static_cast<double>(partial_bytes) *
@@ -302,14 +387,22 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
                                                         static_cast<double>(record_bytes));
       tell();
       const std::string letter_path = directory + LetterIndexFileName(bucket);
-      if (index.IsEmpty()) {
+      if (by_merge ? merged.empty() : index.IsEmpty()) {
         // A letter file of an earlier index would point into this build's source table.
         if (platform::FileExists(letter_path)) platform::DeleteFile(letter_path);
         continue;
       }
-      WriteLetterFile(index, letter_path, on_letter_file_write);
+      if (by_merge) {
+        WriteLetterFile(letter_path, on_letter_file_write, [&](platform::ArchiveWriter& archive) {
+          merged.Write(archive, [&word_list](std::string_view word) { word_list.Add(word); });
+        });
+      } else {
+        WriteLetterFile(letter_path, on_letter_file_write, [&](platform::ArchiveWriter& archive) {
+          WriteIndex(index, archive, letter_path);
+        });
+        AddWordsInFileOrder(index, word_list);
+      }
       wrote_letter_file = true;
-      AddWordsInFileOrder(index, word_list);
     }
   }
 

@@ -45,7 +45,11 @@ using ConsolidationProgress = std::function<void(std::uint64_t done, std::uint64
 // partial file is parsed once: its records are sorted by bucket, kept in memory up to
 // kConsolidationMemory bytes for all buckets together and beyond that in one spill file per
 // bucket ("$$SPILL$$." + bucket character in `index_directory`, removed on every way out), and
-// memory holds one bucket's tree at a time besides. A record's occurrences go into the tree in one step.
+// memory holds one bucket's records and their order at a time besides. A partial file written
+// from an index tree holds its words in word order already (the in-order walk of its tree),
+// so a bucket whose partial files all do is built by merging those sorted runs
+// (sorted_runs_bucket.h), without a tree; a bucket with a file of any other order goes through
+// `index`, the file's records in file order, a record's occurrences in one step.
 //
 // The partial files must not be letter index files of `index_directory` (callers list
 // "IDX_TEST.*" files).
@@ -69,10 +73,10 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
 // knows no consolidation runs there now; errors are passed over.
 void RemoveSpillFiles(std::string_view index_directory);
 
-// The bytes of partial records that consolidation keeps in memory before it spills them to files.
-// They stay in memory until the last bucket is written, so the limit adds to the peak of the
-// largest bucket's tree: small builds need no spill file, large ones pay for the spill files
-// with time rather than memory.
+// The bytes of partial records that consolidation keeps in memory before it spills them to files
+// (checked after each partial file). They stay in memory until the last bucket is written, so
+// the limit adds to the peak of the largest bucket: small builds need no spill file, large ones
+// pay for the spill files with time rather than memory.
 inline constexpr std::size_t kConsolidationMemory = std::size_t{8} << 20;
 
 // ConsolidateIndexes with another limit for the records kept in memory (0: every record goes

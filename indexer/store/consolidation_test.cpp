@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -162,13 +163,16 @@ TEST_F(ConsolidationTest, WordsGoToTheirBucketsAndOccurrencesFollowTheListOrder)
   EXPECT_EQ(ReadBytes(Out("wordlist.qvx")), words);
 }
 
+// The limit of the records kept in memory for a consolidation of `partial_bytes` bytes.
+using MemoryLimit = std::function<std::size_t(std::uint64_t partial_bytes)>;
+
 // Writes the partial files of `files` (one entry list per source file) and then the partial
 // files `file_bytes` as they are, consolidates them with `memory_limit` and expects the letter
 // files and the word list of twenty-eight passes, an old letter file of an empty bucket gone,
 // and no spill file left.
 void ExpectTheBytesOfTwentyEightPasses(const std::vector<std::vector<Entry>>& files,
                                        const std::vector<std::string>& file_bytes,
-                                       std::size_t memory_limit) {
+                                       const MemoryLimit& memory_limit) {
   TempDirectory partials;
   TempDirectory out;
   std::vector<std::string> paths;
@@ -197,8 +201,10 @@ void ExpectTheBytesOfTwentyEightPasses(const std::vector<std::vector<Entry>>& fi
   CStringTreeIndex scratch;
   ASSERT_TRUE(WriteWordList(reference_dir, scratch));
 
+  std::uint64_t partial_bytes = 0;
+  for (const std::string& path : paths) partial_bytes += std::filesystem::file_size(path);
   CStringTreeIndex index;
-  ASSERT_TRUE(ConsolidateIndexes(index, paths, out_dir, "", {}, memory_limit));
+  ASSERT_TRUE(ConsolidateIndexes(index, paths, out_dir, "", {}, memory_limit(partial_bytes)));
 
   const std::vector<std::string> names = NamesIn(reference.path());
   ASSERT_EQ(NamesIn(out.path()), names);
@@ -227,12 +233,28 @@ TEST(ConsolidationBytesTest, OneParsePerFileGivesTheBytesOfTwentyEightPasses) {
                          static_cast<std::uint8_t>(random() % 5)});
     }
   }
-  // All records in memory, every record through the spill files, and memory spilled now and
-  // then, so that a bucket is read from its file and from memory.
-  for (const std::size_t memory_limit : {kConsolidationMemory, std::size_t{0}, std::size_t{5000}}) {
-    SCOPED_TRACE(memory_limit);
-    ExpectTheBytesOfTwentyEightPasses(files, {"\x03 an older index format is skipped"},
-                                      memory_limit);
+  // Files that no tree writes but a partial file may hold: words out of their order ('zebra' on
+  // the lesser side of 'm'), and one word twice in two spellings.
+  const auto head = [](std::string_view word, std::int32_t offset) {
+    return testing_support::RecordHeadBytes(word, {{offset, 1, 9, 0}});
+  };
+  const std::string out_of_order = "\x04" + head("m", 5) + "\x01" + head("zebra", 6) +
+                                   std::string(2, '\0') + "\x01" + head("aa", 7) +
+                                   std::string(2, '\0');
+  const std::string twice = "\x04" + head("Bee", 8) + std::string("\x00\x01", 2) + head("bee", 9) +
+                            std::string(2, '\0');
+  const std::string older = "\x03 an older index format is skipped";
+  // All records in memory, every record through the spill files, and memory spilled once half
+  // of the records are in, so that a bucket is read from its file and from memory.
+  const std::vector<std::pair<const char*, MemoryLimit>> limits = {
+      {"in memory", [](std::uint64_t) { return kConsolidationMemory; }},
+      {"spilled", [](std::uint64_t) { return std::size_t{0}; }},
+      {"half spilled", [](std::uint64_t bytes) { return static_cast<std::size_t>(bytes / 2); }}};
+  for (const auto& [name, limit] : limits) {
+    SCOPED_TRACE(name);
+    ExpectTheBytesOfTwentyEightPasses(files, {older}, limit);
+    // The buckets of those words come from the files in file order instead of merged runs.
+    ExpectTheBytesOfTwentyEightPasses(files, {older, out_of_order, twice}, limit);
   }
 }
 
@@ -256,7 +278,8 @@ TEST(ConsolidationBytesTest, LongOccurrenceListsAndRepeatedOffsetsAcrossAndWithi
       std::string(2, '\0');
   for (const std::size_t memory_limit : {kConsolidationMemory, std::size_t{0}}) {
     SCOPED_TRACE(memory_limit);
-    ExpectTheBytesOfTwentyEightPasses(files, {repeats}, memory_limit);
+    ExpectTheBytesOfTwentyEightPasses(files, {repeats},
+                                      [memory_limit](std::uint64_t) { return memory_limit; });
   }
 }
 

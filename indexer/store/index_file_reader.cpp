@@ -134,7 +134,9 @@ void IndexFileReader::ReadRecordHead() {
 }
 
 bool IndexFileReader::ReadFlagsUpToNextRecord() {
-  if (ReadUInt8() != 0) {  // lesser child
+  subtrees_ended_ = 0;
+  lesser_child_ = ReadUInt8() != 0;
+  if (lesser_child_) {
     ++pending_greater_flags_;
     return true;
   }
@@ -142,6 +144,7 @@ bool IndexFileReader::ReadFlagsUpToNextRecord() {
     if (ReadUInt8() != 0) return true;  // greater child
     if (pending_greater_flags_ == 0) return false;
     --pending_greater_flags_;  // the next flag is the greater-child flag of an ancestor
+    ++subtrees_ended_;
   }
 }
 

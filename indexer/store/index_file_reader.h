@@ -63,6 +63,16 @@ class IndexFileReader {
   // Number of bytes of the file read so far.
   std::uint64_t position() const { return consumed_ + next_; }
 
+  // Where the current record hangs in the tree, as the child flags read before it tell. Either
+  // it is the lesser child of the record read before it (is_lesser_child()), or it is a greater
+  // child: of the record before it when subtrees_ended() is 0; otherwise that record's subtree
+  // ended, and so did, one after another, the lesser subtrees of subtrees_ended() open
+  // ancestors (those being read on their lesser side, innermost first), the last of which is
+  // the parent. In word order: the record before it, then those ancestors, then this record.
+  // For the root: false and 0.
+  bool is_lesser_child() const { return lesser_child_; }
+  std::uint64_t subtrees_ended() const { return subtrees_ended_; }
+
  private:
   enum class Place { kVersion, kRoot, kOccurrences, kChildFlags, kEnd };
   static constexpr std::size_t kBufferSize = std::size_t{1} << 18;
@@ -102,6 +112,8 @@ class IndexFileReader {
   Place place_ = Place::kVersion;
   // Greater-child flags still to come: one for each node whose lesser subtree is being read.
   std::uint64_t pending_greater_flags_ = 0;
+  bool lesser_child_ = false;
+  std::uint64_t subtrees_ended_ = 0;
   char word_[256];
   std::size_t word_length_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -15,6 +16,7 @@
 #include "store/index_file_writer.h"
 #include "store/index_format_error.h"
 #include "store/index_tree.h"
+#include "store/word_order.h"
 #include "testing/index_file_bytes.h"
 #include "testing/temp_directory.h"
 
@@ -145,6 +147,54 @@ TEST(IndexFileTest, ReadingGivesTheRecordsInPreOrderWithAllOccurrences) {
   TempDirectory dir;
   WriteIndexFile(index, dir / "index");
   EXPECT_EQ(ReadRecords(dir / "index"), expected);
+}
+
+TEST(IndexFileTest, TheChildFlagsTellWhereEachRecordHangsSoThatTheWordOrderFollows) {
+  // A random tree, a greater chain, a lesser chain and a single word: the in-order walk made
+  // from what the reader tells of each record gives the words sorted.
+  std::mt19937 random(11);
+  std::vector<std::string> shuffled;
+  for (int i = 0; i < 3000; ++i) shuffled.push_back("w" + std::to_string(random() % 1500));
+  std::vector<std::string> ascending;
+  for (int i = 0; i < 300; ++i) ascending.push_back(std::to_string(1000 + i));
+  const std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+  for (const std::vector<std::string>& words :
+       {shuffled, ascending, descending, std::vector<std::string>{"one"}}) {
+    CStringTreeIndex index;
+    for (const std::string& word : words) index.Insert(word, 0, 1, 1, 0);
+    TempDirectory dir;
+    WriteIndexFile(index, dir / "index");
+
+    platform::File file = platform::File::OpenForReading(dir / "index");
+    IndexFileReader reader(file);
+    std::vector<std::string> preorder;
+    std::vector<std::size_t> open;  // records whose lesser subtree is being read
+    std::vector<std::string> in_order;
+    while (reader.NextRecord()) {
+      if (!preorder.empty()) {
+        if (reader.is_lesser_child()) {
+          open.push_back(preorder.size() - 1);
+        } else {
+          in_order.push_back(preorder.back());
+          for (std::uint64_t n = reader.subtrees_ended(); n > 0; --n) {
+            ASSERT_FALSE(open.empty());
+            in_order.push_back(preorder[open.back()]);
+            open.pop_back();
+          }
+        }
+      } else {
+        EXPECT_FALSE(reader.is_lesser_child());
+        EXPECT_EQ(reader.subtrees_ended(), 0u);
+      }
+      preorder.emplace_back(reader.word());
+    }
+    in_order.push_back(preorder.back());
+    for (; !open.empty(); open.pop_back()) in_order.push_back(preorder[open.back()]);
+
+    std::vector<std::string> sorted = preorder;
+    std::sort(sorted.begin(), sorted.end(), WordLess());
+    EXPECT_EQ(in_order, sorted) << words.size() << " words";
+  }
 }
 
 TEST(IndexFileTest, OnlyVersion4IsReadAndNothingFollowsAnotherFirstByte) {

@@ -1,0 +1,97 @@
+#ifndef INDEXER_STORE_SORTED_RUNS_BUCKET_H_
+#define INDEXER_STORE_SORTED_RUNS_BUCKET_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/archive.h"
+
+namespace store {
+
+// One letter bucket of consolidation, made from sorted runs instead of an index tree.
+//
+// Input: one run per partial file that has words of the bucket, in the order of the list of
+// partial files; a run is that file's spill records of the bucket (spill_format.h) in word order
+// (word_order.h), no two of them the same word, each with its pre-order number in its file.
+// Partial files written from an index tree give such runs for free: the in-order walk of their
+// tree.
+//
+// Output: the index file that inserting the records file after file, each file's in pre-order,
+// one Insert per occurrence (index_tree.h), and writing the tree (index_file_writer.h) gives,
+// byte for byte; and its words in file order. Why it is the same: merging the runs gives the
+// words in word order with each word's records side by side in file order, which is the order
+// their occurrences are added in; a word's place in insertion order is that of its first record
+// (file, then pre-order number), and the tree of words inserted one after another is the one in
+// which every subtree's root is the earliest inserted of its words, which one pass over the
+// words in order builds. Occurrences are copied from the runs as they are, less every one whose
+// offset and file ID equal the occurrence before it (Insert's duplicate rule), so nothing is
+// hashed, sorted or copied into a tree; memory is 60 bytes per record and 24 per word besides
+// the runs, which the caller keeps alive until Write() is done.
+class SortedRunsBucket {
+ public:
+  SortedRunsBucket() = default;
+  SortedRunsBucket(const SortedRunsBucket&) = delete;
+  SortedRunsBucket& operator=(const SortedRunsBucket&) = delete;
+
+  // Merges `runs` (see above; empty runs are allowed). Replaces what an earlier call made.
+  // Throws std::bad_alloc.
+  void Merge(const std::vector<std::vector<const char*>>& runs);
+
+  bool empty() const { return words_.empty(); }
+  // Number of distinct words.
+  std::size_t size() const { return words_.size(); }
+
+  // Writes the index file through `archive`: the version byte, then the node records in
+  // pre-order; `on_word` is told each word in that order. The message-pump step runs before
+  // each child flag of 1, as the tree's writer does. Must not be empty. Errors come from the
+  // archive.
+  void Write(platform::ArchiveWriter& archive,
+             const std::function<void(std::string_view word)>& on_word) const;
+
+  // Gives the memory back; until then it is kept for the next Merge().
+  void Clear();
+
+ private:
+  // One word in the merge: its order prefix, so that most comparisons settle on it alone; its
+  // place in insertion order (run index << 32 | pre-order number of its first record); and its
+  // records, a chain through next_ from `head` to `tail`.
+  struct Entry {
+    std::uint64_t prefix;
+    std::uint64_t rank;
+    std::uint32_t head;
+    std::uint32_t tail;
+  };
+  struct Word {
+    std::uint64_t rank;
+    std::uint32_t first;  // its first record; the others follow through next_
+    std::uint32_t lesser;
+    std::uint32_t greater;
+  };
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+  void LinkTree();
+  void WriteRecord(std::uint32_t word, platform::ArchiveWriter& archive,
+                   std::vector<char>& scratch) const;
+
+  std::vector<Word> words_;  // in word order
+  std::uint32_t root_ = kNone;
+  // Kept from bucket to bucket, so that memory is not fetched afresh from the system each time.
+  std::unique_ptr<const char*[]> records_;  // every record, run after run
+  std::unique_ptr<std::uint32_t[]> next_;  // the record after it of the same word, or kNone
+  std::unique_ptr<Entry[]> entries_;
+  std::unique_ptr<Entry[]> merged_entries_;
+  std::size_t records_capacity_ = 0;
+  std::size_t next_capacity_ = 0;
+  std::size_t entries_capacity_ = 0;
+  std::size_t merged_entries_capacity_ = 0;
+  std::vector<std::uint32_t> bounds_;
+};
+
+}  // namespace store
+
+#endif  // INDEXER_STORE_SORTED_RUNS_BUCKET_H_

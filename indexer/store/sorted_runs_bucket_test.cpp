@@ -1,0 +1,134 @@
+#include "store/sorted_runs_bucket.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/archive.h"
+#include "platform/file.h"
+#include "store/index_file_writer.h"
+#include "store/index_tree.h"
+#include "store/spill_format.h"
+#include "store/word_order.h"
+#include "testing/index_file_bytes.h"
+#include "testing/temp_directory.h"
+
+namespace store {
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TempDirectory;
+
+// The spill records of one partial file's tree in word order, each with its pre-order number.
+std::vector<std::string> RunOf(const CStringTreeIndex& tree) {
+  std::vector<std::pair<const CINode*, std::uint32_t>> numbered;  // in pre-order
+  std::vector<const CINode*> stack{tree.root()};
+  while (!stack.empty()) {
+    const CINode* node = stack.back();
+    stack.pop_back();
+    numbered.emplace_back(node, static_cast<std::uint32_t>(numbered.size()));
+    if (node->greater() != nullptr) stack.push_back(node->greater());
+    if (node->lesser() != nullptr) stack.push_back(node->lesser());
+  }
+  std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) {
+    return CompareWords(a.first->word(), b.first->word()) < 0;
+  });
+  std::vector<std::string> run;
+  for (const auto& [node, preorder] : numbered) {
+    const std::string_view occurrences = node->occurrences().records();
+    std::string record(SpillRecordSize(node->word().size(), occurrences.size()), '\0');
+    EncodeSpillRecord(preorder, node->word(), occurrences, record.data());
+    run.push_back(std::move(record));
+  }
+  return run;
+}
+
+std::vector<std::string> PreOrderWords(const CStringTreeIndex& tree) {
+  std::vector<std::string> words;
+  std::vector<const CINode*> stack{tree.root()};
+  while (!stack.empty()) {
+    const CINode* node = stack.back();
+    stack.pop_back();
+    words.emplace_back(node->word());
+    if (node->greater() != nullptr) stack.push_back(node->greater());
+    if (node->lesser() != nullptr) stack.push_back(node->lesser());
+  }
+  return words;
+}
+
+TEST(SortedRunsBucketTest, MergedRunsGiveTheFileAndWordsOfInsertingThePartialFilesInOrder) {
+  // Partial files over a small vocabulary in two spellings, so that runs share words; pairs of
+  // files share a file ID and offsets repeat, so that the duplicate rule meets the boundary
+  // between two files' records; one file has no words of the bucket. Odd and even numbers of
+  // runs take every path of the pairwise merge.
+  std::mt19937 random(12);
+  std::vector<std::string> vocabulary;
+  for (int i = 0; i < 300; ++i) {
+    std::string word(1, "kK"[random() % 2]);
+    for (int n = static_cast<int>(random() % 4); n >= 0; --n) word += "aBc\x83"[random() % 4];
+    vocabulary.push_back(word);
+  }
+  for (const int files : {1, 2, 3, 6, 17}) {
+    SCOPED_TRACE(files);
+    std::vector<std::vector<std::string>> runs;
+    CStringTreeIndex expected;
+    for (int file = 0; file < files; ++file) {
+      CStringTreeIndex tree;
+      if (file != 1) {
+        std::int32_t offset = 100;
+        for (int i = 0; i < 400; ++i) {
+          offset += static_cast<std::int32_t>(random() % 3) * 10;
+          tree.Insert(vocabulary[random() % vocabulary.size()], static_cast<std::uint8_t>(i % 5),
+                      offset, i, static_cast<std::int16_t>(file / 2));
+        }
+      }
+      runs.push_back(tree.IsEmpty() ? std::vector<std::string>{} : RunOf(tree));
+      // The reference: each file's records inserted in its pre-order.
+      for (const std::string& word : tree.IsEmpty() ? std::vector<std::string>{}
+                                                     : PreOrderWords(tree)) {
+        const CINode* node = nullptr;
+        for (const std::string& record : runs.back()) {
+          if (SpillRecordWord(record.data()) == word) {
+            node = expected.InsertRecords(word, DecodeSpillRecord(record.data()).occurrences);
+          }
+        }
+        ASSERT_NE(node, nullptr);
+      }
+    }
+    std::vector<std::vector<const char*>> pointers;
+    for (const std::vector<std::string>& run : runs) {
+      std::vector<const char*>& p = pointers.emplace_back();
+      for (const std::string& record : run) p.push_back(record.data());
+    }
+
+    SortedRunsBucket bucket;
+    bucket.Merge(pointers);
+    ASSERT_EQ(bucket.size(), expected.size());
+    TempDirectory dir;
+    std::vector<std::string> words;
+    {
+      platform::File file = platform::File::Create(dir / "merged");
+      platform::ArchiveWriter archive(file);
+      bucket.Write(archive, [&words](std::string_view word) { words.emplace_back(word); });
+      archive.Flush();
+    }
+    WriteIndexFile(expected, dir / "tree");
+    EXPECT_EQ(ReadBytes(dir / "merged"), ReadBytes(dir / "tree"));
+    EXPECT_EQ(words, PreOrderWords(expected));
+  }
+}
+
+TEST(SortedRunsBucketTest, RunsWithoutRecordsMergeIntoNothing) {
+  SortedRunsBucket bucket;
+  bucket.Merge({});
+  EXPECT_TRUE(bucket.empty());
+  bucket.Merge({{}, {}});
+  EXPECT_TRUE(bucket.empty());
+}
+
+}  // namespace
+}  // namespace store
