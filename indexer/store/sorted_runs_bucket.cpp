@@ -13,106 +13,111 @@
 namespace store {
 namespace {
 
-// Merges two lists of entries in word order, `lesser` of earlier runs than `greater`, into
-// `out`; a word in both becomes one entry with the records of `lesser` first. Returns the end
-// of `out`.
-template <typename Entry>
-Entry* MergeTwo(const Entry* lesser, const Entry* lesser_end, const Entry* greater,
-                const Entry* greater_end, const char* const* records, std::uint32_t* next,
-                Entry* out) {
-  while (lesser != lesser_end && greater != greater_end) {
-    int order;
-    if (lesser->prefix != greater->prefix) {
-      order = lesser->prefix < greater->prefix ? -1 : 1;
-    } else {
-      const std::string_view x = SpillRecordWord(records[lesser->head]);
-      const std::string_view y = SpillRecordWord(records[greater->head]);
-      order = x == y ? 0 : CompareWords(x, y);  // mostly the very same spelling
+// The runs' heads in a tournament (loser) tree: the head that comes first in the merge (by
+// word, then by run) wins, and replacing it costs one comparison per level. Each head keeps its
+// word's order prefix, so that most comparisons settle on it alone.
+class Tournament {
+ public:
+  explicit Tournament(const std::vector<std::vector<const char*>>& runs)
+      : runs_(runs), heads_(runs.size()), losers_(runs.size(), 0) {
+    for (std::uint32_t run = 0; run < runs_.size(); ++run) Load(run);
+    // Plays every match bottom up; winners[node] is the winner below a node. The leaves are
+    // k .. 2k - 1, the inner nodes 1 .. k - 1, node n's children 2n and 2n + 1.
+    const std::size_t k = runs_.size();
+    std::vector<std::uint32_t> winners(2 * k);
+    for (std::uint32_t run = 0; run < k; ++run) winners[k + run] = run;
+    for (std::size_t node = k - 1; node >= 1; --node) {
+      const std::uint32_t a = winners[2 * node];
+      const std::uint32_t b = winners[2 * node + 1];
+      const bool a_wins = Before(a, b);
+      winners[node] = a_wins ? a : b;
+      losers_[node] = a_wins ? b : a;
     }
-    if (order < 0) {
-      *out++ = *lesser++;
-    } else if (order > 0) {
-      *out++ = *greater++;
-    } else {
-      *out = *lesser++;
-      next[out->tail] = greater->head;
-      out->tail = greater->tail;
-      ++out;
-      ++greater;
-      platform::PumpMessages();
-    }
+    winner_ = winners[1];  // for one run, its leaf
   }
-  out = std::copy(lesser, lesser_end, out);
-  return std::copy(greater, greater_end, out);
-}
 
-// Makes `array` hold at least `size` elements, keeping none of them.
-template <typename T>
-T* Room(std::unique_ptr<T[]>& array, std::size_t& capacity, std::size_t size) {
-  if (size > capacity) {
-    array.reset();
-    array.reset(new T[size]);  // left uninitialised: every element is written before it is read
-    capacity = size;
+  bool done() const { return heads_[winner_].record == nullptr; }
+  const char* record() const { return heads_[winner_].record; }
+  std::uint32_t run() const { return winner_; }
+  std::uint64_t prefix() const { return heads_[winner_].prefix; }
+
+  // Moves the winning run on to its next record and finds the new winner.
+  void Next() {
+    const std::uint32_t run = winner_;
+    ++heads_[run].position;
+    Load(run);
+    std::uint32_t candidate = run;
+    for (std::size_t node = (runs_.size() + run) / 2; node >= 1; node /= 2) {
+      if (Before(losers_[node], candidate)) std::swap(losers_[node], candidate);
+    }
+    winner_ = candidate;
   }
-  return array.get();
-}
+
+ private:
+  struct Head {
+    std::size_t position = 0;
+    const char* record = nullptr;  // nullptr once the run is exhausted
+    std::uint64_t prefix = 0;
+  };
+
+  void Load(std::uint32_t run) {
+    Head& head = heads_[run];
+    if (head.position < runs_[run].size()) {
+      head.record = runs_[run][head.position];
+      head.prefix = WordOrderPrefix(SpillRecordWord(head.record));
+    } else {
+      head.record = nullptr;
+    }
+  }
+
+  // Whether the head of run `a` comes out before that of run `b`; exhausted runs come last.
+  bool Before(std::uint32_t a, std::uint32_t b) const {
+    const Head& x = heads_[a];
+    const Head& y = heads_[b];
+    if (x.record == nullptr || y.record == nullptr) {
+      return y.record == nullptr && (x.record != nullptr || a < b);
+    }
+    if (x.prefix != y.prefix) return x.prefix < y.prefix;
+    const std::string_view u = SpillRecordWord(x.record);
+    const std::string_view v = SpillRecordWord(y.record);
+    if (u != v) {  // mostly the very same spelling
+      const int order = CompareWords(u, v);
+      if (order != 0) return order < 0;
+    }
+    return a < b;
+  }
+
+  const std::vector<std::vector<const char*>>& runs_;
+  std::vector<Head> heads_;
+  std::vector<std::uint32_t> losers_;  // losers_[node] for the inner nodes 1 .. k - 1
+  std::uint32_t winner_ = 0;
+};
 
 }  // namespace
 
 void SortedRunsBucket::Merge(const std::vector<std::vector<const char*>>& runs) {
+  records_.clear();
   words_.clear();
   root_ = kNone;
   std::size_t total = 0;
   for (const std::vector<const char*>& run : runs) total += run.size();
   if (total >= kNone || runs.size() >= kNone) throw std::bad_alloc();
   if (total == 0) return;
+  records_.reserve(total);
 
-  // Every record numbered, run after run, and one list of entries per run, the lists side by
-  // side in one array; bounds_ holds where each list begins, and the end.
-  const char** all = Room(records_, records_capacity_, total);
-  std::uint32_t* next = Room(next_, next_capacity_, total);
-  Entry* from = Room(entries_, entries_capacity_, total);
-  Entry* to = Room(merged_entries_, merged_entries_capacity_, total);
-  bounds_.clear();
-  std::uint32_t id = 0;
-  for (std::uint32_t run = 0; run < runs.size(); ++run) {
-    if (runs[run].empty()) continue;
-    bounds_.push_back(id);
-    for (const char* record : runs[run]) {
-      all[id] = record;
-      next[id] = kNone;
-      from[id] = Entry{WordOrderPrefix(SpillRecordWord(record)),
-                       (std::uint64_t{run} << 32) | DecodeSpillRecord(record).preorder, id, id};
-      ++id;
+  std::string_view last_word;
+  std::uint64_t last_prefix = 0;
+  for (Tournament heads(runs); !heads.done(); heads.Next()) {
+    const char* record = heads.record();
+    const std::string_view word = SpillRecordWord(record);
+    if (words_.empty() || heads.prefix() != last_prefix || !SameWord()(word, last_word)) {
       platform::PumpMessages();
+      words_.push_back(Word{(std::uint64_t{heads.run()} << 32) | DecodeSpillRecord(record).preorder,
+                            static_cast<std::uint32_t>(records_.size()), kNone, kNone});
+      last_word = word;
+      last_prefix = heads.prefix();
     }
-  }
-  bounds_.push_back(id);
-
-  // Neighbouring lists merged pairwise, round after round: a word common to many runs is
-  // compared once per round rather than once per run, and the lists shrink as they merge.
-  std::vector<std::uint32_t> merged_bounds;
-  while (bounds_.size() > 2) {
-    merged_bounds.clear();
-    Entry* out = to;
-    std::size_t list = 0;
-    for (; list + 2 < bounds_.size(); list += 2) {
-      merged_bounds.push_back(static_cast<std::uint32_t>(out - to));
-      out = MergeTwo(from + bounds_[list], from + bounds_[list + 1], from + bounds_[list + 1],
-                     from + bounds_[list + 2], all, next, out);
-    }
-    if (list + 1 < bounds_.size()) {  // an odd list out
-      merged_bounds.push_back(static_cast<std::uint32_t>(out - to));
-      out = std::copy(from + bounds_[list], from + bounds_[list + 1], out);
-    }
-    merged_bounds.push_back(static_cast<std::uint32_t>(out - to));
-    bounds_.swap(merged_bounds);
-    std::swap(from, to);
-  }
-
-  words_.reserve(bounds_.back());
-  for (const Entry* entry = from; entry != from + bounds_.back(); ++entry) {
-    words_.push_back(Word{entry->rank, entry->head, kNone, kNone});
+    records_.push_back(record);
   }
   LinkTree();
 }
@@ -135,18 +140,17 @@ void SortedRunsBucket::LinkTree() {
 }
 
 void SortedRunsBucket::Clear() {
+  std::vector<const char*>().swap(records_);
   std::vector<Word>().swap(words_);
   root_ = kNone;
-  records_.reset();
-  next_.reset();
-  entries_.reset();
-  merged_entries_.reset();
-  records_capacity_ = next_capacity_ = entries_capacity_ = merged_entries_capacity_ = 0;
 }
 
 void SortedRunsBucket::WriteRecord(std::uint32_t index, platform::ArchiveWriter& archive,
                                    std::vector<char>& scratch) const {
   const std::uint32_t first = words_[index].first;
+  const std::uint32_t end = index + 1 < words_.size()
+                                ? words_[index + 1].first
+                                : static_cast<std::uint32_t>(records_.size());
   const std::string_view word = SpillRecordWord(records_[first]);
 
   // Insert's duplicate rule: an occurrence with the offset and file ID of the one before it
@@ -156,7 +160,7 @@ void SortedRunsBucket::WriteRecord(std::uint32_t index, platform::ArchiveWriter&
     bool has_last = false;
     std::int32_t last_offset = 0;
     std::int16_t last_file_id = 0;
-    for (std::uint32_t r = first; r != kNone; r = next_[r]) {
+    for (std::uint32_t r = first; r < end; ++r) {
       const std::string_view occurrences = DecodeSpillRecord(records_[r]).occurrences;
       for (std::size_t at = 0; at < occurrences.size(); at += kOccurrenceRecordSize) {
         const std::int32_t offset = DecodeInt32(occurrences.data() + at);
@@ -173,7 +177,7 @@ void SortedRunsBucket::WriteRecord(std::uint32_t index, platform::ArchiveWriter&
   std::uint64_t count = 0;
   for_each_kept([&count](const char*) { ++count; });
   std::uint64_t total = 0;
-  for (std::uint32_t r = first; r != kNone; r = next_[r]) {
+  for (std::uint32_t r = first; r < end; ++r) {
     total += DecodeSpillRecord(records_[r]).occurrences.size() / kOccurrenceRecordSize;
   }
   if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -189,7 +193,7 @@ void SortedRunsBucket::WriteRecord(std::uint32_t index, platform::ArchiveWriter&
   archive.WriteBytes(scratch.data(), scratch.size());
   if (count == total) {
     // Mostly nothing is dropped, and each record's occurrences go out in one piece.
-    for (std::uint32_t r = first; r != kNone; r = next_[r]) {
+    for (std::uint32_t r = first; r < end; ++r) {
       const std::string_view occurrences = DecodeSpillRecord(records_[r]).occurrences;
       archive.WriteBytes(occurrences.data(), occurrences.size());
     }

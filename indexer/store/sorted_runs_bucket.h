@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +27,12 @@ namespace store {
 // their occurrences are added in; a word's place in insertion order is that of its first record
 // (file, then pre-order number), and the tree of words inserted one after another is the one in
 // which every subtree's root is the earliest inserted of its words, which one pass over the
-// words in order builds. Occurrences are copied from the runs as they are, less every one whose
-// offset and file ID equal the occurrence before it (Insert's duplicate rule), so nothing is
-// hashed, sorted or copied into a tree; memory is 60 bytes per record and 24 per word besides
-// the runs, which the caller keeps alive until Write() is done.
+// words in order builds. The runs are merged through a tournament of their heads (one comparison
+// per level of it per record, most of them settled by an 8-byte prefix of the words).
+// Occurrences are copied from the runs as they are, less every one whose offset and file ID
+// equal the occurrence before it (Insert's duplicate rule), so nothing is hashed, sorted or
+// copied into a tree; memory is 8 bytes per record and 24 per word besides the runs, which the
+// caller keeps alive until Write() is done.
 class SortedRunsBucket {
  public:
   SortedRunsBucket() = default;
@@ -57,18 +58,9 @@ class SortedRunsBucket {
   void Clear();
 
  private:
-  // One word in the merge: its order prefix, so that most comparisons settle on it alone; its
-  // place in insertion order (run index << 32 | pre-order number of its first record); and its
-  // records, a chain through next_ from `head` to `tail`.
-  struct Entry {
-    std::uint64_t prefix;
-    std::uint64_t rank;
-    std::uint32_t head;
-    std::uint32_t tail;
-  };
   struct Word {
-    std::uint64_t rank;
-    std::uint32_t first;  // its first record; the others follow through next_
+    std::uint64_t rank;   // run index << 32 | pre-order number of its first record
+    std::uint32_t first;  // its records are records_[first, next word's first)
     std::uint32_t lesser;
     std::uint32_t greater;
   };
@@ -78,18 +70,10 @@ class SortedRunsBucket {
   void WriteRecord(std::uint32_t word, platform::ArchiveWriter& archive,
                    std::vector<char>& scratch) const;
 
-  std::vector<Word> words_;  // in word order
+  // Kept from bucket to bucket until Clear(), so that memory is not fetched afresh each time.
+  std::vector<const char*> records_;  // every record, in word order, a word's in run order
+  std::vector<Word> words_;           // in word order
   std::uint32_t root_ = kNone;
-  // Kept from bucket to bucket, so that memory is not fetched afresh from the system each time.
-  std::unique_ptr<const char*[]> records_;  // every record, run after run
-  std::unique_ptr<std::uint32_t[]> next_;  // the record after it of the same word, or kNone
-  std::unique_ptr<Entry[]> entries_;
-  std::unique_ptr<Entry[]> merged_entries_;
-  std::size_t records_capacity_ = 0;
-  std::size_t next_capacity_ = 0;
-  std::size_t entries_capacity_ = 0;
-  std::size_t merged_entries_capacity_ = 0;
-  std::vector<std::uint32_t> bounds_;
 };
 
 }  // namespace store
