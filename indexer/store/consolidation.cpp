@@ -344,7 +344,9 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
   bool wrote_letter_file = false;
   {
     const platform::ScopeExit reset_index([&index] { index.Reset(); });
-    index.Reset();
+    // The index serves only buckets whose partial files are not in word order; what it kept
+    // from the build's largest source file would only add to the peak of the largest bucket.
+    index.ResetAndReleaseMemory();
     BucketSpill spill(index_directory, memory_limit);
     // The amount: each partial file's bytes once read, then each bucket's share of them (its
     // records' bytes in proportion) once built into its letter file.

@@ -199,4 +199,14 @@ void CStringTreeIndex::Reset() {
   }
 }
 
+void CStringTreeIndex::ResetAndReleaseMemory() {
+  Reset();
+  if (!nodes_.empty()) return;  // the pump step filled it again meanwhile
+  arena_ = BlockArena();
+  by_word_.Release();
+  std::vector<CINode*>().swap(nodes_);
+  std::vector<OrderEntry>().swap(in_order_);
+  std::vector<CINode*>().swap(placing_stack_);
+}
+
 }  // namespace store

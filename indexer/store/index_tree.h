@@ -87,6 +87,10 @@ class CStringTreeIndex {
 
   // Discards every word and occurrence; the word list stays.
   void Reset();
+  // Reset, and also gives back the memory that Reset keeps for the next filling (the blocks,
+  // the hash table, the arrays of the tree's order), for when the index will stay empty or
+  // small for a while.
+  void ResetAndReleaseMemory();
 
   bool IsEmpty() const { return nodes_.empty(); }
   // The root node, or nullptr while the index is empty. The links of every node are brought up

@@ -86,21 +86,39 @@ TEST(IndexTreeTest, AWordEndsAtItsFirstNul) {
 }
 
 TEST(IndexTreeTest, ResetEmptiesTheTreeButKeepsTheWordList) {
-  CStringTreeIndex index;
-  index.Reset();
-  EXPECT_TRUE(index.IsEmpty());
+  // Reset keeps memory for the next filling; ResetAndReleaseMemory gives it back. Either way
+  // the next tree is built afresh: 50,000 words fill several blocks and a large hash table.
+  for (const bool release : {false, true}) {
+    SCOPED_TRACE(release);
+    CStringTreeIndex index;
+    index.Reset();
+    EXPECT_TRUE(index.IsEmpty());
 
-  index.word_list().push_back("kept");
-  for (const char* word : {"b", "a", "c"}) index.Insert(word, 0, 1, 1, 0);
-  EXPECT_FALSE(index.IsEmpty());
-  index.Reset();
-  EXPECT_TRUE(index.IsEmpty());
-  EXPECT_EQ(index.root(), nullptr);
-  EXPECT_EQ(index.word_list(), std::vector<std::string>{"kept"});
+    index.word_list().push_back("kept");
+    for (int i = 0; i < 50'000; ++i) {
+      index.Insert("w" + std::to_string(i * 7919 % 50'000), 0, i, 1, 0);
+    }
+    EXPECT_FALSE(index.IsEmpty());
+    ASSERT_NE(index.root(), nullptr);
+    if (release) {
+      index.ResetAndReleaseMemory();
+    } else {
+      index.Reset();
+    }
+    EXPECT_TRUE(index.IsEmpty());
+    EXPECT_EQ(index.root(), nullptr);
+    EXPECT_EQ(index.word_list(), std::vector<std::string>{"kept"});
 
-  index.Insert("z", 0, 1, 1, 0);
-  EXPECT_EQ(index.root()->word(), "z");
-  EXPECT_EQ(index.root()->lesser(), nullptr);
+    for (const char* word : {"b", "w0", "a", "c"}) index.Insert(word, 0, 1, 1, 0);
+    index.Insert("A", 0, 2, 1, 0);
+    EXPECT_EQ(index.size(), 4u);
+    ASSERT_EQ(index.root()->word(), "b");
+    ASSERT_NE(index.root()->lesser(), nullptr);
+    EXPECT_EQ(index.root()->lesser()->word(), "a");
+    EXPECT_EQ(index.root()->lesser()->occurrences().count(), 2u);
+    EXPECT_EQ(index.root()->greater()->word(), "w0");
+    EXPECT_EQ(index.root()->greater()->lesser()->word(), "c");
+  }
 }
 
 TEST(IndexTreeTest, InsertAndResetRunTheMessagePumpStep) {

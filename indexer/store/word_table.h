@@ -50,6 +50,12 @@ class WordTable {
     ++size_;
   }
 
+  // Removes every entry and gives the array back.
+  void Release() {
+    Deallocate();
+    size_ = 0;
+  }
+
   // Removes every entry.
   void Clear() {
     if (capacity_ == 0) return;
