@@ -12,6 +12,7 @@
 #include "platform/scope_exit.h"
 #include "platform/shift_jis.h"
 #include "store/index_file_writer.h"
+#include "store/word_order.h"
 #include "zentu/zentu.h"
 
 namespace building {
@@ -188,12 +189,25 @@ bool DictionaryScanner::IndexWords(char* text, std::int16_t file_id, bool pump) 
   char* word = _strword(text);
   if (word == nullptr) return true;
   if (pump) platform::PumpMessages();
+  // The words of the text are cut, folded and hashed first, then inserted in order, each a few
+  // words after the index was asked to fetch its slot of the hash table: the insertions then
+  // seldom wait for memory, which is most of what they would cost.
+  words_.clear();
   for (; word != nullptr; word = _strword(nullptr)) {
     const std::size_t length = std::strlen(word);
     if (length == 0 || length > store::kMaxIndexWordLength) continue;
     _mbstrlwr(word);
-    if (index_.Insert(std::string_view(word, length), m_entryType, m_offset, m_lineNumber,
-                      file_id) == nullptr) {
+    const std::string_view folded(word, length);
+    words_.push_back(HashedWord{folded, store::HashWord(folded)});
+  }
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < words_.size() && i < kAhead; ++i) {
+    index_.PrefetchWord(words_[i].hash);
+  }
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    if (i + kAhead < words_.size()) index_.PrefetchWord(words_[i + kAhead].hash);
+    if (index_.InsertHashed(words_[i].word, words_[i].hash, m_entryType, m_offset, m_lineNumber,
+                            file_id) == nullptr) {
       return false;
     }
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/text_reader.h"
 #include "store/index_tree.h"
@@ -92,7 +93,14 @@ class DictionaryScanner {
   // runs once before the words when there are any.
   bool IndexWords(char* text, std::int16_t file_id, bool pump);
 
+  // A word of the piece being indexed, folded, with its store::HashWord.
+  struct HashedWord {
+    std::string_view word;
+    std::size_t hash;
+  };
+
   store::CStringTreeIndex& index_;
+  std::vector<HashedWord> words_;  // scratch of IndexWords
   std::optional<platform::TextReader> m_sourceFile;
   std::array<char, kLineBufferSize> m_lineBuffer{};
   std::int32_t m_lineNumber = 0;

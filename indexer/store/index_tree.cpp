@@ -40,15 +40,21 @@ CStringTreeIndex::~CStringTreeIndex() {
 const CINode* CStringTreeIndex::Insert(std::string_view word, std::uint8_t entry_type,
                                        std::int32_t offset, std::int32_t line_number,
                                        std::int16_t file_id) {
-  platform::PumpMessages();
   const HashedWord hashed = HashUpToNul(word);
+  return InsertHashed(hashed.word, hashed.hash, entry_type, offset, line_number, file_id);
+}
+
+const CINode* CStringTreeIndex::InsertHashed(std::string_view word, std::size_t hash,
+                                             std::uint8_t entry_type, std::int32_t offset,
+                                             std::int32_t line_number, std::int16_t file_id) {
+  platform::PumpMessages();
   const Occurrence occurrence{offset, line_number, file_id, entry_type};
   try {
-    if (CINode* found = by_word_.Find(hashed.word, hashed.hash)) {
+    if (CINode* found = by_word_.Find(word, hash)) {
       AddUnlessRepeated(*found, occurrence);
       return found;
     }
-    CINode* node = AddNewWord(hashed.word, hashed.hash, 1);
+    CINode* node = AddNewWord(word, hash, 1);
     OccurrenceStorage::AppendReserved(node->occurrences_, occurrence);
     return node;
   } catch (const std::bad_alloc&) {

@@ -79,6 +79,13 @@ class CStringTreeIndex {
   const CINode* Insert(std::string_view word, std::uint8_t entry_type, std::int32_t offset,
                        std::int32_t line_number, std::int16_t file_id);
 
+  // Insert for a word without NUL bytes whose HashWord is `hash`, for a caller that hashes words
+  // ahead of inserting them so as to PrefetchWord() them.
+  const CINode* InsertHashed(std::string_view word, std::size_t hash, std::uint8_t entry_type,
+                             std::int32_t offset, std::int32_t line_number, std::int16_t file_id);
+  // Starts fetching what an insertion of the word with HashWord `hash` will look at first.
+  void PrefetchWord(std::size_t hash) const { by_word_.Prefetch(hash); }
+
   // Inserts the occurrences held by `records` (index-file occurrence records of 11 bytes, none
   // with the offset -1) of `word`, in their order, exactly as one Insert per occurrence would,
   // but with one lookup and one message-pump step. `records` must not be empty. Returns the

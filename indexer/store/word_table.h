@@ -37,6 +37,12 @@ class WordTable {
     }
   }
 
+  // Asks the processor to fetch the slot where a lookup of `hash` begins, so that a Find a
+  // little later does not wait for memory.
+  void Prefetch(std::size_t hash) const {
+    if (capacity_ != 0) __builtin_prefetch(&slots_[hash & mask_]);
+  }
+
   // Makes room for one more entry, so that the next Add cannot fail. On std::bad_alloc the table
   // is unchanged.
   void ReserveOneMore() {
