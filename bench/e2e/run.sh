@@ -224,7 +224,8 @@ prepare_generic || die "step prepare-generic failed (see the messages above)"
 # --- measuring -----------------------------------------------------------------------------------
 
 # measure LOG OUT CMD...: runs CMD with stdout to OUT and stderr to LOG.err under GNU time.
-# Sets wall (seconds), rss (peak resident set size, KiB) and status.
+# Sets wall (seconds), cpu (user + system seconds, from GNU time), rss (peak resident set size,
+# KiB) and status.
 measure() {
   local log=$1 out=$2
   shift 2
@@ -237,24 +238,29 @@ measure() {
   wall=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
   rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$log.time" 2>/dev/null)
   rss=${rss:-0}
+  cpu=$(awk -F': ' '/User time \(seconds\)|System time \(seconds\)/ { s += $2 } END { printf "%.4f", s }' "$log.time" 2>/dev/null)
+  cpu=${cpu:-0}
   # GNU time reports a killed or failed command in its own output as well.
   if ((status == 0)) && grep -q 'Command terminated by signal' "$log.time" 2>/dev/null; then
     status=128
   fi
 }
 
-# median_of N CMD...: runs "measure" N times and keeps the median wall time (and that run's rss).
+# median_of N CMD...: runs "measure" N times and keeps the median wall time and the median CPU
+# time (and the last run's rss).
 # Any failing run makes the status non-zero.
 median_of() {
   local n=$1
   shift
-  local i walls=() worst=0
+  local i walls=() cpus=() worst=0
   for ((i = 0; i < n; i++)); do
     measure "$@"
     walls+=("$wall")
+    cpus+=("$cpu")
     ((status != 0)) && worst=$status
   done
   wall=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  cpu=$(printf '%s\n' "${cpus[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
   status=$worst
 }
 
@@ -390,6 +396,8 @@ declare -A generic
 declare -a generic_rows=()
 generic_sum_search=0
 generic_sum_grep=0
+generic_sum_search_cpu=0
+generic_sum_grep_cpu=0
 
 # build_generic NAME DIR: one generic build of every *.TXT of DIR into a new index directory, with
 # the wall time and peak memory in generic[NAME-wall] and generic[NAME-rss]; status as measure.
@@ -404,6 +412,7 @@ build_generic() {
     fail "build-$name" "indexer-cli exited with $status (see $logs/build-$name.err)"
   else
     generic[$name-wall]=$wall
+    generic[$name-cpu]=$cpu
     generic[$name-rss]=$rss
   fi
 }
@@ -428,6 +437,7 @@ bench_generic() {
     fail "fts5-build-generic" "sqlite3 exited with $status (see $logs/fts5-build-generic.err)"
   else
     generic[fts-wall]=$wall
+    generic[fts-cpu]=$cpu
     generic[fts-rss]=$rss
   fi
   rm -f "$db"
@@ -437,20 +447,22 @@ bench_generic() {
   build_generic twice "$twice_dir"
   build_generic once "$generic_dir"  # last: the searches read this index
 
-  local word out cli_wall grep_wall cli_lines grep_lines
+  local word out cli_wall grep_wall cli_lines grep_lines cli_cpu grep_cpu
   for word in "${generic_search_words[@]}"; do
     out="$run_dir/out/generic-$word"
     note "generic: searching $word ($runs runs each)"
     median_of "$runs" "$logs/grep-generic-$word" "$out.grep" env LC_ALL=C grep -w -n -i -F -- "$word" "${sources[@]}"
-    if ((status <= 1)); then grep_wall=$wall; grep_lines=$(wc -l <"$out.grep"); else grep_wall=-; grep_lines=–; fail "grep-generic-$word" "grep exited with $status"; fi
-    cli_wall=-; cli_lines=–
+    if ((status <= 1)); then grep_wall=$wall; grep_cpu=$cpu; grep_lines=$(wc -l <"$out.grep"); else grep_wall=-; grep_cpu=-; grep_lines=–; fail "grep-generic-$word" "grep exited with $status"; fi
+    cli_wall=-; cli_cpu=-; cli_lines=–
     if [ "${generic[once-wall]}" != - ]; then
       median_of "$runs" "$logs/search-generic-$word" "$out.cli" "$cli" --profile "$profile" --quiet search "$word"
-      if ((status == 0)); then cli_wall=$wall; cli_lines=$(wc -l <"$out.cli"); else cli_wall=-; fail "search-generic-$word" "indexer-cli search exited with $status"; fi
+      if ((status == 0)); then cli_wall=$wall; cli_cpu=$cpu; cli_lines=$(wc -l <"$out.cli"); else cli_wall=-; fail "search-generic-$word" "indexer-cli search exited with $status"; fi
     fi
     generic_rows+=("| $word | $(seconds "$cli_wall") | $cli_lines | $(seconds "$grep_wall") | $grep_lines | $(ratio "$cli_wall" "$grep_wall") |")
     generic_sum_search=$(awk -v a="$generic_sum_search" -v b="$cli_wall" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }')
     generic_sum_grep=$(awk -v a="$generic_sum_grep" -v b="$grep_wall" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }')
+    generic_sum_search_cpu=$(awk -v a="$generic_sum_search_cpu" -v b="$cli_cpu" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }')
+    generic_sum_grep_cpu=$(awk -v a="$generic_sum_grep_cpu" -v b="$grep_cpu" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }')
   done
 
   # Sorted against shuffled: the English-Japanese build of the same lines, median of the runs.
@@ -464,7 +476,7 @@ bench_generic() {
     median_of "$runs" "$logs/build-ej-$order" /dev/null "$cli" --profile "$profile" --quiet build ej \
       --dir "$dir" --general 'FENG5*.*' --tech '' --proper '' --abbrev '' --supplement '' \
       --bilingual '' --index-dir "$run_dir/index-$order"
-    if ((status == 0)); then generic[ej-$order]=$wall; else generic[ej-$order]=-; fail "build-ej-$order" "indexer-cli exited with $status"; fi
+    if ((status == 0)); then generic[ej-$order]=$wall; generic[ej-$order-cpu]=$cpu; else generic[ej-$order]=-; fail "build-ej-$order" "indexer-cli exited with $status"; fi
   done
 }
 bench_generic
@@ -515,14 +527,17 @@ echo "|---|---|---|---|---|---|"
 printf '%s\n' "${generic_rows[@]}"
 echo "| all ten | $(seconds "$generic_sum_search") | | $(seconds "$generic_sum_grep") | | $(ratio "$generic_sum_search" "$generic_sum_grep") |"
 echo
-echo "| measure | figure | goal |"
-echo "|---|---|---|"
-echo "| generic build time / SQLite FTS5 time | $(ratio "${generic[once-wall]:-}" "${generic[fts-wall]:-}") | ≤ 0.15 |"
-echo "| peak memory of that build / largest source file | $(generic_rss_ratio "${generic[once-rss]:-}" "${generic[largest]}") | ≤ 3 |"
-echo "| twice the input: time / once | $(ratio "${generic[twice-wall]:-}" "${generic[once-wall]:-}") | ≤ 2.1 |"
-echo "| twice the input: peak memory / once | $(ratio "${generic[twice-rss]:-}" "${generic[once-rss]:-}") | ≤ 1.25 |"
-echo "| ten test searches / grep -w over the sources | $(ratio "$generic_sum_search" "$generic_sum_grep") | ≤ 0.10 |"
-echo "| sorted / shuffled English–Japanese build | $(ratio "${generic[ej-sorted]:-}" "${generic[ej-shuffled]:-}") | ≤ 2 |"
+echo "| measure | figure (wall time) | figure (CPU time) | goal |"
+echo "|---|---|---|---|"
+echo "| generic build time / SQLite FTS5 time | $(ratio "${generic[once-wall]:-}" "${generic[fts-wall]:-}") | $(ratio "${generic[once-cpu]:-}" "${generic[fts-cpu]:-}") | ≤ 0.15 |"
+echo "| peak memory of that build / largest source file | $(generic_rss_ratio "${generic[once-rss]:-}" "${generic[largest]}") | | ≤ 3 |"
+echo "| twice the input: time / once | $(ratio "${generic[twice-wall]:-}" "${generic[once-wall]:-}") | $(ratio "${generic[twice-cpu]:-}" "${generic[once-cpu]:-}") | ≤ 2.1 |"
+echo "| twice the input: peak memory / once | $(ratio "${generic[twice-rss]:-}" "${generic[once-rss]:-}") | | ≤ 1.25 |"
+echo "| ten test searches / grep -w over the sources | $(ratio "$generic_sum_search" "$generic_sum_grep") | $(ratio "$generic_sum_search_cpu" "$generic_sum_grep_cpu") | ≤ 0.10 |"
+echo "| sorted / shuffled English–Japanese build | $(ratio "${generic[ej-sorted]:-}" "${generic[ej-shuffled]:-}") | $(ratio "${generic[ej-sorted-cpu]:-}" "${generic[ej-shuffled-cpu]:-}") | ≤ 2 |"
+echo
+echo "CPU times: generic build ${generic[once-cpu]:-–} s, twice ${generic[twice-cpu]:-–} s, FTS5 load ${generic[fts-cpu]:-–} s;"
+echo "ten searches $generic_sum_search_cpu s, ten grep runs $generic_sum_grep_cpu s (user + system, GNU time)."
 
 if ((${#failed_steps[@]})); then
   echo >&2

@@ -9,9 +9,10 @@
 //     serializer alone.
 //   Consolidate200: 200 partial index files of a large build (each 100,000 word occurrences
 //     drawn with Zipf frequencies, as in natural text, from a 400,000-word vocabulary; about
-//     350 MB in all) consolidated into letter index files and the word list; the counter
-//     "vs_parse" is its time divided by the time of one plain parse of the same 200 files
-//     (reading every record and occurrence), measured in the same run.
+//     350 MB in all) consolidated into letter index files and the word list; the counters
+//     "vs_parse" and "vs_parse_cpu" are the fastest consolidation's wall and CPU time divided
+//     by those of the fastest of three plain parses of the same files (reading every record and
+//     occurrence), measured in the same run.
 //   ConsolidateOneLargeBucket: the same for 15 partial files whose words all fall into the
 //     letter bucket "#" (a letter file of tens of megabytes, as the double-byte words of a
 //     generic build over real dictionaries make).
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -241,6 +243,14 @@ struct BuildFixture {
   std::int64_t bytes = 0;
 };
 
+// The CPU time of this thread so far, in seconds: on a shared machine the wall time of a step
+// follows the load, its CPU time much less.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void RunConsolidation(benchmark::State& state, BuildFixture& fixture) {
   const std::filesystem::path work = fixture.dir.path() / "work";
   const std::string index_directory = fixture.dir / "index/";
@@ -251,12 +261,20 @@ void RunConsolidation(benchmark::State& state, BuildFixture& fixture) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   for (const std::string& path : fixture.sources) ParseAll(path);  // warm the page cache
-  const auto parse_start = std::chrono::steady_clock::now();
-  for (const std::string& path : fixture.sources) benchmark::DoNotOptimize(ParseAll(path));
-  const double parse_seconds = seconds_since(parse_start);
+  // The plain parse: the fastest of three, in wall and in CPU time.
+  double parse_seconds = 1e9;
+  double parse_cpu_seconds = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const auto parse_start = std::chrono::steady_clock::now();
+    const double cpu_start = ThreadCpuSeconds();
+    for (const std::string& path : fixture.sources) benchmark::DoNotOptimize(ParseAll(path));
+    parse_cpu_seconds = std::min(parse_cpu_seconds, ThreadCpuSeconds() - cpu_start);
+    parse_seconds = std::min(parse_seconds, seconds_since(parse_start));
+  }
 
   CStringTreeIndex index;
-  double total = 0;
+  double fastest = 1e9;
+  double fastest_cpu = 1e9;
   for (auto _ : state) {
     std::vector<std::string> partials;
     for (const std::string& source : fixture.sources) {
@@ -265,13 +283,17 @@ void RunConsolidation(benchmark::State& state, BuildFixture& fixture) {
       partials.push_back(link.string());
     }
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = ThreadCpuSeconds();
     ConsolidateIndexes(index, partials, index_directory, "");
     const double seconds = seconds_since(start);
+    fastest_cpu = std::min(fastest_cpu, ThreadCpuSeconds() - cpu_start);
     state.SetIterationTime(seconds);
-    total += seconds;
+    fastest = std::min(fastest, seconds);
   }
   state.counters["plain_parse_s"] = parse_seconds;
-  state.counters["vs_parse"] = total / static_cast<double>(state.iterations()) / parse_seconds;
+  // The fastest consolidation over the fastest parse, by wall time and by CPU time.
+  state.counters["vs_parse"] = fastest / parse_seconds;
+  state.counters["vs_parse_cpu"] = fastest_cpu / parse_cpu_seconds;
   state.SetBytesProcessed(state.iterations() * fixture.bytes);
 }
 
