@@ -11,6 +11,8 @@
 namespace store {
 namespace {
 
+using namespace std::string_literals;
+
 struct OrderCase {
   std::string lesser;
   std::string greater;
@@ -110,7 +112,14 @@ std::string OtherCase(const std::string& word, std::mt19937& random) {
 
 TEST(WordOrderTest, CompareHashAndPrefixAgreeWithTheOrderOnRandomShiftJisWords) {
   std::mt19937 random(932);
-  const std::vector<std::string> words = RandomWords(random, 400);
+  // The words alone, and behind common beginnings of eight bytes or more (in either letter
+  // case, one ending in a lead byte, one of double-byte characters whose second bytes are
+  // capitals), so that words first differ after long equal stretches.
+  std::vector<std::string> words;
+  for (const std::string& beginning :
+       {""s, "abcdefgh"s, "ABCDEFGHi"s, "abcdefg\x83"s, "\x83\x41\x83\x61xyzQR"s}) {
+    for (const std::string& word : RandomWords(random, 120)) words.push_back(beginning + word);
+  }
   for (const std::string& a : words) {
     const std::string a_again = OtherCase(a, random);
     SCOPED_TRACE(testing::PrintToString(a) + " / " + testing::PrintToString(a_again));
