@@ -141,7 +141,7 @@ void SortedRunsBucket::LinkTree() {
 
 void SortedRunsBucket::Clear() {
   std::vector<const char*>().swap(records_);
-  std::vector<Word>().swap(words_);
+  words_.release();
   root_ = kNone;
 }
 

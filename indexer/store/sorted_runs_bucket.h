@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,13 +67,43 @@ class SortedRunsBucket {
   };
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
+  // The words in blocks of fixed size: growing never copies them, and the memory is the words'
+  // own, not a doubled array's, which for the largest bucket is tens of megabytes.
+  class Words {
+   public:
+    Word& operator[](std::size_t i) { return blocks_[i >> kShift][i & kMask]; }
+    const Word& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void push_back(const Word& word) {
+      if ((size_ >> kShift) == blocks_.size()) {
+        blocks_.reserve(blocks_.size() + 1);
+        // Left uninitialised: a word is written before it is read.
+        blocks_.push_back(std::unique_ptr<Word[]>(new Word[std::size_t{1} << kShift]));
+      }
+      (*this)[size_++] = word;
+    }
+    void clear() { size_ = 0; }  // keeps the blocks
+    void release() {
+      blocks_.clear();
+      blocks_.shrink_to_fit();
+      size_ = 0;
+    }
+
+   private:
+    static constexpr unsigned kShift = 16;
+    static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+    std::vector<std::unique_ptr<Word[]>> blocks_;
+    std::size_t size_ = 0;
+  };
+
   void LinkTree();
   void WriteRecord(std::uint32_t word, platform::ArchiveWriter& archive,
                    std::vector<char>& scratch) const;
 
   // Kept from bucket to bucket until Clear(), so that memory is not fetched afresh each time.
   std::vector<const char*> records_;  // every record, in word order, a word's in run order
-  std::vector<Word> words_;           // in word order
+  Words words_;                       // in word order
   std::uint32_t root_ = kNone;
 };
 
