@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/archive.h"
@@ -60,6 +62,18 @@ std::vector<std::string> PreOrderWords(const CStringTreeIndex& tree) {
   return words;
 }
 
+// Inserts the records of `run`, the run of `tree`, into `index` in the tree's pre-order: what
+// consolidation through a tree does with one partial file.
+void InsertInFileOrder(const CStringTreeIndex& tree, const std::vector<std::string>& run,
+                       CStringTreeIndex& index) {
+  std::unordered_map<std::string_view, const std::string*> by_word;
+  for (const std::string& record : run) by_word[SpillRecordWord(record.data())] = &record;
+  for (const std::string& word : PreOrderWords(tree)) {
+    const std::string& record = *by_word.at(word);
+    ASSERT_NE(index.InsertRecords(word, DecodeSpillRecord(record.data()).occurrences), nullptr);
+  }
+}
+
 TEST(SortedRunsBucketTest, MergedRunsGiveTheFileAndWordsOfInsertingThePartialFilesInOrder) {
   // Partial files over a small vocabulary in two spellings, so that runs share words; pairs of
   // files share a file ID and offsets repeat, so that the duplicate rule meets the boundary
@@ -88,16 +102,7 @@ TEST(SortedRunsBucketTest, MergedRunsGiveTheFileAndWordsOfInsertingThePartialFil
       }
       runs.push_back(tree.IsEmpty() ? std::vector<std::string>{} : RunOf(tree));
       // The reference: each file's records inserted in its pre-order.
-      for (const std::string& word : tree.IsEmpty() ? std::vector<std::string>{}
-                                                     : PreOrderWords(tree)) {
-        const CINode* node = nullptr;
-        for (const std::string& record : runs.back()) {
-          if (SpillRecordWord(record.data()) == word) {
-            node = expected.InsertRecords(word, DecodeSpillRecord(record.data()).occurrences);
-          }
-        }
-        ASSERT_NE(node, nullptr);
-      }
+      if (!tree.IsEmpty()) InsertInFileOrder(tree, runs.back(), expected);
     }
     std::vector<std::vector<const char*>> pointers;
     for (const std::vector<std::string>& run : runs) {
@@ -120,6 +125,41 @@ TEST(SortedRunsBucketTest, MergedRunsGiveTheFileAndWordsOfInsertingThePartialFil
     EXPECT_EQ(ReadBytes(dir / "merged"), ReadBytes(dir / "tree"));
     EXPECT_EQ(words, PreOrderWords(expected));
   }
+}
+
+TEST(SortedRunsBucketTest, MoreWordsThanABlockHoldsAndLongRunsMergeAlike) {
+  // Two files of 50,000 distinct words each from 90,000, about 72,000 words in all: more than
+  // one block of words.
+  std::mt19937 random(65536);
+  std::vector<std::vector<std::string>> runs;
+  CStringTreeIndex expected;
+  for (std::int16_t file = 0; file < 2; ++file) {
+    CStringTreeIndex tree;
+    while (tree.size() < 50'000) {
+      tree.Insert("w" + std::to_string(random() % 90'000), 0,
+                  static_cast<std::int32_t>(tree.size()), 1, file);
+    }
+    runs.push_back(RunOf(tree));
+    InsertInFileOrder(tree, runs.back(), expected);
+  }
+  std::vector<std::vector<const char*>> pointers;
+  for (const std::vector<std::string>& run : runs) {
+    std::vector<const char*>& p = pointers.emplace_back();
+    for (const std::string& record : run) p.push_back(record.data());
+  }
+  SortedRunsBucket bucket;
+  bucket.Merge(pointers);
+  ASSERT_GT(bucket.size(), 65'536u);
+  ASSERT_EQ(bucket.size(), expected.size());
+  TempDirectory dir;
+  {
+    platform::File file = platform::File::Create(dir / "merged");
+    platform::ArchiveWriter archive(file);
+    bucket.Write(archive, {});
+    archive.Flush();
+  }
+  WriteIndexFile(expected, dir / "tree");
+  EXPECT_EQ(ReadBytes(dir / "merged"), ReadBytes(dir / "tree"));
 }
 
 TEST(SortedRunsBucketTest, RunsWithoutRecordsMergeIntoNothing) {
