@@ -45,7 +45,7 @@ class BucketSpill {
   // The runs of one bucket, ready to be built: every run in list order. Those read back from
   // the bucket's spill file stay valid until the next TakeRuns().
   struct Runs {
-    std::vector<std::vector<const char*>> records;  // one run per partial file
+    std::vector<SpillRun> records;  // one run per partial file
     bool all_in_word_order = true;
   };
 
@@ -138,24 +138,28 @@ class BucketSpill {
     if (spilled.file) {
       spilled.file->writer.Flush();
       spilled.file->file.Close();
-      // One buffer serves every bucket, so that its memory is fetched from the system once.
-      if (spilled.file->size > read_back_capacity_) {
-        read_back_.reset();
-        read_back_.reset(new char[spilled.file->size]);  // filled from the file before use
-        read_back_capacity_ = spilled.file->size;
+      // One buffer, as large as the largest spill file, serves every bucket, so that its memory
+      // is fetched from the system once, in large pages (a page fault per 4 KiB of tens of
+      // megabytes costs more than reading them).
+      if (read_back_.size() == 0) {
+        std::size_t largest = 0;
+        for (const Bucket& other : buckets_) {
+          if (other.file) largest = std::max(largest, other.file->size);
+        }
+        read_back_ = TableMemory(largest);
       }
       platform::File file = platform::File::OpenForReading(spilled.file->path);
       std::size_t got = 0;
       while (got < spilled.file->size) {
-        const std::size_t n = file.ReadSome(read_back_.get() + got, spilled.file->size - got);
+        const std::size_t n = file.ReadSome(read_back_.data() + got, spilled.file->size - got);
         if (n == 0) throw platform::EndOfFileError(spilled.file->path);
         got += n;
       }
-      ReadSpilledRuns(read_back_.get(), spilled.file->size, spilled.file->path, runs);
+      ReadSpilledRuns(read_back_.data(), spilled.file->size, spilled.file->path, runs);
     }
     for (Run& run : spilled.in_memory) {
       if (!run.in_word_order) runs.all_in_word_order = false;
-      runs.records.push_back(std::move(run.records));
+      runs.records.push_back(SpillRun{nullptr, 0, std::move(run.records)});
     }
     spilled.in_memory.clear();
     return runs;
@@ -235,15 +239,13 @@ class BucketSpill {
     while (at < size) {
       need(kSpillRunHeaderSize);
       if (bytes[at + 4] == 0) runs.all_in_word_order = false;
-      auto count = static_cast<std::uint32_t>(DecodeInt32(bytes + at + 5));
+      const auto count = static_cast<std::uint32_t>(DecodeInt32(bytes + at + 5));
       at += kSpillRunHeaderSize;
-      std::vector<const char*>& run = runs.records.emplace_back();
-      run.reserve(count);
-      for (; count > 0; --count) {
+      runs.records.push_back(SpillRun{bytes + at, count, {}});
+      for (std::uint32_t i = 0; i < count; ++i) {  // the records must lie within the file
         need(kSpillRecordFixedSize);
         need(SpillRecordSize(static_cast<unsigned char>(bytes[at + 4]), 0));
         need(SpillRecordSizeAt(bytes + at));
-        run.push_back(bytes + at);
         at += SpillRecordSizeAt(bytes + at);
       }
     }
@@ -260,18 +262,23 @@ class BucketSpill {
   std::vector<const char*> by_preorder_;
   std::vector<const char*> in_order_;
   std::vector<std::uint32_t> open_;
-  std::unique_ptr<char[]> read_back_;  // the spill file of the bucket being built
-  std::size_t read_back_capacity_ = 0;
+  TableMemory read_back_;  // the spill file of the bucket being built
 };
 
 // Builds a bucket whose runs are not all in word order in the index tree: each file's records
 // in file order, one after another, as the records' pre-order numbers give it.
-void InsertRuns(BucketSpill::Runs& runs, CStringTreeIndex& index) {
-  for (std::vector<const char*>& run : runs.records) {
-    std::sort(run.begin(), run.end(), [](const char* a, const char* b) {
-      return DecodeSpillRecord(a).preorder < DecodeSpillRecord(b).preorder;
+void InsertRuns(const BucketSpill::Runs& runs, CStringTreeIndex& index) {
+  std::vector<std::pair<std::uint32_t, const char*>> in_file_order;
+  for (const SpillRun& run : runs.records) {
+    // A run in word order is put back into file order by its records' pre-order numbers.
+    in_file_order.clear();
+    run.ForEach([&in_file_order](const char* record) {
+      in_file_order.emplace_back(DecodeSpillRecord(record).preorder, record);
     });
-    for (const char* record : run) {
+    if (!std::is_sorted(in_file_order.begin(), in_file_order.end())) {
+      std::sort(in_file_order.begin(), in_file_order.end());
+    }
+    for (const auto& [preorder, record] : in_file_order) {
       const SpillRecord spilled = DecodeSpillRecord(record);
       if (index.InsertRecords(spilled.word, spilled.occurrences) == nullptr) {
         throw std::bad_alloc();

@@ -18,7 +18,7 @@ namespace {
 // word's order prefix, so that most comparisons settle on it alone.
 class Tournament {
  public:
-  explicit Tournament(const std::vector<std::vector<const char*>>& runs)
+  explicit Tournament(const std::vector<SpillRun>& runs)
       : runs_(runs), heads_(runs.size()), losers_(runs.size(), 0) {
     for (std::uint32_t run = 0; run < runs_.size(); ++run) Load(run);
     // Plays every match bottom up; winners[node] is the winner below a node. The leaves are
@@ -60,14 +60,21 @@ class Tournament {
     std::uint64_t prefix = 0;
   };
 
+  // Makes the head of `run` its record at its position.
   void Load(std::uint32_t run) {
     Head& head = heads_[run];
-    if (head.position < runs_[run].size()) {
-      head.record = runs_[run][head.position];
-      head.prefix = WordOrderPrefix(SpillRecordWord(head.record));
-    } else {
+    const SpillRun& records = runs_[run];
+    if (head.position >= records.size()) {
       head.record = nullptr;
+      return;
     }
+    if (records.bytes == nullptr) {
+      head.record = records.records[head.position];
+    } else {
+      head.record = head.position == 0 ? records.bytes
+                                       : head.record + SpillRecordSizeAt(head.record);
+    }
+    head.prefix = WordOrderPrefix(SpillRecordWord(head.record));
   }
 
   // Whether the head of run `a` comes out before that of run `b`; exhausted runs come last.
@@ -87,7 +94,7 @@ class Tournament {
     return a < b;
   }
 
-  const std::vector<std::vector<const char*>>& runs_;
+  const std::vector<SpillRun>& runs_;
   std::vector<Head> heads_;
   std::vector<std::uint32_t> losers_;  // losers_[node] for the inner nodes 1 .. k - 1
   std::uint32_t winner_ = 0;
@@ -95,12 +102,12 @@ class Tournament {
 
 }  // namespace
 
-void SortedRunsBucket::Merge(const std::vector<std::vector<const char*>>& runs) {
+void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs) {
   records_.clear();
   words_.clear();
   root_ = kNone;
   std::size_t total = 0;
-  for (const std::vector<const char*>& run : runs) total += run.size();
+  for (const SpillRun& run : runs) total += run.size();
   if (total >= kNone || runs.size() >= kNone) throw std::bad_alloc();
   if (total == 0) return;
   records_.reserve(total);

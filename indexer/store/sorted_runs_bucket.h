@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/archive.h"
+#include "store/spill_format.h"
 
 namespace store {
 
@@ -42,7 +43,7 @@ class SortedRunsBucket {
 
   // Merges `runs` (see above; empty runs are allowed). Replaces what an earlier call made.
   // Throws std::bad_alloc.
-  void Merge(const std::vector<std::vector<const char*>>& runs);
+  void Merge(const std::vector<SpillRun>& runs);
 
   bool empty() const { return words_.empty(); }
   // Number of distinct words.

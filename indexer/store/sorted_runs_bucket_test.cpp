@@ -62,6 +62,28 @@ std::vector<std::string> PreOrderWords(const CStringTreeIndex& tree) {
   return words;
 }
 
+// The runs in memory in both layouts, as consolidation has them: the first, third, ... with
+// their records laid out one after another in `contiguous` (as read back from a spill file),
+// the others as pointers to each record (as kept in memory).
+std::vector<SpillRun> RunsOf(const std::vector<std::vector<std::string>>& runs,
+                             std::vector<std::string>& contiguous) {
+  std::vector<SpillRun> result;
+  contiguous.clear();
+  contiguous.reserve(runs.size());  // no string moves while the runs point into them
+  for (const std::vector<std::string>& run : runs) {
+    SpillRun& spill_run = result.emplace_back();
+    if (result.size() % 2 == 1) {
+      std::string& bytes = contiguous.emplace_back();
+      for (const std::string& record : run) bytes += record;
+      spill_run.bytes = bytes.data();
+      spill_run.count = run.size();
+    } else {
+      for (const std::string& record : run) spill_run.records.push_back(record.data());
+    }
+  }
+  return result;
+}
+
 // Inserts the records of `run`, the run of `tree`, into `index` in the tree's pre-order: what
 // consolidation through a tree does with one partial file.
 void InsertInFileOrder(const CStringTreeIndex& tree, const std::vector<std::string>& run,
@@ -89,6 +111,7 @@ TEST(SortedRunsBucketTest, MergedRunsGiveTheFileAndWordsOfInsertingThePartialFil
   for (const int files : {1, 2, 3, 6, 17}) {
     SCOPED_TRACE(files);
     std::vector<std::vector<std::string>> runs;
+    std::vector<std::string> contiguous;
     CStringTreeIndex expected;
     for (int file = 0; file < files; ++file) {
       CStringTreeIndex tree;
@@ -104,11 +127,7 @@ TEST(SortedRunsBucketTest, MergedRunsGiveTheFileAndWordsOfInsertingThePartialFil
       // The reference: each file's records inserted in its pre-order.
       if (!tree.IsEmpty()) InsertInFileOrder(tree, runs.back(), expected);
     }
-    std::vector<std::vector<const char*>> pointers;
-    for (const std::vector<std::string>& run : runs) {
-      std::vector<const char*>& p = pointers.emplace_back();
-      for (const std::string& record : run) p.push_back(record.data());
-    }
+    const std::vector<SpillRun> pointers = RunsOf(runs, contiguous);
 
     SortedRunsBucket bucket;
     bucket.Merge(pointers);
@@ -132,6 +151,7 @@ TEST(SortedRunsBucketTest, MoreWordsThanABlockHoldsAndLongRunsMergeAlike) {
   // one block of words.
   std::mt19937 random(65536);
   std::vector<std::vector<std::string>> runs;
+  std::vector<std::string> contiguous;
   CStringTreeIndex expected;
   for (std::int16_t file = 0; file < 2; ++file) {
     CStringTreeIndex tree;
@@ -142,11 +162,7 @@ TEST(SortedRunsBucketTest, MoreWordsThanABlockHoldsAndLongRunsMergeAlike) {
     runs.push_back(RunOf(tree));
     InsertInFileOrder(tree, runs.back(), expected);
   }
-  std::vector<std::vector<const char*>> pointers;
-  for (const std::vector<std::string>& run : runs) {
-    std::vector<const char*>& p = pointers.emplace_back();
-    for (const std::string& record : run) p.push_back(record.data());
-  }
+  const std::vector<SpillRun> pointers = RunsOf(runs, contiguous);
   SortedRunsBucket bucket;
   bucket.Merge(pointers);
   ASSERT_GT(bucket.size(), 65'536u);
