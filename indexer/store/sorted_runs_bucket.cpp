@@ -103,14 +103,18 @@ class Tournament {
 }  // namespace
 
 void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs) {
-  records_.clear();
+  record_count_ = 0;
   words_.clear();
   root_ = kNone;
   std::size_t total = 0;
   for (const SpillRun& run : runs) total += run.size();
   if (total >= kNone || runs.size() >= kNone) throw std::bad_alloc();
   if (total == 0) return;
-  records_.reserve(total);
+  if (total * sizeof(const char*) > records_.size()) {
+    records_ = TableMemory();
+    records_ = TableMemory(total * sizeof(const char*));
+  }
+  const char** records = record_array();
 
   std::string_view last_word;
   std::uint64_t last_prefix = 0;
@@ -120,11 +124,11 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs) {
     if (words_.empty() || heads.prefix() != last_prefix || !SameWord()(word, last_word)) {
       platform::PumpMessages();
       words_.push_back(Word{(std::uint64_t{heads.run()} << 32) | DecodeSpillRecord(record).preorder,
-                            static_cast<std::uint32_t>(records_.size()), kNone, kNone});
+                            static_cast<std::uint32_t>(record_count_), kNone, kNone});
       last_word = word;
       last_prefix = heads.prefix();
     }
-    records_.push_back(record);
+    records[record_count_++] = record;
   }
   LinkTree();
 }
@@ -147,7 +151,8 @@ void SortedRunsBucket::LinkTree() {
 }
 
 void SortedRunsBucket::Clear() {
-  std::vector<const char*>().swap(records_);
+  records_ = TableMemory();
+  record_count_ = 0;
   words_.release();
   root_ = kNone;
 }
@@ -157,8 +162,8 @@ void SortedRunsBucket::WriteRecord(std::uint32_t index, platform::ArchiveWriter&
   const std::uint32_t first = words_[index].first;
   const std::uint32_t end = index + 1 < words_.size()
                                 ? words_[index + 1].first
-                                : static_cast<std::uint32_t>(records_.size());
-  const std::string_view word = SpillRecordWord(records_[first]);
+                                : static_cast<std::uint32_t>(record_count_);
+  const std::string_view word = SpillRecordWord(record_array()[first]);
 
   // Insert's duplicate rule: an occurrence with the offset and file ID of the one before it
   // (kept or not: a dropped one has that very offset and file ID) is dropped. `kept` is told
@@ -168,7 +173,7 @@ void SortedRunsBucket::WriteRecord(std::uint32_t index, platform::ArchiveWriter&
     std::int32_t last_offset = 0;
     std::int16_t last_file_id = 0;
     for (std::uint32_t r = first; r < end; ++r) {
-      const std::string_view occurrences = DecodeSpillRecord(records_[r]).occurrences;
+      const std::string_view occurrences = DecodeSpillRecord(record_array()[r]).occurrences;
       for (std::size_t at = 0; at < occurrences.size(); at += kOccurrenceRecordSize) {
         const std::int32_t offset = DecodeInt32(occurrences.data() + at);
         const std::int16_t file_id = DecodeInt16(occurrences.data() + at + 8);
@@ -185,7 +190,7 @@ void SortedRunsBucket::WriteRecord(std::uint32_t index, platform::ArchiveWriter&
   for_each_kept([&count](const char*) { ++count; });
   std::uint64_t total = 0;
   for (std::uint32_t r = first; r < end; ++r) {
-    total += DecodeSpillRecord(records_[r]).occurrences.size() / kOccurrenceRecordSize;
+    total += DecodeSpillRecord(record_array()[r]).occurrences.size() / kOccurrenceRecordSize;
   }
   if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
     throw std::bad_alloc();  // more than an index record can count
@@ -201,7 +206,7 @@ void SortedRunsBucket::WriteRecord(std::uint32_t index, platform::ArchiveWriter&
   if (count == total) {
     // Mostly nothing is dropped, and each record's occurrences go out in one piece.
     for (std::uint32_t r = first; r < end; ++r) {
-      const std::string_view occurrences = DecodeSpillRecord(records_[r]).occurrences;
+      const std::string_view occurrences = DecodeSpillRecord(record_array()[r]).occurrences;
       archive.WriteBytes(occurrences.data(), occurrences.size());
     }
   } else {
@@ -229,7 +234,7 @@ void SortedRunsBucket::Write(platform::ArchiveWriter& archive,
   std::uint32_t node = root_;
   for (;;) {
     WriteRecord(node, archive, scratch);
-    if (on_word) on_word(SpillRecordWord(records_[words_[node].first]));
+    if (on_word) on_word(SpillRecordWord(record_array()[words_[node].first]));
     write_flag(words_[node].lesser);
     if (words_[node].lesser != kNone) {
       pending.push_back(node);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/archive.h"
+#include "store/block_arena.h"
 #include "store/spill_format.h"
 
 namespace store {
@@ -62,7 +63,7 @@ class SortedRunsBucket {
  private:
   struct Word {
     std::uint64_t rank;   // run index << 32 | pre-order number of its first record
-    std::uint32_t first;  // its records are records_[first, next word's first)
+    std::uint32_t first;  // its records are record_array()[first, next word's first)
     std::uint32_t lesser;
     std::uint32_t greater;
   };
@@ -103,7 +104,10 @@ class SortedRunsBucket {
                    std::vector<char>& scratch) const;
 
   // Kept from bucket to bucket until Clear(), so that memory is not fetched afresh each time.
-  std::vector<const char*> records_;  // every record, in word order, a word's in run order
+  // Every record, in word order, a word's in run order: record_count_ pointers, in large pages.
+  TableMemory records_;
+  std::size_t record_count_ = 0;
+  const char** record_array() const { return reinterpret_cast<const char**>(records_.data()); }
   Words words_;                       // in word order
   std::uint32_t root_ = kNone;
 };
