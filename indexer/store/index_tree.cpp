@@ -118,13 +118,15 @@ void CStringTreeIndex::AddRecords(CINode& node, std::string_view records) {
 
 CINode* CStringTreeIndex::AddNewWord(std::string_view word, std::size_t hash,
                                      std::size_t occurrences) {
-  if (word.size() > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+  if (word.size() > std::numeric_limits<std::uint32_t>::max() ||
+      nodes_.size() >= std::numeric_limits<std::uint32_t>::max()) {
+    throw std::bad_alloc();  // sizes and ranks are 32-bit
+  }
   // Everything that can throw comes before the first change the index would show.
   ReserveOneMore(nodes_);
   by_word_.ReserveOneMore();
   void* memory = arena_.Allocate(sizeof(CINode) + word.size());
-  auto* node = new (memory) CINode(static_cast<std::uint32_t>(word.size()),
-                                   static_cast<std::uint32_t>(nodes_.size()));
+  auto* node = new (memory) CINode(static_cast<std::uint32_t>(word.size()));
   std::memcpy(reinterpret_cast<char*>(node + 1), word.data(), word.size());
   occurrence_storage_.Reserve(node->occurrences_, occurrences);  // an unused node is harmless
   by_word_.Add(node, hash);
@@ -142,13 +144,14 @@ void CStringTreeIndex::PlaceNewWords() const {
   in_order_.reserve(nodes_.size());  // the only steps that can throw
   placing_stack_.reserve(nodes_.size());
 
-  const auto less = [](const OrderEntry& a, const OrderEntry& b) {
+  const auto less = [this](const OrderEntry& a, const OrderEntry& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return CompareWords(a.node->word(), b.node->word()) < 0;
+    return CompareWords(nodes_[a.rank]->word(), nodes_[b.rank]->word()) < 0;
   };
   const auto first_new = static_cast<std::ptrdiff_t>(in_order_.size());
   for (std::size_t i = placed_; i < nodes_.size(); ++i) {
-    in_order_.push_back(OrderEntry{WordOrderPrefix(nodes_[i]->word()), nodes_[i]});
+    in_order_.push_back(
+        OrderEntry{WordOrderPrefix(nodes_[i]->word()), static_cast<std::uint32_t>(i)});
   }
   // Sorted and reverse-sorted input, as dictionaries give, need no sorting.
   if (!std::is_sorted(in_order_.begin() + first_new, in_order_.end(), less)) {
@@ -162,20 +165,21 @@ void CStringTreeIndex::PlaceNewWords() const {
 
   // In the tree, every subtree's root is the earliest inserted of its words: plain descent puts
   // a word below every earlier one between it and its place. Over the words in order, the
-  // stack holds the right spine of the tree of the words so far.
-  std::vector<CINode*>& spine = placing_stack_;
+  // stack holds the right spine of the tree of the words so far; the ranks decide without a
+  // look at the nodes, which are only written.
+  std::vector<std::uint32_t>& spine = placing_stack_;
   spine.clear();
   for (const OrderEntry& entry : in_order_) {
-    CINode* node = entry.node;
     CINode* lesser = nullptr;
-    while (!spine.empty() && spine.back()->rank_ > node->rank_) {
-      lesser = spine.back();
+    while (!spine.empty() && spine.back() > entry.rank) {
+      lesser = nodes_[spine.back()];
       spine.pop_back();
     }
+    CINode* node = nodes_[entry.rank];
     node->lesser_ = lesser;
     node->greater_ = nullptr;
-    if (!spine.empty()) spine.back()->greater_ = node;
-    spine.push_back(node);
+    if (!spine.empty()) nodes_[spine.back()]->greater_ = node;
+    spine.push_back(entry.rank);
   }
 }
 
@@ -212,7 +216,7 @@ void CStringTreeIndex::ResetAndReleaseMemory() {
   by_word_.Release();
   std::vector<CINode*>().swap(nodes_);
   std::vector<OrderEntry>().swap(in_order_);
-  std::vector<CINode*>().swap(placing_stack_);
+  std::vector<std::uint32_t>().swap(placing_stack_);
 }
 
 }  // namespace store

@@ -36,13 +36,12 @@ class CINode {
   friend class CStringTreeIndex;
 
   // The word's bytes follow the node in the same piece of memory.
-  CINode(std::uint32_t word_size, std::uint32_t rank) : word_size_(word_size), rank_(rank) {}
+  explicit CINode(std::uint32_t word_size) : word_size_(word_size) {}
 
   CINode* lesser_ = nullptr;
   CINode* greater_ = nullptr;
   COffset occurrences_;
   std::uint32_t word_size_;
-  std::uint32_t rank_;  // the node's place in insertion order
 };
 
 // CStringTreeIndex: the in-memory word index. It is an ordinary binary search tree, one node per
@@ -116,7 +115,7 @@ class CStringTreeIndex {
   // comparisons without reaching for the word itself.
   struct OrderEntry {
     std::uint64_t prefix;
-    CINode* node;
+    std::uint32_t rank;  // the node's place in insertion order: nodes_[rank]
   };
 
   CINode* AddNewWord(std::string_view word, std::size_t hash, std::size_t occurrences);
@@ -130,7 +129,7 @@ class CStringTreeIndex {
   WordTable<CINode> by_word_;
   // nodes_[0, placed_) sorted in the tree's order; their links are up to date.
   mutable std::vector<OrderEntry> in_order_;
-  mutable std::vector<CINode*> placing_stack_;
+  mutable std::vector<std::uint32_t> placing_stack_;  // ranks
   mutable std::size_t placed_ = 0;
   std::vector<std::string> word_list_;
 };
