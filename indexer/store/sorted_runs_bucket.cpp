@@ -58,6 +58,7 @@ class Tournament {
     std::size_t position = 0;
     const char* record = nullptr;  // nullptr once the run is exhausted
     std::uint64_t prefix = 0;
+    std::size_t length = 0;  // of the word
   };
 
   // Makes the head of `run` its record at its position.
@@ -74,7 +75,9 @@ class Tournament {
       head.record = head.position == 0 ? records.bytes
                                        : head.record + SpillRecordSizeAt(head.record);
     }
-    head.prefix = WordOrderPrefix(SpillRecordWord(head.record));
+    const std::string_view word = SpillRecordWord(head.record);
+    head.prefix = WordOrderPrefix(word);
+    head.length = word.size();
   }
 
   // Whether the head of run `a` comes out before that of run `b`; exhausted runs come last.
@@ -85,6 +88,8 @@ class Tournament {
       return y.record == nullptr && (x.record != nullptr || a < b);
     }
     if (x.prefix != y.prefix) return x.prefix < y.prefix;
+    // Words of partial files hold no NUL byte: equal prefixes of a short word are one word.
+    if (x.length < kWordOrderPrefixBytes || y.length < kWordOrderPrefixBytes) return a < b;
     const std::string_view u = SpillRecordWord(x.record);
     const std::string_view v = SpillRecordWord(y.record);
     if (u != v) {  // mostly the very same spelling
@@ -121,7 +126,9 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs) {
   for (Tournament heads(runs); !heads.done(); heads.Next()) {
     const char* record = heads.record();
     const std::string_view word = SpillRecordWord(record);
-    if (words_.empty() || heads.prefix() != last_prefix || !SameWord()(word, last_word)) {
+    const bool same_word = !words_.empty() && heads.prefix() == last_prefix &&
+                           (word.size() < kWordOrderPrefixBytes || SameWord()(word, last_word));
+    if (!same_word) {
       platform::PumpMessages();
       words_.push_back(Word{(std::uint64_t{heads.run()} << 32) | DecodeSpillRecord(record).preorder,
                             static_cast<std::uint32_t>(record_count_), kNone, kNone});

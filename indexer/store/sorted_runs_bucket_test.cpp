@@ -104,7 +104,9 @@ TEST(SortedRunsBucketTest, MergedRunsGiveTheFileAndWordsOfInsertingThePartialFil
   std::mt19937 random(12);
   std::vector<std::string> vocabulary;
   for (int i = 0; i < 300; ++i) {
+    // Short words, and words of seven to eleven bytes that share their first six or eight.
     std::string word(1, "kK"[random() % 2]);
+    if (i % 3 == 0) word += i % 2 == 0 ? "aBcaB" : "aBcaBcA";
     for (int n = static_cast<int>(random() % 4); n >= 0; --n) word += "aBc\x83"[random() % 4];
     vocabulary.push_back(word);
   }

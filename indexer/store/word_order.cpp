@@ -52,7 +52,7 @@ std::size_t HashWord(std::string_view word) {
 std::uint64_t WordOrderPrefix(std::string_view word) {
   std::uint64_t prefix = 0;
   FoldedByteWalk walk;
-  for (std::size_t i = 0; i < 8; ++i) {
+  for (std::size_t i = 0; i < kWordOrderPrefixBytes; ++i) {
     prefix = (prefix << 8) | (i < word.size() ? walk(word[i]) : 0);
   }
   return prefix;

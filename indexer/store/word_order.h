@@ -51,6 +51,11 @@ std::size_t HashWord(std::string_view word);
 // big-endian number: when two words' prefixes differ, they order the words as CompareWords does.
 std::uint64_t WordOrderPrefix(std::string_view word);
 
+// The number of bytes WordOrderPrefix takes. Two words without NUL bytes whose prefixes are
+// equal are the same word when either has fewer bytes than this: its prefix holds all of it and
+// a zero after its end, which no byte of the other folds to.
+inline constexpr std::size_t kWordOrderPrefixBytes = 8;
+
 struct WordLess {
   bool operator()(std::string_view a, std::string_view b) const { return CompareWords(a, b) < 0; }
 };

@@ -136,6 +136,8 @@ TEST(WordOrderTest, CompareHashAndPrefixAgreeWithTheOrderOnRandomShiftJisWords) 
       const std::uint64_t pb = WordOrderPrefix(b);
       if (pa != pb) {
         ASSERT_EQ(Sign(order), pa < pb ? -1 : 1) << testing::PrintToString(b);
+      } else if (a.size() < kWordOrderPrefixBytes || b.size() < kWordOrderPrefixBytes) {
+        ASSERT_EQ(order, 0) << testing::PrintToString(b);  // a short word's prefix is all of it
       }
       if (order == 0) {
         ASSERT_EQ(HashWord(a), HashWord(b)) << testing::PrintToString(b);
