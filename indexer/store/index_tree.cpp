@@ -23,6 +23,42 @@ HashedWord HashUpToNul(std::string_view word) {
   return HashedWord{word, HashWord(word)};
 }
 
+// Sorts [first, last) of entries with an order prefix (`prefix`, a 64-bit number) by `less`,
+// which orders entries by their prefix first. The entries are distributed by the top 16 bits of
+// their prefix into buckets in place (American flag sort), and each bucket is then sorted by
+// comparisons: a large sort needs half the comparisons of a plain one, and the first pass none.
+template <typename Entry, typename Less>
+void SortByPrefix(Entry* first, Entry* last, Less less) {
+  constexpr std::size_t kBuckets = std::size_t{1} << 16;
+  constexpr std::size_t kSmall = std::size_t{1} << 12;
+  const auto size = static_cast<std::size_t>(last - first);
+  if (size < kSmall) {
+    std::sort(first, last, less);
+    return;
+  }
+  const auto digit = [](const Entry& entry) { return static_cast<std::size_t>(entry.prefix >> 48); };
+  std::vector<std::size_t> next(kBuckets + 1, 0);  // bucket b: [next[b], end[b]) still to place
+  for (const Entry* entry = first; entry != last; ++entry) ++next[digit(*entry) + 1];
+  for (std::size_t b = 1; b <= kBuckets; ++b) next[b] += next[b - 1];
+  std::vector<std::size_t> end(next.begin() + 1, next.end());
+  for (std::size_t b = 0; b < kBuckets; ++b) {
+    while (next[b] < end[b]) {
+      Entry entry = first[next[b]];
+      std::size_t d = digit(entry);
+      while (d != b) {  // carry the entry to its bucket and take the one found there
+        std::swap(entry, first[next[d]++]);
+        d = digit(entry);
+      }
+      first[next[b]++] = entry;
+    }
+  }
+  std::size_t begin = 0;
+  for (std::size_t b = 0; b < kBuckets; ++b) {
+    if (end[b] - begin > 1) std::sort(first + begin, first + end[b], less);
+    begin = end[b];
+  }
+}
+
 // Makes room for one more element, so that a push_back right after cannot throw.
 template <typename T>
 void ReserveOneMore(std::vector<T>& items) {
@@ -157,7 +193,7 @@ void CStringTreeIndex::PlaceNewWords() const {
   if (!std::is_sorted(in_order_.begin() + first_new, in_order_.end(), less)) {
     std::reverse(in_order_.begin() + first_new, in_order_.end());
     if (!std::is_sorted(in_order_.begin() + first_new, in_order_.end(), less)) {
-      std::sort(in_order_.begin() + first_new, in_order_.end(), less);
+      SortByPrefix(in_order_.data() + first_new, in_order_.data() + in_order_.size(), less);
     }
   }
   std::inplace_merge(in_order_.begin(), in_order_.begin() + first_new, in_order_.end(), less);

@@ -251,7 +251,12 @@ TEST(IndexTreeTest, PlacementMatchesPlainDescentByteForByte) {
     shuffled.push_back(word);
   }
 
-  for (const std::vector<std::string>* words : {&sorted, &reversed, &std::as_const(shuffled)}) {
+  // Many distinct words in random order, so that a large sort of new words runs.
+  std::vector<std::string> many = DistinctWords(20'000, random);
+  std::shuffle(many.begin(), many.end(), random);
+
+  for (const std::vector<std::string>* words :
+       {&sorted, &reversed, &std::as_const(shuffled), &std::as_const(many)}) {
     CStringTreeIndex index;
     ReferenceTree reference;
     std::int32_t offset = 0;
@@ -262,8 +267,9 @@ TEST(IndexTreeTest, PlacementMatchesPlainDescentByteForByte) {
       const auto type = static_cast<std::uint8_t>(random() % 5);
       index.Insert((*words)[i], type, offset, line, file_id);
       reference.Insert((*words)[i], type, offset, line, file_id);
-      // The tree read between insertions too: later words join the shape worked out before.
-      if (i % 1000 == 999) {
+      // The tree read between insertions too: later words join the shape worked out before
+      // (but not among the many words, whose new words are all sorted at once).
+      if (i % 1000 == 999 && words != &many) {
         EXPECT_EQ(IndexFileBytes(index), reference.FileBytes());
       }
     }
