@@ -20,6 +20,7 @@
 #include "store/letter_bucket.h"
 #include "store/sorted_runs_bucket.h"
 #include "store/spill_format.h"
+#include "store/spill_run.h"
 #include "store/word_list.h"
 
 namespace store {
@@ -39,14 +40,16 @@ std::string SpillFilePath(std::string_view directory, int bucket) {
 // The records are kept in memory, up to a limit for all buckets together (kConsolidationMemory:
 // a small dictionary's worth), checked after each partial file; beyond that, what memory holds
 // goes to one spill file per bucket ("$$SPILL$$." + bucket character in the index directory,
-// removed on every way out). A bucket's spill file is read back whole when the bucket is built.
+// removed on every way out). When a bucket is built, its runs are read from its spill file one
+// record after another, each run through a small buffer of its own.
 class BucketSpill {
  public:
-  // The runs of one bucket, ready to be built: every run in list order. Those read back from
-  // the bucket's spill file stay valid until the next TakeRuns().
+  // The runs of one bucket, ready to be built: every run in list order, with the bucket's spill
+  // file open for reading while they are.
   struct Runs {
     std::vector<SpillRun> records;  // one run per partial file
     bool all_in_word_order = true;
+    std::unique_ptr<platform::File> spill_file;
   };
 
   BucketSpill(std::string_view directory, std::size_t memory_limit)
@@ -138,28 +141,16 @@ class BucketSpill {
     if (spilled.file) {
       spilled.file->writer.Flush();
       spilled.file->file.Close();
-      // One buffer, as large as the largest spill file, serves every bucket, so that its memory
-      // is fetched from the system once, in large pages (a page fault per 4 KiB of tens of
-      // megabytes costs more than reading them).
-      if (read_back_.size() == 0) {
-        std::size_t largest = 0;
-        for (const Bucket& other : buckets_) {
-          if (other.file) largest = std::max(largest, other.file->size);
-        }
-        read_back_ = TableMemory(largest);
+      runs.spill_file = std::make_unique<platform::File>(
+          platform::File::OpenForReading(spilled.file->path));
+      for (const SpilledRun& run : spilled.file->runs) {
+        if (!run.in_word_order) runs.all_in_word_order = false;
+        runs.records.push_back(SpillRun{{}, runs.spill_file.get(), run.offset, run.count});
       }
-      platform::File file = platform::File::OpenForReading(spilled.file->path);
-      std::size_t got = 0;
-      while (got < spilled.file->size) {
-        const std::size_t n = file.ReadSome(read_back_.data() + got, spilled.file->size - got);
-        if (n == 0) throw platform::EndOfFileError(spilled.file->path);
-        got += n;
-      }
-      ReadSpilledRuns(read_back_.data(), spilled.file->size, spilled.file->path, runs);
     }
     for (Run& run : spilled.in_memory) {
       if (!run.in_word_order) runs.all_in_word_order = false;
-      runs.records.push_back(SpillRun{nullptr, 0, std::move(run.records)});
+      runs.records.push_back(SpillRun{std::move(run.records), nullptr, 0, 0});
     }
     spilled.in_memory.clear();
     return runs;
@@ -188,13 +179,20 @@ class BucketSpill {
     bool in_word_order;
     std::vector<const char*> records;
   };
+  // Where a run's records lie in its spill file (after the run's header).
+  struct SpilledRun {
+    bool in_word_order;
+    std::uint64_t offset;
+    std::size_t count;
+  };
   struct SpillFile {
     explicit SpillFile(std::string spill_path)
         : path(std::move(spill_path)), file(platform::File::Create(path)), writer(file) {}
     std::string path;
     platform::File file;
     platform::ArchiveWriter writer;
-    std::size_t size = 0;
+    std::uint64_t size = 0;
+    std::vector<SpilledRun> runs;
   };
   struct Bucket {
     std::vector<Run> in_memory;  // runs not yet in the spill file
@@ -217,6 +215,8 @@ class BucketSpill {
         EncodeInt32(static_cast<std::int32_t>(run.records.size()), header + 5);
         spilled.file->writer.WriteBytes(header, sizeof header);
         spilled.file->size += sizeof header;
+        spilled.file->runs.push_back(
+            SpilledRun{run.in_word_order, spilled.file->size, run.records.size()});
         for (const char* record : run.records) {
           const std::size_t size = SpillRecordSizeAt(record);
           spilled.file->writer.WriteBytes(record, size);
@@ -227,28 +227,6 @@ class BucketSpill {
     }
     memory_.Clear();
     memory_bytes_ = 0;
-  }
-
-  // Splits the `size` bytes of a spill file at `bytes` into its runs.
-  static void ReadSpilledRuns(const char* bytes, std::size_t size, const std::string& path,
-                              Runs& runs) {
-    std::size_t at = 0;
-    const auto need = [&](std::size_t count) {
-      if (size - at < count) throw platform::EndOfFileError(path);
-    };
-    while (at < size) {
-      need(kSpillRunHeaderSize);
-      if (bytes[at + 4] == 0) runs.all_in_word_order = false;
-      const auto count = static_cast<std::uint32_t>(DecodeInt32(bytes + at + 5));
-      at += kSpillRunHeaderSize;
-      runs.records.push_back(SpillRun{bytes + at, count, {}});
-      for (std::uint32_t i = 0; i < count; ++i) {  // the records must lie within the file
-        need(kSpillRecordFixedSize);
-        need(SpillRecordSize(static_cast<unsigned char>(bytes[at + 4]), 0));
-        need(SpillRecordSizeAt(bytes + at));
-        at += SpillRecordSizeAt(bytes + at);
-      }
-    }
   }
 
   std::string directory_;
@@ -262,19 +240,25 @@ class BucketSpill {
   std::vector<const char*> by_preorder_;
   std::vector<const char*> in_order_;
   std::vector<std::uint32_t> open_;
-  TableMemory read_back_;  // the spill file of the bucket being built
 };
 
 // Builds a bucket whose runs are not all in word order in the index tree: each file's records
 // in file order, one after another, as the records' pre-order numbers give it.
 void InsertRuns(const BucketSpill::Runs& runs, CStringTreeIndex& index) {
+  BlockArena copies;  // of the records of a run read from a spill file
   std::vector<std::pair<std::uint32_t, const char*>> in_file_order;
   for (const SpillRun& run : runs.records) {
     // A run in word order is put back into file order by its records' pre-order numbers.
     in_file_order.clear();
-    run.ForEach([&in_file_order](const char* record) {
+    copies.Clear();
+    SpillRunReader reader(run);
+    while (const char* record = reader.Next()) {
+      if (run.file != nullptr) {
+        const std::size_t size = SpillRecordSizeAt(record);
+        record = static_cast<const char*>(std::memcpy(copies.Allocate(size), record, size));
+      }
       in_file_order.emplace_back(DecodeSpillRecord(record).preorder, record);
-    });
+    }
     if (!std::is_sorted(in_file_order.begin(), in_file_order.end())) {
       std::sort(in_file_order.begin(), in_file_order.end());
     }

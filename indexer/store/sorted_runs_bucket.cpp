@@ -1,6 +1,7 @@
 #include "store/sorted_runs_bucket.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -18,12 +19,13 @@ namespace {
 // word's order prefix, so that most comparisons settle on it alone.
 class Tournament {
  public:
-  explicit Tournament(const std::vector<SpillRun>& runs)
-      : runs_(runs), heads_(runs.size()), losers_(runs.size(), 0) {
-    for (std::uint32_t run = 0; run < runs_.size(); ++run) Load(run);
+  explicit Tournament(const std::vector<SpillRun>& runs) : losers_(runs.size(), 0) {
+    heads_.reserve(runs.size());
+    for (const SpillRun& run : runs) heads_.emplace_back(run);
+    for (Head& head : heads_) Load(head);
     // Plays every match bottom up; winners[node] is the winner below a node. The leaves are
     // k .. 2k - 1, the inner nodes 1 .. k - 1, node n's children 2n and 2n + 1.
-    const std::size_t k = runs_.size();
+    const std::size_t k = heads_.size();
     std::vector<std::uint32_t> winners(2 * k);
     for (std::uint32_t run = 0; run < k; ++run) winners[k + run] = run;
     for (std::size_t node = k - 1; node >= 1; --node) {
@@ -37,6 +39,7 @@ class Tournament {
   }
 
   bool done() const { return heads_[winner_].record == nullptr; }
+  // The winning record, valid until the next Next().
   const char* record() const { return heads_[winner_].record; }
   std::uint32_t run() const { return winner_; }
   std::uint64_t prefix() const { return heads_[winner_].prefix; }
@@ -44,10 +47,9 @@ class Tournament {
   // Moves the winning run on to its next record and finds the new winner.
   void Next() {
     const std::uint32_t run = winner_;
-    ++heads_[run].position;
-    Load(run);
+    Load(heads_[run]);
     std::uint32_t candidate = run;
-    for (std::size_t node = (runs_.size() + run) / 2; node >= 1; node /= 2) {
+    for (std::size_t node = (heads_.size() + run) / 2; node >= 1; node /= 2) {
       if (Before(losers_[node], candidate)) std::swap(losers_[node], candidate);
     }
     winner_ = candidate;
@@ -55,26 +57,16 @@ class Tournament {
 
  private:
   struct Head {
-    std::size_t position = 0;
+    explicit Head(const SpillRun& run) : reader(run) {}
+    SpillRunReader reader;
     const char* record = nullptr;  // nullptr once the run is exhausted
     std::uint64_t prefix = 0;
     std::size_t length = 0;  // of the word
   };
 
-  // Makes the head of `run` its record at its position.
-  void Load(std::uint32_t run) {
-    Head& head = heads_[run];
-    const SpillRun& records = runs_[run];
-    if (head.position >= records.size()) {
-      head.record = nullptr;
-      return;
-    }
-    if (records.bytes == nullptr) {
-      head.record = records.records[head.position];
-    } else {
-      head.record = head.position == 0 ? records.bytes
-                                       : head.record + SpillRecordSizeAt(head.record);
-    }
+  static void Load(Head& head) {
+    head.record = head.reader.Next();
+    if (head.record == nullptr) return;
     const std::string_view word = SpillRecordWord(head.record);
     head.prefix = WordOrderPrefix(word);
     head.length = word.size();
@@ -99,44 +91,105 @@ class Tournament {
     return a < b;
   }
 
-  const std::vector<SpillRun>& runs_;
   std::vector<Head> heads_;
   std::vector<std::uint32_t> losers_;  // losers_[node] for the inner nodes 1 .. k - 1
   std::uint32_t winner_ = 0;
 };
 
+// A word's node record up to its terminator, made from its spill records one after another:
+// the word length with the NUL, the word and its NUL, the count, the occurrences less every one
+// whose offset and file ID equal the one before it (kept or not: a dropped one has that very
+// offset and file ID), and the terminator.
+class NodeRecord {
+ public:
+  // The word of the record being made.
+  std::string_view word() const {
+    return std::string_view(bytes_.data() + 1, static_cast<unsigned char>(bytes_[0]) - 1);
+  }
+
+  void Start(std::string_view word) {
+    bytes_.clear();
+    bytes_.push_back(static_cast<char>(word.size() + 1));
+    bytes_.insert(bytes_.end(), word.begin(), word.end());
+    bytes_.push_back('\0');
+    bytes_.resize(bytes_.size() + 4);  // the count, once it is known
+    count_ = 0;
+    has_last_ = false;
+  }
+
+  void Add(std::string_view occurrences) {
+    for (std::size_t at = 0; at < occurrences.size(); at += kOccurrenceRecordSize) {
+      const char* occurrence = occurrences.data() + at;
+      const std::int32_t offset = DecodeInt32(occurrence);
+      const std::int16_t file_id = DecodeInt16(occurrence + 8);
+      if (!has_last_ || offset != last_offset_ || file_id != last_file_id_) {
+        bytes_.insert(bytes_.end(), occurrence, occurrence + kOccurrenceRecordSize);
+        ++count_;
+      }
+      has_last_ = true;
+      last_offset_ = offset;
+      last_file_id_ = file_id;
+    }
+  }
+
+  // The record, finished, in `memory`.
+  const char* Finish(BlockArena& memory) {
+    if (count_ > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+      throw std::bad_alloc();  // more than an index record can count
+    }
+    const std::size_t length = static_cast<unsigned char>(bytes_[0]);
+    EncodeInt32(static_cast<std::int32_t>(count_), bytes_.data() + 1 + length);
+    char terminator[4];
+    EncodeInt32(-1, terminator);
+    bytes_.insert(bytes_.end(), terminator, terminator + 4);
+    char* record = static_cast<char*>(memory.Allocate(bytes_.size()));
+    std::memcpy(record, bytes_.data(), bytes_.size());
+    return record;
+  }
+
+ private:
+  std::vector<char> bytes_;
+  std::uint64_t count_ = 0;
+  bool has_last_ = false;
+  std::int32_t last_offset_ = 0;
+  std::int16_t last_file_id_ = 0;
+};
+
+// The size of a node record made by NodeRecord, up to and including its terminator.
+std::size_t NodeRecordSize(const char* record) {
+  const std::size_t length = static_cast<unsigned char>(record[0]);
+  const auto count = static_cast<std::uint32_t>(DecodeInt32(record + 1 + length));
+  return 1 + length + 4 + std::size_t{count} * kOccurrenceRecordSize + 4;
+}
+
 }  // namespace
 
 void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs) {
-  record_count_ = 0;
   words_.clear();
+  records_.Clear();
   root_ = kNone;
-  std::size_t total = 0;
-  for (const SpillRun& run : runs) total += run.size();
-  if (total >= kNone || runs.size() >= kNone) throw std::bad_alloc();
-  if (total == 0) return;
-  if (total * sizeof(const char*) > records_.size()) {
-    records_ = TableMemory();
-    records_ = TableMemory(total * sizeof(const char*));
-  }
-  const char** records = record_array();
+  if (runs.size() >= kNone) throw std::bad_alloc();
+  if (runs.empty()) return;
 
-  std::string_view last_word;
+  NodeRecord node;
   std::uint64_t last_prefix = 0;
   for (Tournament heads(runs); !heads.done(); heads.Next()) {
-    const char* record = heads.record();
-    const std::string_view word = SpillRecordWord(record);
-    const bool same_word = !words_.empty() && heads.prefix() == last_prefix &&
-                           (word.size() < kWordOrderPrefixBytes || SameWord()(word, last_word));
+    const SpillRecord spilled = DecodeSpillRecord(heads.record());
+    const bool same_word =
+        !words_.empty() && heads.prefix() == last_prefix &&
+        (spilled.word.size() < kWordOrderPrefixBytes || SameWord()(spilled.word, node.word()));
     if (!same_word) {
+      if (!words_.empty()) words_[words_.size() - 1].record = node.Finish(records_);
+      if (words_.size() >= kNone) throw std::bad_alloc();
       platform::PumpMessages();
-      words_.push_back(Word{(std::uint64_t{heads.run()} << 32) | DecodeSpillRecord(record).preorder,
-                            static_cast<std::uint32_t>(record_count_), kNone, kNone});
-      last_word = word;
+      words_.push_back(Word{(std::uint64_t{heads.run()} << 32) | spilled.preorder, nullptr,
+                            kNone, kNone});
+      node.Start(spilled.word);
       last_prefix = heads.prefix();
     }
-    records[record_count_++] = record;
+    node.Add(spilled.occurrences);
   }
+  if (!words_.empty()) words_[words_.size() - 1].record = node.Finish(records_);
   LinkTree();
 }
 
@@ -158,70 +211,9 @@ void SortedRunsBucket::LinkTree() {
 }
 
 void SortedRunsBucket::Clear() {
-  records_ = TableMemory();
-  record_count_ = 0;
   words_.release();
+  records_ = BlockArena();
   root_ = kNone;
-}
-
-void SortedRunsBucket::WriteRecord(std::uint32_t index, platform::ArchiveWriter& archive,
-                                   std::vector<char>& scratch) const {
-  const std::uint32_t first = words_[index].first;
-  const std::uint32_t end = index + 1 < words_.size()
-                                ? words_[index + 1].first
-                                : static_cast<std::uint32_t>(record_count_);
-  const std::string_view word = SpillRecordWord(record_array()[first]);
-
-  // Insert's duplicate rule: an occurrence with the offset and file ID of the one before it
-  // (kept or not: a dropped one has that very offset and file ID) is dropped. `kept` is told
-  // every occurrence that stays.
-  const auto for_each_kept = [&](auto&& kept) {
-    bool has_last = false;
-    std::int32_t last_offset = 0;
-    std::int16_t last_file_id = 0;
-    for (std::uint32_t r = first; r < end; ++r) {
-      const std::string_view occurrences = DecodeSpillRecord(record_array()[r]).occurrences;
-      for (std::size_t at = 0; at < occurrences.size(); at += kOccurrenceRecordSize) {
-        const std::int32_t offset = DecodeInt32(occurrences.data() + at);
-        const std::int16_t file_id = DecodeInt16(occurrences.data() + at + 8);
-        if (!has_last || offset != last_offset || file_id != last_file_id) {
-          kept(occurrences.data() + at);
-        }
-        has_last = true;
-        last_offset = offset;
-        last_file_id = file_id;
-      }
-    }
-  };
-  std::uint64_t count = 0;
-  for_each_kept([&count](const char*) { ++count; });
-  std::uint64_t total = 0;
-  for (std::uint32_t r = first; r < end; ++r) {
-    total += DecodeSpillRecord(record_array()[r]).occurrences.size() / kOccurrenceRecordSize;
-  }
-  if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-    throw std::bad_alloc();  // more than an index record can count
-  }
-
-  scratch.resize(1 + word.size() + 1 + 4);
-  char* head = scratch.data();
-  *head++ = static_cast<char>(word.size() + 1);
-  head = std::copy(word.begin(), word.end(), head);
-  *head++ = '\0';
-  EncodeInt32(static_cast<std::int32_t>(count), head);
-  archive.WriteBytes(scratch.data(), scratch.size());
-  if (count == total) {
-    // Mostly nothing is dropped, and each record's occurrences go out in one piece.
-    for (std::uint32_t r = first; r < end; ++r) {
-      const std::string_view occurrences = DecodeSpillRecord(record_array()[r]).occurrences;
-      archive.WriteBytes(occurrences.data(), occurrences.size());
-    }
-  } else {
-    for_each_kept([&archive](const char* occurrence) {
-      archive.WriteBytes(occurrence, kOccurrenceRecordSize);
-    });
-  }
-  archive.WriteInt32(-1);
 }
 
 void SortedRunsBucket::Write(platform::ArchiveWriter& archive,
@@ -237,11 +229,13 @@ void SortedRunsBucket::Write(platform::ArchiveWriter& archive,
   };
   // Words whose lesser subtree is being written and whose greater-child flag is still due.
   std::vector<std::uint32_t> pending;
-  std::vector<char> scratch;
   std::uint32_t node = root_;
   for (;;) {
-    WriteRecord(node, archive, scratch);
-    if (on_word) on_word(SpillRecordWord(record_array()[words_[node].first]));
+    const char* record = words_[node].record;
+    archive.WriteBytes(record, NodeRecordSize(record));
+    if (on_word) {
+      on_word(std::string_view(record + 1, static_cast<unsigned char>(record[0]) - 1));
+    }
     write_flag(words_[node].lesser);
     if (words_[node].lesser != kNone) {
       pending.push_back(node);

@@ -11,7 +11,7 @@
 
 #include "platform/archive.h"
 #include "store/block_arena.h"
-#include "store/spill_format.h"
+#include "store/spill_run.h"
 
 namespace store {
 
@@ -31,11 +31,12 @@ namespace store {
 // (file, then pre-order number), and the tree of words inserted one after another is the one in
 // which every subtree's root is the earliest inserted of its words, which one pass over the
 // words in order builds. The runs are merged through a tournament of their heads (one comparison
-// per level of it per record, most of them settled by an 8-byte prefix of the words).
-// Occurrences are copied from the runs as they are, less every one whose offset and file ID
-// equal the occurrence before it (Insert's duplicate rule), so nothing is hashed, sorted or
-// copied into a tree; memory is 8 bytes per record and 24 per word besides the runs, which the
-// caller keeps alive until Write() is done.
+// per level of it per record, most of them settled by an 8-byte prefix of the words), reading
+// each run in order (spill_run.h), so that a run in a spill file is never in memory whole.
+// Each word's node record, up to its terminator, is made as its records come out of the merge:
+// their occurrences as they are, less every one whose offset and file ID equal the occurrence
+// before it (Insert's duplicate rule). Nothing is hashed, sorted or copied into a tree; memory
+// is the node records (the letter file less its child flags) and 24 bytes per word.
 class SortedRunsBucket {
  public:
   SortedRunsBucket() = default;
@@ -62,8 +63,8 @@ class SortedRunsBucket {
 
  private:
   struct Word {
-    std::uint64_t rank;   // run index << 32 | pre-order number of its first record
-    std::uint32_t first;  // its records are record_array()[first, next word's first)
+    std::uint64_t rank;  // run index << 32 | pre-order number of its first record
+    const char* record;  // its node record up to the terminator, in records_
     std::uint32_t lesser;
     std::uint32_t greater;
   };
@@ -100,15 +101,10 @@ class SortedRunsBucket {
   };
 
   void LinkTree();
-  void WriteRecord(std::uint32_t word, platform::ArchiveWriter& archive,
-                   std::vector<char>& scratch) const;
 
   // Kept from bucket to bucket until Clear(), so that memory is not fetched afresh each time.
-  // Every record, in word order, a word's in run order: record_count_ pointers, in large pages.
-  TableMemory records_;
-  std::size_t record_count_ = 0;
-  const char** record_array() const { return reinterpret_cast<const char**>(records_.data()); }
-  Words words_;                       // in word order
+  BlockArena records_;  // the words' node records
+  Words words_;         // in word order
   std::uint32_t root_ = kNone;
 };
 

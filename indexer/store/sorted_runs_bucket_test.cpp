@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -23,6 +25,7 @@ namespace store {
 namespace {
 
 using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 using testing_support::TempDirectory;
 
 // The spill records of one partial file's tree in word order, each with its pre-order number.
@@ -62,23 +65,30 @@ std::vector<std::string> PreOrderWords(const CStringTreeIndex& tree) {
   return words;
 }
 
-// The runs in memory in both layouts, as consolidation has them: the first, third, ... with
-// their records laid out one after another in `contiguous` (as read back from a spill file),
-// the others as pointers to each record (as kept in memory).
+// The runs in both places consolidation has them: the first, third, ... one after another in
+// the spill file `spill` (read back through `file`, which the runs point to), the others in
+// memory, as pointers to each record.
 std::vector<SpillRun> RunsOf(const std::vector<std::vector<std::string>>& runs,
-                             std::vector<std::string>& contiguous) {
+                             const std::filesystem::path& spill,
+                             std::optional<platform::File>& file) {
   std::vector<SpillRun> result;
-  contiguous.clear();
-  contiguous.reserve(runs.size());  // no string moves while the runs point into them
-  for (const std::vector<std::string>& run : runs) {
+  std::string bytes;
+  std::vector<std::uint64_t> offsets;
+  for (std::size_t i = 0; i < runs.size(); i += 2) {
+    bytes += std::string(kSpillRunHeaderSize, '\x01');  // what a header holds is not read
+    offsets.push_back(bytes.size());
+    for (const std::string& record : runs[i]) bytes += record;
+  }
+  WriteBytes(spill, bytes);
+  file.emplace(platform::File::OpenForReading(spill.string()));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
     SpillRun& spill_run = result.emplace_back();
-    if (result.size() % 2 == 1) {
-      std::string& bytes = contiguous.emplace_back();
-      for (const std::string& record : run) bytes += record;
-      spill_run.bytes = bytes.data();
-      spill_run.count = run.size();
+    if (i % 2 == 0) {
+      spill_run.file = &*file;
+      spill_run.offset = offsets[i / 2];
+      spill_run.count = runs[i].size();
     } else {
-      for (const std::string& record : run) spill_run.records.push_back(record.data());
+      for (const std::string& record : runs[i]) spill_run.records.push_back(record.data());
     }
   }
   return result;
@@ -113,7 +123,6 @@ TEST(SortedRunsBucketTest, MergedRunsGiveTheFileAndWordsOfInsertingThePartialFil
   for (const int files : {1, 2, 3, 6, 17}) {
     SCOPED_TRACE(files);
     std::vector<std::vector<std::string>> runs;
-    std::vector<std::string> contiguous;
     CStringTreeIndex expected;
     for (int file = 0; file < files; ++file) {
       CStringTreeIndex tree;
@@ -129,7 +138,9 @@ TEST(SortedRunsBucketTest, MergedRunsGiveTheFileAndWordsOfInsertingThePartialFil
       // The reference: each file's records inserted in its pre-order.
       if (!tree.IsEmpty()) InsertInFileOrder(tree, runs.back(), expected);
     }
-    const std::vector<SpillRun> pointers = RunsOf(runs, contiguous);
+    TempDirectory spill_dir;
+    std::optional<platform::File> spill_file;
+    const std::vector<SpillRun> pointers = RunsOf(runs, spill_dir / "spill", spill_file);
 
     SortedRunsBucket bucket;
     bucket.Merge(pointers);
@@ -153,7 +164,6 @@ TEST(SortedRunsBucketTest, MoreWordsThanABlockHoldsAndLongRunsMergeAlike) {
   // one block of words.
   std::mt19937 random(65536);
   std::vector<std::vector<std::string>> runs;
-  std::vector<std::string> contiguous;
   CStringTreeIndex expected;
   for (std::int16_t file = 0; file < 2; ++file) {
     CStringTreeIndex tree;
@@ -164,7 +174,9 @@ TEST(SortedRunsBucketTest, MoreWordsThanABlockHoldsAndLongRunsMergeAlike) {
     runs.push_back(RunOf(tree));
     InsertInFileOrder(tree, runs.back(), expected);
   }
-  const std::vector<SpillRun> pointers = RunsOf(runs, contiguous);
+  TempDirectory spill_dir;
+  std::optional<platform::File> spill_file;
+  const std::vector<SpillRun> pointers = RunsOf(runs, spill_dir / "spill", spill_file);
   SortedRunsBucket bucket;
   bucket.Merge(pointers);
   ASSERT_GT(bucket.size(), 65'536u);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "store/occurrence_list.h"
 
@@ -73,30 +72,6 @@ inline std::size_t SpillRecordSizeAt(const char* record) {
   const auto count = static_cast<std::uint32_t>(DecodeInt32(record + 5 + length));
   return SpillRecordSize(length, std::size_t{count} * kOccurrenceRecordSize);
 }
-
-// A run in memory, in one of two layouts: `count` records one after another from `bytes` (as a
-// spill file holds them), or, when `bytes` is null, the records that `records` points to.
-struct SpillRun {
-  const char* bytes = nullptr;
-  std::size_t count = 0;
-  std::vector<const char*> records;
-
-  std::size_t size() const { return bytes != nullptr ? count : records.size(); }
-
-  // Visits the records in order.
-  template <typename Visit>
-  void ForEach(Visit&& visit) const {
-    if (bytes == nullptr) {
-      for (const char* record : records) visit(record);
-      return;
-    }
-    const char* record = bytes;
-    for (std::size_t i = 0; i < count; ++i) {
-      visit(record);
-      record += SpillRecordSizeAt(record);
-    }
-  }
-};
 
 }  // namespace store
 

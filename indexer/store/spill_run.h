@@ -1,0 +1,56 @@
+#ifndef INDEXER_STORE_SPILL_RUN_H_
+#define INDEXER_STORE_SPILL_RUN_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/file.h"
+#include "store/spill_format.h"
+
+namespace store {
+
+// A run of spill records (spill_format.h) as consolidation holds it: either in memory, as
+// pointers to its records, or in a spill file, as `count` records one after another from byte
+// `offset` of `file`. The records and the file must outlive every reader of the run.
+struct SpillRun {
+  std::vector<const char*> records;
+  platform::File* file = nullptr;
+  std::uint64_t offset = 0;
+  std::size_t count = 0;
+
+  std::size_t size() const { return file != nullptr ? count : records.size(); }
+};
+
+// Reads the records of a run one after another. A run in a spill file is read through a buffer
+// of its own (grown to hold the largest record), so that many runs of one file can be read side
+// by side with little memory; readers of one file share it and seek before each read.
+//
+// Errors: a spill file that ends inside the run throws platform::EndOfFileError; read errors
+// are platform::FileError.
+class SpillRunReader {
+ public:
+  static constexpr std::size_t kBufferSize = std::size_t{32} << 10;
+
+  explicit SpillRunReader(const SpillRun& run);
+  SpillRunReader(SpillRunReader&&) = default;
+  SpillRunReader& operator=(SpillRunReader&&) = default;
+
+  // The next record, valid until the next call; nullptr after the last one.
+  const char* Next();
+
+ private:
+  // Makes `size` unread bytes of the file available in the buffer.
+  void Need(std::size_t size);
+
+  const SpillRun* run_;
+  std::size_t next_record_ = 0;  // records handed out so far
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;       // first unread byte of buffer_
+  std::size_t end_ = 0;         // end of the bytes read into buffer_
+  std::uint64_t file_end_ = 0;  // the file position of buffer_[end_]
+};
+
+}  // namespace store
+
+#endif  // INDEXER_STORE_SPILL_RUN_H_
