@@ -13,6 +13,13 @@ inline constexpr std::size_t kLargePageSize = std::size_t{2} << 20;
 // touched. A hint only; nothing depends on its effect.
 void AdviseLargePages(void* memory, std::size_t size);
 
+// Memory of its own from the operating system, not from the heap: `size` bytes (a multiple of
+// kLargePageSize), aligned to kLargePageSize and advised for large pages, zero at first touch.
+// Given back at once by UnmapLargePages, so that big blocks freed and fetched again do not
+// leave the heap full of holes they no longer fit. Throws std::bad_alloc.
+void* MapLargePages(std::size_t size);
+void UnmapLargePages(void* memory, std::size_t size) noexcept;
+
 // Hands free heap memory back to the operating system (the run-time library's heap-shrink
 // call), as a build does before consolidation. Nothing depends on its effect.
 void ReturnFreeMemoryToSystem();

@@ -8,20 +8,14 @@
 namespace store {
 namespace {
 
-constexpr std::align_val_t kLargePageAlignment{platform::kLargePageSize};
-
 // Makes room for one more element, so that a push_back right after cannot throw.
 void ReserveOneMore(std::vector<char*>& pointers) {
   if (pointers.size() == pointers.capacity()) pointers.reserve(2 * pointers.size() + 4);
 }
 
-char* NewBlock() {
-  void* block = ::operator new(BlockArena::kBlockSize, kLargePageAlignment);
-  platform::AdviseLargePages(block, BlockArena::kBlockSize);
-  return static_cast<char*>(block);
-}
+char* NewBlock() { return static_cast<char*>(platform::MapLargePages(BlockArena::kBlockSize)); }
 
-void DeleteBlock(char* block) noexcept { ::operator delete(block, kLargePageAlignment); }
+void DeleteBlock(char* block) noexcept { platform::UnmapLargePages(block, BlockArena::kBlockSize); }
 
 }  // namespace
 
@@ -92,19 +86,20 @@ void BlockArena::Clear() {
   end_ = blocks_.empty() ? nullptr : next_ + kBlockSize;
 }
 
+std::size_t RoundedToLargePages(std::size_t size) {
+  return (size + platform::kLargePageSize - 1) & ~(platform::kLargePageSize - 1);
+}
+
 void* AllocateTableMemory(std::size_t size) {
   if (size < platform::kLargePageSize) return ::operator new(size);
-  const std::size_t rounded = (size + platform::kLargePageSize - 1) & ~(platform::kLargePageSize - 1);
-  void* memory = ::operator new(rounded, kLargePageAlignment);
-  platform::AdviseLargePages(memory, rounded);
-  return memory;
+  return platform::MapLargePages(RoundedToLargePages(size));
 }
 
 void FreeTableMemory(void* memory, std::size_t size) noexcept {
   if (size < platform::kLargePageSize) {
     ::operator delete(memory);
   } else {
-    ::operator delete(memory, kLargePageAlignment);
+    platform::UnmapLargePages(memory, RoundedToLargePages(size));
   }
 }
 

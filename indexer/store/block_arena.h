@@ -11,8 +11,9 @@ namespace store {
 // lists), carved one after another out of large blocks. Pieces are never freed one by one:
 // Clear() makes all of it available again at once and keeps the first kKeptBlocks blocks, so
 // that the next tree of a build (the next source file, the next letter bucket) finds memory
-// ready, while a big tree's memory goes back once it is done. Blocks are aligned and sized for
-// large pages (platform/memory.h), which spares most page faults of first use.
+// ready, while a big tree's memory goes back once it is done. Blocks are mapped from the system
+// apart from the heap, aligned and sized for large pages (platform/memory.h), which spares most
+// page faults of first use, and given back to it when freed.
 //
 // Pieces are aligned to 8 bytes. A piece larger than a block gets a block of its own, which
 // Clear() gives back. Movable, not copyable; destruction gives every block back.
@@ -55,8 +56,9 @@ class BlockArena {
   char* end_ = nullptr;
 };
 
-// A buffer for a big table: aligned and advised for large pages when it spans at least one.
-// Throws std::bad_alloc.
+// A buffer for a big table: when it spans at least one large page, mapped from the system,
+// aligned and advised for large pages (and given back at once when freed). Throws
+// std::bad_alloc.
 void* AllocateTableMemory(std::size_t size);
 void FreeTableMemory(void* memory, std::size_t size) noexcept;
 
