@@ -2,7 +2,6 @@
 #define INDEXER_STORE_BLOCK_ARENA_H_
 
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 namespace store {
@@ -61,36 +60,6 @@ class BlockArena {
 // std::bad_alloc.
 void* AllocateTableMemory(std::size_t size);
 void FreeTableMemory(void* memory, std::size_t size) noexcept;
-
-// Owns `size` bytes from AllocateTableMemory, uninitialised. Movable, not copyable.
-class TableMemory {
- public:
-  TableMemory() = default;
-  explicit TableMemory(std::size_t size)
-      : data_(static_cast<char*>(AllocateTableMemory(size))), size_(size) {}
-  TableMemory(TableMemory&& other) noexcept
-      : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
-  TableMemory& operator=(TableMemory&& other) noexcept {
-    if (this != &other) {
-      if (data_ != nullptr) FreeTableMemory(data_, size_);
-      data_ = std::exchange(other.data_, nullptr);
-      size_ = std::exchange(other.size_, 0);
-    }
-    return *this;
-  }
-  TableMemory(const TableMemory&) = delete;
-  TableMemory& operator=(const TableMemory&) = delete;
-  ~TableMemory() {
-    if (data_ != nullptr) FreeTableMemory(data_, size_);
-  }
-
-  char* data() const { return data_; }
-  std::size_t size() const { return size_; }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-};
 
 }  // namespace store
 
