@@ -16,9 +16,11 @@ namespace store {
 // `std::string_view word() const`; the table stores pointers and owns nothing.
 //
 // Open addressing with linear probing over one flat array that keeps each entry's full hash, so
-// a lookup usually touches one slot and at most the one node whose hash matches. The table never
-// holds more than half its capacity. Clear() keeps the array for the next filling unless the
-// last one used little of it, so that refilling costs neither allocation nor fresh pages.
+// a lookup usually touches a few neighbouring slots and at most the one node whose hash matches.
+// The table never holds more than three quarters of its capacity (a fuller table costs a few
+// more slots per lookup, all in one or two cache lines; an emptier one, for the largest source
+// file of a build, 16 MB more). Clear() keeps the array for the next filling unless the last one
+// used little of it, so that refilling costs neither allocation nor fresh pages.
 template <typename Node>
 class WordTable {
  public:
@@ -46,7 +48,7 @@ class WordTable {
   // Makes room for one more entry, so that the next Add cannot fail. On std::bad_alloc the table
   // is unchanged.
   void ReserveOneMore() {
-    if ((size_ + 1) * 2 > capacity_) Grow();
+    if ((size_ + 1) * 4 > capacity_ * 3) Grow();
   }
 
   // Adds `node`, whose word the table does not hold yet, under `hash`; ReserveOneMore() must
