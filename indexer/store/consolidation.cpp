@@ -133,6 +133,13 @@ class BucketSpill {
     if (memory_bytes_ > memory_limit_) SpillToFiles();
   }
 
+  // Gives back the scratch memory of Distribute, sized by the largest partial file.
+  void EndDistribution() {
+    std::vector<const char*>().swap(by_preorder_);
+    std::vector<const char*>().swap(in_order_);
+    std::vector<std::uint32_t>().swap(open_);
+  }
+
   // The runs of `bucket`, those of its spill file first, then those in memory.
   Runs TakeRuns(int bucket) {
     Bucket& spilled = buckets_[bucket];
@@ -358,6 +365,7 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
     }
     // What parsing the partial files took and gave back goes to the system before the
     // buckets' memory is fetched.
+    spill.EndDistribution();
     platform::ReturnFreeMemoryToSystem();
     done = partial_bytes;
     const std::uint64_t record_bytes = std::max<std::uint64_t>(spill.bytes(), 1);
