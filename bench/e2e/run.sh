@@ -536,8 +536,9 @@ echo "| twice the input: peak memory / once | $(ratio "${generic[twice-rss]:-}" 
 echo "| ten test searches / grep -w over the sources | $(ratio "$generic_sum_search" "$generic_sum_grep") | $(ratio "$generic_sum_search_cpu" "$generic_sum_grep_cpu") | ≤ 0.10 |"
 echo "| sorted / shuffled English–Japanese build | $(ratio "${generic[ej-sorted]:-}" "${generic[ej-shuffled]:-}") | $(ratio "${generic[ej-sorted-cpu]:-}" "${generic[ej-shuffled-cpu]:-}") | ≤ 2 |"
 echo
-echo "CPU times: generic build ${generic[once-cpu]:-–} s, twice ${generic[twice-cpu]:-–} s, FTS5 load ${generic[fts-cpu]:-–} s;"
-echo "ten searches $generic_sum_search_cpu s, ten grep runs $generic_sum_grep_cpu s (user + system, GNU time)."
+echo "CPU times (user + system from GNU time, which counts in hundredths of a second): generic build"
+echo "$(seconds "${generic[once-cpu]:-}"), twice $(seconds "${generic[twice-cpu]:-}"), FTS5 load $(seconds "${generic[fts-cpu]:-}");"
+echo "ten searches $(seconds "$generic_sum_search_cpu"), ten grep runs $(seconds "$generic_sum_grep_cpu")."
 
 if ((${#failed_steps[@]})); then
   echo >&2
