@@ -56,14 +56,13 @@ ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE
 
 bool WriteResultLines(const query::CExStringList& lines, bool raw, std::FILE* out) {
   std::string text;
-  for (const std::string& line : lines) {
-    std::string_view bytes = line;
+  for (std::string_view bytes : lines) {
     if (!bytes.empty() && bytes.back() == '\n') bytes.remove_suffix(1);
     if (raw) {
       text.append(bytes);
       text += "\r\n";
     } else {
-      text += platform::Cp932ToUtf8(bytes);
+      platform::AppendCp932AsUtf8(bytes, text);
       text += '\n';
     }
     if (text.size() >= (1 << 16)) {

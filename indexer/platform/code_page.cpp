@@ -2,7 +2,10 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
 
 namespace platform {
@@ -68,10 +71,6 @@ class Converter {
   iconv_t descriptor_;
 };
 
-// A byte that cannot begin a CP932 character is skipped alone; so is a lead byte whose second
-// byte is invalid, so that the second byte gets its own chance (it may be ASCII).
-std::size_t SkipCp932(std::string_view) { return 1; }
-
 // An invalid or unrepresentable UTF-8 character: its lead byte and as many of the continuation
 // bytes it announces as follow (a sequence cut short is one bad character); a byte that cannot
 // begin a sequence alone.
@@ -86,21 +85,155 @@ std::size_t SkipUtf8(std::string_view rest) {
   return bad;
 }
 
-Converter& FromCp932() {
-  thread_local Converter converter("UTF-8", "CP932");
-  return converter;
-}
-
 Converter& ToCp932() {
   thread_local Converter converter("CP932", "UTF-8");
   return converter;
 }
 
+// The CP932 decoding, learnt from iconv once per thread and kept as a table: a source text of
+// many lines would otherwise cost a trip through iconv's per-character machinery for each
+// line. iconv stays the authority on which byte sequences are characters and what they become;
+// the table only remembers its answers, a row of 256 second bytes at a time, for the lead
+// bytes the text actually uses.
+// What one position of a CP932 text is: `length` bytes (1 or 2) forming a character whose
+// UTF-8 form is utf8[0, utf8_length); length 0 when the byte there begins no character.
+struct Cp932Character {
+  std::uint8_t length = 0;
+  std::uint8_t utf8_length = 0;
+  char utf8[4] = {};
+};
+
+class Cp932Decoder {
+ public:
+  using Character = Cp932Character;
+
+  static Cp932Decoder& ForThisThread() {
+    thread_local Cp932Decoder decoder;
+    return decoder;
+  }
+
+  // The character at the start of `rest` (not empty, first byte 0x80 or above).
+  const Character& At(std::string_view rest) {
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    const Kind kind = kinds_[lead];
+    if (kind == Kind::kSingle) return singles_[lead];
+    if (kind == Kind::kLead && rest.size() >= 2) {
+      std::unique_ptr<Row>& row = rows_[lead];
+      if (!row) row = LearnRow(lead);
+      return (*row)[static_cast<unsigned char>(rest[1])];
+    }
+    return kNotACharacter;
+  }
+
+ private:
+  enum class Kind : std::uint8_t { kInvalid, kSingle, kLead };
+  using Row = std::array<Character, 256>;
+  static constexpr Character kNotACharacter{};
+
+  Cp932Decoder() : descriptor_(::iconv_open("UTF-8", "CP932")) {
+    if (descriptor_ == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error("iconv cannot convert from CP932 to UTF-8");
+    }
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+      const char input[1] = {static_cast<char>(byte)};
+      Character character;
+      const int result = Decode(std::string_view(input, 1), character);
+      if (result == 1) {
+        kinds_[byte] = Kind::kSingle;
+        singles_[byte] = character;
+      } else {
+        // A byte that iconv finds cut short alone is the first of two.
+        kinds_[byte] = result == kIncomplete ? Kind::kLead : Kind::kInvalid;
+      }
+    }
+  }
+  ~Cp932Decoder() { ::iconv_close(descriptor_); }
+  Cp932Decoder(const Cp932Decoder&) = delete;
+  Cp932Decoder& operator=(const Cp932Decoder&) = delete;
+
+  static constexpr int kIncomplete = -2;
+
+  // Decodes the first character of `input` into `character`: the number of bytes it took, or
+  // kIncomplete when the input ends inside it, or -1 when it is not a character.
+  int Decode(std::string_view input, Character& character) {
+    ::iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(input.data());
+    std::size_t in_left = input.size();
+    char* out = character.utf8;
+    std::size_t out_left = sizeof character.utf8;
+    const std::size_t result = ::iconv(descriptor_, &in, &in_left, &out, &out_left);
+    const auto consumed = static_cast<int>(input.size() - in_left);
+    if (result == static_cast<std::size_t>(-1) && consumed == 0) {
+      return errno == EINVAL ? kIncomplete : -1;
+    }
+    character.length = static_cast<std::uint8_t>(consumed);
+    character.utf8_length = static_cast<std::uint8_t>(sizeof character.utf8 - out_left);
+    return consumed;
+  }
+
+  std::unique_ptr<Row> LearnRow(unsigned char lead) {
+    auto row = std::make_unique<Row>();
+    for (int second = 0; second <= 0xFF; ++second) {
+      const char input[2] = {static_cast<char>(lead), static_cast<char>(second)};
+      Character character;
+      // Only the pair as a whole counts: a lead byte whose second byte is not valid after it
+      // begins no character (the second byte then gets its own turn).
+      if (Decode(std::string_view(input, 2), character) == 2) (*row)[second] = character;
+    }
+    return row;
+  }
+
+  iconv_t descriptor_;
+  std::array<Kind, 256> kinds_{};
+  std::array<Character, 256> singles_{};
+  std::array<std::unique_ptr<Row>, 256> rows_{};
+};
+
+// Converts `input` from CP932 to UTF-8 onto the end of `output`; a byte that begins no
+// character is handled as `policy` says (false for kFail).
+bool DecodeCp932(std::string_view input, Unconvertible policy, std::string& output) {
+  Cp932Decoder* decoder = nullptr;
+  std::size_t i = 0;
+  while (i < input.size()) {
+    // Runs of ASCII, which is most of a dictionary's bytes, are copied as they are.
+    std::size_t run = i;
+    while (run < input.size() && static_cast<unsigned char>(input[run]) < 0x80) ++run;
+    output.append(input.data() + i, run - i);
+    i = run;
+    if (i == input.size()) break;
+    if (!decoder) decoder = &Cp932Decoder::ForThisThread();
+    const Cp932Decoder::Character& character = decoder->At(input.substr(i));
+    if (character.length != 0) {
+      output.append(character.utf8, character.utf8_length);
+      i += character.length;
+      continue;
+    }
+    switch (policy) {
+      case Unconvertible::kFail:
+        return false;
+      case Unconvertible::kQuestionMark:
+        output.push_back('?');
+        break;
+      case Unconvertible::kKeepBytes:
+        output.push_back(input[i]);
+        break;
+    }
+    ++i;
+  }
+  return true;
+}
+
 }  // namespace
 
+void AppendCp932AsUtf8(std::string_view cp932, std::string& utf8) {
+  DecodeCp932(cp932, Unconvertible::kQuestionMark, utf8);
+}
+
 std::string Cp932ToUtf8(std::string_view cp932) {
-  if (IsAscii(cp932)) return std::string(cp932);
-  return *FromCp932().Convert(cp932, Unconvertible::kQuestionMark, SkipCp932);
+  std::string utf8;
+  utf8.reserve(cp932.size() * 3 / 2);
+  DecodeCp932(cp932, Unconvertible::kQuestionMark, utf8);
+  return utf8;
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
@@ -109,8 +242,9 @@ std::string Utf8ToCp932(std::string_view utf8) {
 }
 
 std::optional<std::string> Cp932ToUtf8Exactly(std::string_view cp932) {
-  if (IsAscii(cp932)) return std::string(cp932);
-  return FromCp932().Convert(cp932, Unconvertible::kFail, SkipCp932);
+  std::string utf8;
+  if (!DecodeCp932(cp932, Unconvertible::kFail, utf8)) return std::nullopt;
+  return utf8;
 }
 
 std::optional<std::string> Utf8ToCp932Exactly(std::string_view utf8) {
@@ -119,8 +253,9 @@ std::optional<std::string> Utf8ToCp932Exactly(std::string_view utf8) {
 }
 
 std::string Cp932ToUtf8KeepingInvalidBytes(std::string_view cp932) {
-  if (IsAscii(cp932)) return std::string(cp932);
-  return *FromCp932().Convert(cp932, Unconvertible::kKeepBytes, SkipCp932);
+  std::string utf8;
+  DecodeCp932(cp932, Unconvertible::kKeepBytes, utf8);
+  return utf8;
 }
 
 }  // namespace platform

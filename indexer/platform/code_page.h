@@ -8,7 +8,9 @@
 namespace platform {
 
 // Conversion between code page 932 (the program's own byte strings) and UTF-8 (host file
-// names, terminal output, the window system), through the C library's iconv "CP932".
+// names, terminal output, the window system), as the C library's iconv "CP932" converts them.
+// CP932 text is decoded through a table of iconv's answers that each thread learns as it meets
+// lead bytes (a row of 256 pairs at a time), so long texts cost a table lookup per character.
 //
 // The lossy conversions never fail: whatever cannot be represented on the other side becomes
 // one '?', as the system's own conversions do. A byte that does not begin a valid CP932
@@ -17,6 +19,8 @@ namespace platform {
 // ASCII passes through both ways unchanged (0x5C stays the backslash, 0x7E the tilde).
 
 std::string Cp932ToUtf8(std::string_view cp932);
+// Cp932ToUtf8 onto the end of `utf8`, for a caller converting many pieces into one text.
+void AppendCp932AsUtf8(std::string_view cp932, std::string& utf8);
 std::string Utf8ToCp932(std::string_view utf8);
 
 // Exact conversions: empty when some character has no counterpart.

@@ -1,17 +1,54 @@
 #include "query/ex_string_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace query {
 
 void CExStringList::ClearLines() {
+  blocks_.clear();
+  block_size_ = block_used_ = 0;
   lines_.clear();
   longest_length_ = -1;
 }
 
+char* CExStringList::Reserve(std::size_t bytes) {
+  if (!blocks_.empty() && block_size_ - block_used_ >= bytes) {
+    return blocks_.back().get() + block_used_;
+  }
+  // The last line so far moves to the start of a new block, with room for `bytes` more.
+  const std::size_t kept = lines_.empty() ? 0 : lines_.back().length;
+  const std::size_t size = std::max(kBlockBytes, kept + bytes);
+  auto block = std::make_unique_for_overwrite<char[]>(size);
+  if (kept != 0) std::memcpy(block.get(), lines_.back().start, kept);
+  // A block that held nothing but the line being moved is no longer needed.
+  if (!blocks_.empty() && block_used_ == kept) blocks_.pop_back();
+  if (!lines_.empty()) lines_.back().start = block.get();
+  blocks_.push_back(std::move(block));
+  block_size_ = size;
+  block_used_ = kept;
+  return blocks_.back().get() + block_used_;
+}
+
+void CExStringList::AddTail(std::string_view line) {
+  lines_.push_back(Line{nullptr, 0});
+  // The new line is empty, so Reserve moves nothing.
+  char* at = Reserve(line.size());
+  if (!line.empty()) std::memcpy(at, line.data(), line.size());
+  lines_.back() = Line{at, line.size()};
+  block_used_ += line.size();
+}
+
+void CExStringList::AppendToLast(std::string_view bytes) {
+  char* at = Reserve(bytes.size());
+  if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+  lines_.back().length += bytes.size();
+  block_used_ += bytes.size();
+}
+
 int CExStringList::ComputeLongestLength() {
-  for (const std::string& line : lines_) {
+  for (std::string_view line : *this) {
     const std::size_t length =
         std::min<std::size_t>(line.size(), std::numeric_limits<int>::max());
     longest_length_ = std::max(longest_length_, static_cast<int>(length));

@@ -2,7 +2,10 @@
 #define INDEXER_QUERY_EX_STRING_LIST_H_
 
 #include <cstddef>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace query {
@@ -11,17 +14,54 @@ namespace query {
 // code page 932 byte string that normally ends with the line feed it was read with. The list
 // caches the byte length of its longest line (line feed included) for the view's width: -1
 // while unknown, recomputed on demand.
+//
+// The lines are kept end to end in large blocks, so a search result of a hundred thousand lines
+// costs a few allocations rather than one per line. The view of a line stays valid until the
+// list is cleared, except that the last line's view ends at AppendToLast.
 class CExStringList {
  public:
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+
+    const_iterator() = default;
+    const_iterator(const CExStringList* list, std::size_t index) : list_(list), index_(index) {}
+    std::string_view operator*() const { return (*list_)[index_]; }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++index_;
+      return before;
+    }
+    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+   private:
+    const CExStringList* list_ = nullptr;
+    std::size_t index_ = 0;
+  };
+
   // Removes every line and forgets the longest length.
   void ClearLines();
-  void AddTail(std::string line) { lines_.push_back(std::move(line)); }
+  // Appends `line` as the last line.
+  void AddTail(std::string_view line);
+  // Appends `bytes` to the last line (which AddTail must have begun): lets a caller build a
+  // line in place from several pieces.
+  void AppendToLast(std::string_view bytes);
 
   std::size_t GetCount() const { return lines_.size(); }
   bool IsEmpty() const { return lines_.empty(); }
-  const std::string& operator[](std::size_t i) const { return lines_[i]; }
-  std::vector<std::string>::const_iterator begin() const { return lines_.begin(); }
-  std::vector<std::string>::const_iterator end() const { return lines_.end(); }
+  std::string_view operator[](std::size_t i) const {
+    return std::string_view(lines_[i].start, lines_[i].length);
+  }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, lines_.size()); }
 
   // Raises the cached longest length to the length of any longer line and returns it. The
   // walk starts from the cached value, so after ClearLines it yields the true maximum (-1 for
@@ -31,7 +71,23 @@ class CExStringList {
   int GetLongestLength();
 
  private:
-  std::vector<std::string> lines_;
+  // Bytes of a block that lines are put into; a longer line gets a block of its own size.
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+  // Room for `bytes` more at the end of the last line, which moves to a new block when the
+  // current one is too small.
+  char* Reserve(std::size_t bytes);
+
+  // The lines' bytes, end to end in blocks that never move, so that growing the list copies
+  // no line already stored (a line moves only while it is being built across a block's end).
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t block_size_ = 0;  // of the last block
+  std::size_t block_used_ = 0;  // bytes of the last block in use
+  struct Line {
+    const char* start;
+    std::size_t length;
+  };
+  std::vector<Line> lines_;
   int longest_length_ = -1;
 };
 

@@ -18,10 +18,10 @@ namespace {
 // The longest source text of one result line, as the system's line reading delivers it.
 constexpr std::size_t kMaxLineLength = 7998;
 
-std::string LineNumberTag(std::int32_t line_number) {
-  char tag[32];
-  std::snprintf(tag, sizeof tag, "(%7d)", static_cast<int>(line_number));
-  return tag;
+// "(%7d)" of the line number, written into `tag`.
+std::string_view LineNumberTag(std::int32_t line_number, char (&tag)[32]) {
+  const int length = std::snprintf(tag, sizeof tag, "(%7d)", static_cast<int>(line_number));
+  return std::string_view(tag, static_cast<std::size_t>(length));
 }
 
 }  // namespace
@@ -69,12 +69,17 @@ std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
       break;
     }
     source->SeekTo(static_cast<std::uint64_t>(occurrence.offset));
-    source->ReadLine(buffer.data(), kMaxLineLength + 1);
+    const std::size_t read = source->ReadLine(buffer.data(), kMaxLineLength + 1);
 
-    std::string line;
-    if (tagged) line = source_path + LineNumberTag(occurrence.line_number);
-    line += buffer.data();  // up to a byte 0x00, as the text stops there
-    lines.AddTail(std::move(line));
+    if (tagged) {
+      lines.AddTail(source_path);
+      char tag[32];
+      lines.AppendToLast(LineNumberTag(occurrence.line_number, tag));
+    } else {
+      lines.AddTail({});
+    }
+    // Up to a byte 0x00, as the text stops there.
+    lines.AppendToLast(std::string_view(buffer.data(), ::strnlen(buffer.data(), read)));
     previous_file_id = occurrence.file_id;
   }
   source.reset();

@@ -104,7 +104,7 @@ std::optional<query::UnreadSource> CIndexerDoc::SearchIndexFile(std::string_view
 void CIndexerDoc::SaveText(std::string_view path) const {
   platform::File file = platform::File::CreateReplacing(path);
   platform::ArchiveWriter out(file);
-  for (const std::string& line : m_lines) {
+  for (std::string_view line : m_lines) {
     std::string_view text = line;
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
     out.WriteBytes(text.data(), text.size());
