@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +14,8 @@ namespace query {
 // caches the byte length of its longest line (line feed included) for the view's width: -1
 // while unknown, recomputed on demand.
 //
-// The lines are kept end to end in large blocks, so a search result of a hundred thousand lines
-// costs a few allocations rather than one per line. The view of a line stays valid until the
+// The lines are kept end to end in blocks, so a search result of a hundred thousand lines costs
+// a few allocations rather than one per line. The view of a line stays valid until the
 // list is cleared, except that the last line's view ends at AppendToLast.
 class CExStringList {
  public:
@@ -71,17 +70,32 @@ class CExStringList {
   int GetLongestLength();
 
  private:
-  // Bytes of a block that lines are put into; a longer line gets a block of its own size.
-  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-
   // Room for `bytes` more at the end of the last line, which moves to a new block when the
   // current one is too small.
   char* Reserve(std::size_t bytes);
 
+  // A block of line bytes: small ones from the heap; from the large page size on, memory of
+  // its own advised for large pages, so that a result of many megabytes costs a few page
+  // faults rather than one per 4 KiB.
+  class Block {
+   public:
+    explicit Block(std::size_t size);
+    Block(Block&& other) noexcept;
+    Block& operator=(Block&&) = delete;
+    Block(const Block&) = delete;
+    ~Block();
+    char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+   private:
+    char* data_;
+    std::size_t size_;
+  };
+
   // The lines' bytes, end to end in blocks that never move, so that growing the list copies
   // no line already stored (a line moves only while it is being built across a block's end).
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t block_size_ = 0;  // of the last block
+  // Blocks double from 64 KiB up to the large page size.
+  std::vector<Block> blocks_;
   std::size_t block_used_ = 0;  // bytes of the last block in use
   struct Line {
     const char* start;
