@@ -178,6 +178,14 @@ std::size_t File::ReadSome(void* buffer, std::size_t size) {
   }
 }
 
+std::size_t File::ReadSomeAt(void* buffer, std::size_t size, std::uint64_t offset) {
+  for (;;) {
+    ssize_t got = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throw FileError(path_, "read", errno);
+  }
+}
+
 void File::WriteAll(const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {

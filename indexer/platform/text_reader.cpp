@@ -8,6 +8,8 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
+// The first read after a seek far from the buffered bytes.
+constexpr std::size_t kSeekReadSize = 1 << 12;
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfText = 0x1A;
@@ -20,7 +22,8 @@ std::optional<TextReader> TextReader::TryOpen(std::string_view path) {
   return TextReader(std::move(*file));
 }
 
-TextReader::TextReader(File file) : file_(std::move(file)), buffer_(kBufferSize) {}
+TextReader::TextReader(File file)
+    : file_(std::move(file)), buffer_(kBufferSize), read_size_(kBufferSize) {}
 
 std::size_t TextReader::Buffer(std::size_t count) {
   if (end_ - next_ >= count) return end_ - next_;
@@ -30,9 +33,13 @@ std::size_t TextReader::Buffer(std::size_t count) {
   next_ = 0;
   end_ = unread;
   while (end_ < count) {
-    std::size_t got = file_.ReadSome(buffer_.data() + end_, buffer_.size() - end_);
+    // Reads are positioned (the reader keeps its own place), so a seek costs no call.
+    const std::size_t size = std::min(buffer_.size() - end_, std::max(read_size_, count - end_));
+    std::size_t got = file_.ReadSomeAt(buffer_.data() + end_, size, buffer_offset_ + end_);
     if (got == 0) break;
     end_ += got;
+    // Each further read of a line that goes on, or of text read in order, is larger.
+    read_size_ = std::min(read_size_ * 2, buffer_.size());
   }
   return end_;
 }
@@ -109,7 +116,13 @@ void TextReader::SeekTo(std::uint64_t offset) {
     next_ = static_cast<std::size_t>(offset - buffer_offset_);
     return;
   }
-  file_.SeekTo(offset);
+  // A seek well beyond the buffered bytes (a rare word's lines far apart) reads a little first:
+  // most lines are short, and a full buffer would copy far more than the line. A seek just past
+  // them (a common word's lines close together) reads a full buffer, most of which the next
+  // lines use.
+  const std::uint64_t buffered_end = buffer_offset_ + end_;
+  const bool near_ahead = offset >= buffered_end && offset - buffered_end < buffer_.size();
+  read_size_ = near_ahead ? buffer_.size() : kSeekReadSize;
   buffer_offset_ = offset;
   next_ = end_ = 0;
 }

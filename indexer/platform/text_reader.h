@@ -44,7 +44,8 @@ class TextReader {
   bool AtEnd();
 
   // Positions the reader `offset` bytes from the start of the file and forgets pushed-back
-  // bytes and any end met before. A position within the bytes buffered last costs no read.
+  // bytes and any end met before. A position within the bytes buffered last costs no read;
+  // after a jump far ahead the next read asks for a few KiB rather than a whole buffer.
   void SeekTo(std::uint64_t offset);
 
   void Close() { file_.Close(); }
@@ -58,6 +59,7 @@ class TextReader {
   File file_;
   std::vector<char> buffer_;         // raw bytes of the file; [next_, end_) not yet read
   std::uint64_t buffer_offset_ = 0;  // where in the file buffer_[0] was read from
+  std::size_t read_size_;            // bytes the next read asks for (it doubles up to a buffer)
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   std::vector<char> pushed_back_;    // a stack: the last byte pushed is delivered first
