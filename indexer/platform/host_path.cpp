@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -48,10 +51,32 @@ std::optional<std::string> FindMatchingEntry(const std::string& host_directory,
   return exact ? exact : folded;
 }
 
+// How components resolved, while a ScopedHostPathMemory lives on this thread: the host
+// directory and the program name, to the host name and whether it exists.
+using ResolvedComponents =
+    std::map<std::pair<std::string, std::string>, std::pair<std::string, bool>, std::less<>>;
+thread_local std::unique_ptr<ResolvedComponents> resolved_components;
+
+std::string ResolveComponentNow(const std::string& host_directory, std::string_view name,
+                                bool& exists);
+
 // Resolves one component inside `host_directory`; sets `exists` to whether the result names
 // an existing entry, so that nothing is searched below a missing directory.
 std::string ResolveComponent(const std::string& host_directory, std::string_view name,
                              bool& exists) {
+  if (!exists || !resolved_components) return ResolveComponentNow(host_directory, name, exists);
+  auto key = std::make_pair(host_directory, std::string(name));
+  if (auto found = resolved_components->find(key); found != resolved_components->end()) {
+    exists = found->second.second;
+    return found->second.first;
+  }
+  std::string host_name = ResolveComponentNow(host_directory, name, exists);
+  resolved_components->emplace(std::move(key), std::make_pair(host_name, exists));
+  return host_name;
+}
+
+std::string ResolveComponentNow(const std::string& host_directory, std::string_view name,
+                                bool& exists) {
   std::string host_name = Cp932ToUtf8KeepingInvalidBytes(name);
   if (!exists) return host_name;
   if (name == "." || name == "..") return host_name;
@@ -80,6 +105,14 @@ std::string Resolve(std::string_view program_path) {
 }
 
 }  // namespace
+
+ScopedHostPathMemory::ScopedHostPathMemory() : outermost_(!resolved_components) {
+  if (outermost_) resolved_components = std::make_unique<ResolvedComponents>();
+}
+
+ScopedHostPathMemory::~ScopedHostPathMemory() {
+  if (outermost_) resolved_components.reset();
+}
 
 std::string ResolveHostPath(std::string_view program_path) { return Resolve(program_path); }
 

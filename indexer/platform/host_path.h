@@ -34,6 +34,22 @@ namespace platform {
 // upper-cased path open a file whose name on disk is in lower case, and a name listed with '?'
 // (a host name that is not valid UTF-8) open the file it was listed for.
 
+// While an object of this class lives, the thread that made it remembers how each component
+// resolved in each directory, so that opening many files under the same directories looks at
+// each directory once. For a short stretch of work that reads files (a search listing lines of
+// its source files): an entry added, removed or renamed meanwhile may not be seen. Objects
+// nest; the outermost one's memory is used.
+class ScopedHostPathMemory {
+ public:
+  ScopedHostPathMemory();
+  ~ScopedHostPathMemory();
+  ScopedHostPathMemory(const ScopedHostPathMemory&) = delete;
+  ScopedHostPathMemory& operator=(const ScopedHostPathMemory&) = delete;
+
+ private:
+  bool outermost_;
+};
+
 // The host path of an existing file or directory. When some component does not exist the result
 // is the best mapping (unresolved components kept as given), so that opening it fails with the
 // system's own error.

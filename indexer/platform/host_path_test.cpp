@@ -50,6 +50,32 @@ TEST(HostPathTest, WindowsPathsInEveryFormOpenLowerCaseNames) {
     SCOPED_TRACE(path);
     EXPECT_EQ(ReadWhole(path), "contents");
   }
+  // The same with the resolutions remembered, each form twice so that the second is answered
+  // from memory.
+  ScopedHostPathMemory memory;
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& path : forms) {
+      SCOPED_TRACE(path);
+      EXPECT_EQ(ReadWhole(path), "contents");
+    }
+  }
+}
+
+TEST(HostPathTest, RememberedResolutionsLastAsLongAsTheOutermostScope) {
+  TempDirectory dir;
+  WriteBytes(dir / "first.txt", "first");
+  const std::string windows = ProgramPathOfHost(dir.path().string()) + "\\";
+  {
+    ScopedHostPathMemory outer;
+    EXPECT_EQ(ReadWhole(windows + "FIRST.TXT"), "first");
+    {
+      ScopedHostPathMemory inner;  // nested: ending it forgets nothing
+    }
+    // A file that appears under the remembered name's upper-case form is not looked for again.
+    WriteBytes(dir / "FIRST.TXT", "upper");
+    EXPECT_EQ(ReadWhole(windows + "FIRST.TXT"), "first");
+  }
+  EXPECT_EQ(ReadWhole(windows + "FIRST.TXT"), "upper");
 }
 
 TEST(HostPathTest, ExactNameFirstThenFirstCaseInsensitiveMatch) {

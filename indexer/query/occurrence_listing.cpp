@@ -8,6 +8,7 @@
 
 #include "building/profile_keys.h"
 #include "building/source_file_registry.h"
+#include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "platform/text_reader.h"
 #include "store/index_lookup.h"
@@ -42,6 +43,8 @@ std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
     return std::nullopt;
   }
 
+  // The source files are opened one after another under the same few directories.
+  platform::ScopedHostPathMemory host_path_memory;
   std::vector<char> buffer(kMaxLineLength + 2);
   std::optional<platform::TextReader> source;
   std::string source_path;
