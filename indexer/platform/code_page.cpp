@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -189,38 +190,56 @@ class Cp932Decoder {
   std::array<std::unique_ptr<Row>, 256> rows_{};
 };
 
+// The length of the run of ASCII bytes at the start of `text`, looked at eight bytes at a time.
+std::size_t AsciiRun(const char* text, std::size_t size) {
+  std::size_t run = 0;
+  while (size - run >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + run, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+    run += 8;
+  }
+  while (run < size && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+  return run;
+}
+
 // Converts `input` from CP932 to UTF-8 onto the end of `output`; a byte that begins no
 // character is handled as `policy` says (false for kFail).
 bool DecodeCp932(std::string_view input, Unconvertible policy, std::string& output) {
+  // A byte becomes at most three: a half-width katakana (one byte) is three in UTF-8; and a
+  // character's four bytes are copied at once.
+  const std::size_t start = output.size();
+  output.resize(start + input.size() * 3 + 4);
+  char* out = output.data() + start;
   Cp932Decoder* decoder = nullptr;
-  std::size_t i = 0;
-  while (i < input.size()) {
+  bool converted = true;
+  const char* in = input.data();
+  const char* const end = in + input.size();
+  while (in < end) {
     // Runs of ASCII, which is most of a dictionary's bytes, are copied as they are.
-    std::size_t run = i;
-    while (run < input.size() && static_cast<unsigned char>(input[run]) < 0x80) ++run;
-    output.append(input.data() + i, run - i);
-    i = run;
-    if (i == input.size()) break;
+    const std::size_t run = AsciiRun(in, static_cast<std::size_t>(end - in));
+    std::memcpy(out, in, run);
+    out += run;
+    in += run;
+    if (in == end) break;
     if (!decoder) decoder = &Cp932Decoder::ForThisThread();
-    const Cp932Decoder::Character& character = decoder->At(input.substr(i));
+    const Cp932Decoder::Character& character =
+        decoder->At(std::string_view(in, static_cast<std::size_t>(end - in)));
     if (character.length != 0) {
-      output.append(character.utf8, character.utf8_length);
-      i += character.length;
+      std::memcpy(out, character.utf8, 4);  // the bytes after utf8_length are overwritten later
+      out += character.utf8_length;
+      in += character.length;
       continue;
     }
-    switch (policy) {
-      case Unconvertible::kFail:
-        return false;
-      case Unconvertible::kQuestionMark:
-        output.push_back('?');
-        break;
-      case Unconvertible::kKeepBytes:
-        output.push_back(input[i]);
-        break;
+    if (policy == Unconvertible::kFail) {
+      converted = false;
+      break;
     }
-    ++i;
+    *out++ = policy == Unconvertible::kQuestionMark ? '?' : *in;
+    ++in;
   }
-  return true;
+  output.resize(static_cast<std::size_t>(out - output.data()));
+  return converted;
 }
 
 }  // namespace

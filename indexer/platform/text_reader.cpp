@@ -1,6 +1,8 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -13,6 +15,35 @@ constexpr std::size_t kSeekReadSize = 1 << 12;
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfText = 0x1A;
+
+// The length of the run at the start of `text` that holds no line feed, carriage return or
+// 0x1A, looked at eight bytes at a time.
+std::size_t OrdinaryRun(const char* text, std::size_t size) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  // A byte of `word` equal to the byte in every lane of `pattern` makes its lane's high bit set
+  // in the result (the classic test for a zero byte, of word ^ pattern); other lanes may be
+  // marked only above a marked one, so the lowest mark is exact.
+  auto marks = [](std::uint64_t word, std::uint64_t pattern) {
+    const std::uint64_t x = word ^ pattern;
+    return (x - kOnes) & ~x & kHighs;
+  };
+  std::size_t run = 0;
+  while (size - run >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + run, 8);
+    const std::uint64_t found = marks(word, kOnes * kLineFeed) |
+                                marks(word, kOnes * kCarriageReturn) |
+                                marks(word, kOnes * kEndOfText);
+    if (found != 0) return run + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    run += 8;
+  }
+  while (run < size && text[run] != kLineFeed && text[run] != kCarriageReturn &&
+         text[run] != kEndOfText) {
+    ++run;
+  }
+  return run;
+}
 
 }  // namespace
 
@@ -61,11 +92,7 @@ std::size_t TextReader::ReadLine(char* buffer, std::size_t size) {
     // Copy the run of ordinary bytes in one go.
     const char* from = buffer_.data() + next_;
     std::size_t available = std::min(end_ - next_, limit - count);
-    std::size_t run = 0;
-    while (run < available && from[run] != kLineFeed && from[run] != kCarriageReturn &&
-           from[run] != kEndOfText) {
-      ++run;
-    }
+    const std::size_t run = OrdinaryRun(from, available);
     std::memcpy(buffer + count, from, run);
     count += run;
     next_ += run;

@@ -174,6 +174,67 @@ TEST(TextReaderTest, SeekingWithinAndBeyondTheBufferReadsTheLineAtTheOffset) {
   }
 }
 
+// A plain reading of the rules, one byte at a time, from `position` in `text`: what ReadLine
+// with room for `limit` bytes delivers, and where it leaves the position and the end.
+std::string ModelReadLine(const std::string& text, std::size_t& position, std::size_t limit,
+                          bool& ended) {
+  std::string line;
+  while (!ended && line.size() < limit && position < text.size()) {
+    char byte = text[position++];
+    if (byte == '\r') {
+      if (position == text.size()) break;
+      byte = text[position++];
+      if (byte != 0x1A) {
+        line += byte;
+        if (byte == '\n') break;
+        continue;
+      }
+    }
+    if (byte == 0x1A) {
+      if (line.empty()) ended = true;
+      break;
+    }
+    line += byte;
+    if (byte == '\n') break;
+  }
+  return line;
+}
+
+TEST(TextReaderTest, SeeksAndLinesOfEveryLengthReadAsTheRulesSay) {
+  // Long stretches of ordinary bytes (lines longer than a first read after a seek), and line
+  // feeds, carriage returns and 0x1A at every place within the eight-byte words looked at.
+  std::mt19937 random(1932);
+  std::string text;
+  while (text.size() < 300000) {
+    const int kind = static_cast<int>(random() % 10);
+    if (kind < 6) {
+      text += std::string(random() % (random() % 8 == 0 ? 9000 : 40), 'a' + random() % 26);
+    } else {
+      text += "\n\r\x1a\x82"[kind - 6];
+    }
+  }
+  TempDirectory dir;
+  TextReader reader = OpenWith(dir, text);
+  std::vector<char> buffer(10000);
+  std::uint64_t offset = 0;
+  for (int round = 0; round < 3000; ++round) {
+    // Mostly forwards, near and far, as a listing seeks; sometimes backwards.
+    const int jump = static_cast<int>(random() % 4);
+    offset = jump == 0 ? random() % text.size()
+                       : std::min<std::uint64_t>(text.size(), offset + random() % (jump * 30000));
+    reader.SeekTo(offset);
+    std::size_t position = offset;
+    bool ended = false;
+    for (int read = 0; read < 3; ++read) {
+      const std::size_t size = random() % 2 == 0 ? 10000 : 1 + random() % 64;
+      const std::string expected = ModelReadLine(text, position, size - 1, ended);
+      const std::size_t got = reader.ReadLine(buffer.data(), size);
+      ASSERT_EQ(std::string(buffer.data(), got), expected)
+          << "round " << round << " offset " << offset << " read " << read;
+    }
+  }
+}
+
 TEST(TextReaderTest, TinyBuffers) {
   TempDirectory dir;
   TextReader reader = OpenWith(dir, "ab");
