@@ -1,7 +1,9 @@
 #include "cli/search_command.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "building/profile_keys.h"
 #include "cli/argument_text.h"
@@ -55,22 +57,34 @@ ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE
 }
 
 bool WriteResultLines(const query::CExStringList& lines, bool raw, std::FILE* out) {
-  std::string text;
+  // Lines are converted into one buffer, written whenever the next line might not fit.
+  constexpr std::size_t kChunk = std::size_t{256} << 10;
+  std::vector<char> chunk;
+  std::size_t used = 0;
+  auto write = [&] {
+    const bool written = std::fwrite(chunk.data(), 1, used, out) == used;
+    used = 0;
+    return written;
+  };
   for (std::string_view bytes : lines) {
     if (!bytes.empty() && bytes.back() == '\n') bytes.remove_suffix(1);
+    const std::size_t room = (raw ? bytes.size() : platform::Utf8RoomForCp932(bytes.size())) + 2;
+    if (chunk.size() - used < room) {
+      if (used != 0 && !write()) return false;
+      if (chunk.size() < room) chunk.resize(std::max(room, kChunk));
+    }
+    char* at = chunk.data() + used;
     if (raw) {
-      text.append(bytes);
-      text += "\r\n";
+      at = std::copy(bytes.begin(), bytes.end(), at);
+      *at++ = '\r';
+      *at++ = '\n';
     } else {
-      platform::AppendCp932AsUtf8(bytes, text);
-      text += '\n';
+      at = platform::Cp932ToUtf8Into(bytes, at);
+      *at++ = '\n';
     }
-    if (text.size() >= (1 << 16)) {
-      if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return false;
-      text.clear();
-    }
+    used = static_cast<std::size_t>(at - chunk.data());
   }
-  if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return false;
+  if (used != 0 && !write()) return false;
   return std::fflush(out) == 0;
 }
 

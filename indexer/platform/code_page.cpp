@@ -203,16 +203,11 @@ std::size_t AsciiRun(const char* text, std::size_t size) {
   return run;
 }
 
-// Converts `input` from CP932 to UTF-8 onto the end of `output`; a byte that begins no
-// character is handled as `policy` says (false for kFail).
-bool DecodeCp932(std::string_view input, Unconvertible policy, std::string& output) {
-  // A byte becomes at most three: a half-width katakana (one byte) is three in UTF-8; and a
-  // character's four bytes are copied at once.
-  const std::size_t start = output.size();
-  output.resize(start + input.size() * 3 + 4);
-  char* out = output.data() + start;
+// Converts `input` from CP932 to UTF-8 into `out`, which has room for
+// kUtf8BytesPerCp932Byte * input.size() + kUtf8Slack bytes; a byte that begins no character
+// is handled as `policy` says. Returns the end of the output, or nullptr for kFail.
+char* DecodeCp932(std::string_view input, Unconvertible policy, char* out) {
   Cp932Decoder* decoder = nullptr;
-  bool converted = true;
   const char* in = input.data();
   const char* const end = in + input.size();
   while (in < end) {
@@ -231,21 +226,30 @@ bool DecodeCp932(std::string_view input, Unconvertible policy, std::string& outp
       in += character.length;
       continue;
     }
-    if (policy == Unconvertible::kFail) {
-      converted = false;
-      break;
-    }
+    if (policy == Unconvertible::kFail) return nullptr;
     *out++ = policy == Unconvertible::kQuestionMark ? '?' : *in;
     ++in;
   }
-  output.resize(static_cast<std::size_t>(out - output.data()));
-  return converted;
+  return out;
+}
+
+// DecodeCp932 onto the end of `output`; false for kFail.
+bool DecodeCp932(std::string_view input, Unconvertible policy, std::string& output) {
+  const std::size_t start = output.size();
+  output.resize(start + Utf8RoomForCp932(input.size()));
+  char* end = DecodeCp932(input, policy, output.data() + start);
+  output.resize(end ? static_cast<std::size_t>(end - output.data()) : start);
+  return end != nullptr;
 }
 
 }  // namespace
 
 void AppendCp932AsUtf8(std::string_view cp932, std::string& utf8) {
   DecodeCp932(cp932, Unconvertible::kQuestionMark, utf8);
+}
+
+char* Cp932ToUtf8Into(std::string_view cp932, char* utf8) {
+  return DecodeCp932(cp932, Unconvertible::kQuestionMark, utf8);
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {

@@ -1,6 +1,7 @@
 #ifndef INDEXER_PLATFORM_CODE_PAGE_H_
 #define INDEXER_PLATFORM_CODE_PAGE_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ namespace platform {
 std::string Cp932ToUtf8(std::string_view cp932);
 // Cp932ToUtf8 onto the end of `utf8`, for a caller converting many pieces into one text.
 void AppendCp932AsUtf8(std::string_view cp932, std::string& utf8);
+// The UTF-8 bytes that Cp932ToUtf8Into may write for `cp932_bytes` bytes: three per byte (a
+// half-width katakana is three bytes in UTF-8) and a few for whole-character copies.
+constexpr std::size_t Utf8RoomForCp932(std::size_t cp932_bytes) { return cp932_bytes * 3 + 4; }
+// Cp932ToUtf8 into `utf8`, which has room for Utf8RoomForCp932(cp932.size()) bytes; returns
+// the end of what it wrote.
+char* Cp932ToUtf8Into(std::string_view cp932, char* utf8);
 std::string Utf8ToCp932(std::string_view utf8);
 
 // Exact conversions: empty when some character has no counterpart.

@@ -121,7 +121,9 @@ TEST(CodePageTest, DecodesEveryPairAndRandomTextsAsIconvDoes) {
     // the exact conversion succeeds exactly when there is none.
     const std::optional<std::string> exact = Cp932ToUtf8Exactly(text);
     ASSERT_EQ(exact.has_value(), expected.find('?') == std::string::npos) << "round " << round;
-    if (exact) ASSERT_EQ(*exact, expected);
+    if (exact) {
+      ASSERT_EQ(*exact, expected);
+    }
   }
 }
 

@@ -53,6 +53,13 @@ class CExStringList {
   // Appends `bytes` to the last line (which AddTail must have begun): lets a caller build a
   // line in place from several pieces.
   void AppendToLast(std::string_view bytes);
+  // Room for `bytes` more at the end of the last line, for the caller to write into before it
+  // takes them into the line with GrowLast (a reader can fill the line in place).
+  char* RoomAtEndOfLast(std::size_t bytes) { return Reserve(bytes); }
+  void GrowLast(std::size_t bytes) {
+    lines_.back().length += bytes;
+    block_used_ += bytes;
+  }
 
   std::size_t GetCount() const { return lines_.size(); }
   bool IsEmpty() const { return lines_.empty(); }

@@ -45,7 +45,6 @@ std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
 
   // The source files are opened one after another under the same few directories.
   platform::ScopedHostPathMemory host_path_memory;
-  std::vector<char> buffer(kMaxLineLength + 2);
   std::optional<platform::TextReader> source;
   std::string source_path;
   std::int16_t previous_file_id = -1;
@@ -71,9 +70,6 @@ std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
       unread = UnreadSource{occurrence.file_id, source_path};
       break;
     }
-    source->SeekTo(static_cast<std::uint64_t>(occurrence.offset));
-    const std::size_t read = source->ReadLine(buffer.data(), kMaxLineLength + 1);
-
     if (tagged) {
       lines.AddTail(source_path);
       char tag[32];
@@ -81,8 +77,12 @@ std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
     } else {
       lines.AddTail({});
     }
-    // Up to a byte 0x00, as the text stops there.
-    lines.AppendToLast(std::string_view(buffer.data(), ::strnlen(buffer.data(), read)));
+    // The source line is read straight into the list, and kept up to a byte 0x00, as the text
+    // stops there.
+    source->SeekTo(static_cast<std::uint64_t>(occurrence.offset));
+    char* text = lines.RoomAtEndOfLast(kMaxLineLength + 1);
+    const std::size_t read = source->ReadLine(text, kMaxLineLength + 1);
+    lines.GrowLast(::strnlen(text, read));
     previous_file_id = occurrence.file_id;
   }
   source.reset();
