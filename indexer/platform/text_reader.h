@@ -26,6 +26,8 @@ class TextReader {
   // permission).
   static std::optional<TextReader> TryOpen(std::string_view path);
 
+  // Reads `file` from its start, whatever its position; the reader keeps its own place and
+  // never moves the file's.
   explicit TextReader(File file);
   TextReader(TextReader&&) noexcept = default;
   TextReader& operator=(TextReader&&) noexcept = default;
