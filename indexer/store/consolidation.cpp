@@ -30,18 +30,22 @@ std::string SpillFilePath(std::string_view directory, int bucket) {
   return std::string(directory) + "$$SPILL$$." + LetterBucketCharacter(bucket);
 }
 
+std::string MergeFilePath(std::string_view directory) {
+  return std::string(directory) + "$$MERGE$$";
+}
+
 // The records of every partial file sorted by letter bucket: per bucket, one run per partial
-// file that has words of it, in list order (spill_format.h). A partial file whose words are
-// strictly increasing in its tree's order, as every file written from an index tree is, gives
-// its runs in word order, which the in-order walk of the tree gives without sorting; another
-// gives them in file order. Only records with at least one occurrence are kept: the others
-// insert nothing.
+// file that has words of it, in list order (spill_format.h), each in the order of the in-order
+// walk of the file's tree. For a partial file whose words are strictly increasing in its tree's
+// order, as every file written from an index tree is, that is word order; for another, the
+// records are put back in file order by their pre-order numbers when the bucket is built. Only
+// records with at least one occurrence are kept: the others insert nothing.
 //
-// The records are kept in memory, up to a limit for all buckets together (kConsolidationMemory:
-// a small dictionary's worth), checked after each partial file; beyond that, what memory holds
-// goes to one spill file per bucket ("$$SPILL$$." + bucket character in the index directory,
-// removed on every way out). When a bucket is built, its runs are read from its spill file one
-// record after another, each run through a small buffer of its own.
+// The records go, as the walk meets them, to one spill file per bucket ("$$SPILL$$." + bucket
+// character in the index directory, removed on every way out) through a buffer per bucket; the
+// walk keeps in memory only the records whose lesser subtree is being read. When a bucket is
+// built, its runs are read from its spill file one record after another, each run through a
+// small buffer of its own.
 class BucketSpill {
  public:
   // The runs of one bucket, ready to be built: every run in list order, with the bucket's spill
@@ -52,95 +56,58 @@ class BucketSpill {
     std::unique_ptr<platform::File> spill_file;
   };
 
-  BucketSpill(std::string_view directory, std::size_t memory_limit)
-      : directory_(directory), memory_limit_(memory_limit) {}
+  explicit BucketSpill(std::string_view directory) : directory_(directory) {}
   BucketSpill(const BucketSpill&) = delete;
   BucketSpill& operator=(const BucketSpill&) = delete;
   ~BucketSpill() {
     for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) Remove(bucket);
   }
 
-  // Adds the records of the partial index file `partial_path`, the `file_index`-th of the list.
-  void Distribute(const std::string& partial_path, std::uint32_t file_index) {
+  // Adds the records of the partial index file `partial_path`.
+  void Distribute(const std::string& partial_path) {
     platform::File file = platform::File::OpenForReading(partial_path);
     IndexFileReader reader(file);
     if (!reader.ReadVersion()) return;
-    by_preorder_.clear();
-    in_order_.clear();
     open_.clear();
-    bool in_word_order = true;
-    const char* last = nullptr;
-    // The in-order walk: a record comes after its lesser subtree.
-    const auto visit = [&](std::uint32_t preorder) {
-      const char* record = by_preorder_[preorder];
-      if (record == nullptr) return;
-      if (in_word_order && last != nullptr &&
-          CompareWords(SpillRecordWord(last), SpillRecordWord(record)) >= 0) {
-        in_word_order = false;
-      }
-      last = record;
-      in_order_.push_back(record);
-    };
+    open_bytes_.clear();
+    in_word_order_ = true;
+    last_length_ = kNoWord;
+    std::uint32_t preorder = 0;
+    // The in-order walk: a record comes after its lesser subtree. A record without a lesser
+    // child goes out at once; one with a lesser child waits in open_ until that subtree ends.
     while (reader.NextRecord()) {
-      const auto preorder = static_cast<std::uint32_t>(by_preorder_.size());
-      if (preorder != 0) {
-        if (reader.is_lesser_child()) {
-          open_.push_back(preorder - 1);
-        } else {
-          visit(preorder - 1);
-          for (std::uint64_t n = reader.subtrees_ended(); n > 0; --n) {
-            visit(open_.back());
-            open_.pop_back();
-          }
-        }
+      if (preorder != 0 && !reader.is_lesser_child()) {
+        for (std::uint64_t n = reader.subtrees_ended(); n > 0; --n) EmitOpen();
       }
       const std::string_view word = reader.word();
       const std::string_view occurrences = reader.OccurrenceRecords();
-      if (occurrences.empty()) {
-        by_preorder_.push_back(nullptr);
-        continue;
+      if (reader.lesser_child_follows()) {
+        const std::size_t at = open_bytes_.size();
+        open_.push_back(at);
+        open_bytes_.resize(at + SpillRecordSize(word.size(), occurrences.size()));
+        EncodeSpillRecord(preorder, word, occurrences, open_bytes_.data() + at);
+      } else if (!occurrences.empty()) {
+        Emit(preorder, word, occurrences, nullptr);
       }
-      const std::size_t size = SpillRecordSize(word.size(), occurrences.size());
-      char* record = static_cast<char*>(memory_.Allocate(size));
-      EncodeSpillRecord(preorder, word, occurrences, record);
-      by_preorder_.push_back(record);
-      memory_bytes_ += size;
-      total_bytes_ += size;
-      buckets_[LetterBucketOfWord(word)].bytes += size;
+      ++preorder;
     }
-    if (!by_preorder_.empty()) {
-      visit(static_cast<std::uint32_t>(by_preorder_.size() - 1));
-      while (!open_.empty()) {
-        visit(open_.back());
-        open_.pop_back();
-      }
-    }
+    while (!open_.empty()) EmitOpen();
 
-    std::array<std::vector<const char*>, kLetterBucketCount> runs;
-    const auto add = [&runs](const char* record) {
-      if (record != nullptr) runs[LetterBucketOfWord(SpillRecordWord(record))].push_back(record);
-    };
-    if (in_word_order) {
-      for (const char* record : in_order_) add(record);
-    } else {
-      for (const char* record : by_preorder_) add(record);
+    for (Bucket& bucket : buckets_) {
+      if (bucket.run_count == 0) continue;
+      bucket.runs.push_back(SpilledRun{in_word_order_, bucket.run_offset, bucket.run_count});
+      if (!in_word_order_) bucket.all_in_word_order = false;
+      bucket.run_count = 0;
     }
-    for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
-      if (runs[bucket].empty()) continue;
-      buckets_[bucket].in_memory.push_back(Run{file_index, in_word_order, std::move(runs[bucket])});
-      if (!in_word_order) buckets_[bucket].all_in_word_order = false;
-    }
-    if (memory_bytes_ > memory_limit_) SpillToFiles();
   }
 
-  // Gives back the scratch memory of Distribute, sized by the largest partial file.
+  // Gives back the scratch memory of Distribute, sized by the deepest lesser subtrees.
   void EndDistribution() {
-    std::vector<const char*>().swap(by_preorder_);
-    std::vector<const char*>().swap(in_order_);
-    std::vector<std::uint32_t>().swap(open_);
+    std::vector<std::size_t>().swap(open_);
+    std::vector<char>().swap(open_bytes_);
   }
 
-  // The runs of `bucket`, those of its spill file first, then those in memory.
+  // The runs of `bucket`.
   Runs TakeRuns(int bucket) {
     Bucket& spilled = buckets_[bucket];
     Runs runs;
@@ -150,16 +117,10 @@ class BucketSpill {
       spilled.file->file.Close();
       runs.spill_file = std::make_unique<platform::File>(
           platform::File::OpenForReading(spilled.file->path));
-      for (const SpilledRun& run : spilled.file->runs) {
-        if (!run.in_word_order) runs.all_in_word_order = false;
-        runs.records.push_back(SpillRun{{}, runs.spill_file.get(), run.offset, run.count});
+      for (const SpilledRun& run : spilled.runs) {
+        runs.records.push_back(SpillRun{runs.spill_file.get(), run.offset, run.count});
       }
     }
-    for (Run& run : spilled.in_memory) {
-      if (!run.in_word_order) runs.all_in_word_order = false;
-      runs.records.push_back(SpillRun{std::move(run.records), nullptr, 0, 0});
-    }
-    spilled.in_memory.clear();
     return runs;
   }
 
@@ -169,7 +130,7 @@ class BucketSpill {
 
   void Remove(int bucket) noexcept {
     Bucket& spilled = buckets_[bucket];
-    std::vector<Run>().swap(spilled.in_memory);
+    std::vector<SpilledRun>().swap(spilled.runs);
     if (!spilled.file) return;
     const std::string path = spilled.file->path;
     spilled.file.reset();  // closes the file
@@ -181,12 +142,10 @@ class BucketSpill {
   }
 
  private:
-  struct Run {
-    std::uint32_t file_index;
-    bool in_word_order;
-    std::vector<const char*> records;
-  };
-  // Where a run's records lie in its spill file (after the run's header).
+  static constexpr std::size_t kNoWord = 0xFFFF;
+  static constexpr std::size_t kSpillBufferSize = std::size_t{64} << 10;
+
+  // Where a run's records lie in its spill file.
   struct SpilledRun {
     bool in_word_order;
     std::uint64_t offset;
@@ -194,76 +153,98 @@ class BucketSpill {
   };
   struct SpillFile {
     explicit SpillFile(std::string spill_path)
-        : path(std::move(spill_path)), file(platform::File::Create(path)), writer(file) {}
+        : path(std::move(spill_path)),
+          file(platform::File::Create(path)),
+          writer(file, kSpillBufferSize) {}
     std::string path;
     platform::File file;
     platform::ArchiveWriter writer;
-    std::uint64_t size = 0;
-    std::vector<SpilledRun> runs;
   };
   struct Bucket {
-    std::vector<Run> in_memory;  // runs not yet in the spill file
     std::unique_ptr<SpillFile> file;
+    std::vector<SpilledRun> runs;
     bool all_in_word_order = true;
     std::uint64_t bytes = 0;  // of every record distributed
+    // The run of the partial file being distributed.
+    std::uint64_t run_offset = 0;
+    std::size_t run_count = 0;
   };
 
-  void SpillToFiles() {
-    for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
-      Bucket& spilled = buckets_[bucket];
-      if (spilled.in_memory.empty()) continue;
-      if (!spilled.file) {
-        spilled.file = std::make_unique<SpillFile>(SpillFilePath(directory_, bucket));
-      }
-      for (const Run& run : spilled.in_memory) {
-        char header[kSpillRunHeaderSize];
-        EncodeInt32(static_cast<std::int32_t>(run.file_index), header);
-        header[4] = run.in_word_order ? 1 : 0;
-        EncodeInt32(static_cast<std::int32_t>(run.records.size()), header + 5);
-        spilled.file->writer.WriteBytes(header, sizeof header);
-        spilled.file->size += sizeof header;
-        spilled.file->runs.push_back(
-            SpilledRun{run.in_word_order, spilled.file->size, run.records.size()});
-        for (const char* record : run.records) {
-          const std::size_t size = SpillRecordSizeAt(record);
-          spilled.file->writer.WriteBytes(record, size);
-          spilled.file->size += size;
-        }
-      }
-      spilled.in_memory.clear();
+  // Sends the innermost record waiting in open_ to its bucket.
+  void EmitOpen() {
+    const std::size_t at = open_.back();
+    open_.pop_back();
+    const char* record = open_bytes_.data() + at;
+    const SpillRecord spilled = DecodeSpillRecord(record);
+    if (!spilled.occurrences.empty()) {
+      Emit(spilled.preorder, spilled.word, spilled.occurrences, record);
     }
-    memory_.Clear();
-    memory_bytes_ = 0;
+    open_bytes_.resize(at);
+  }
+
+  // Appends a record to the run of its bucket; `encoded` is the record in spill form when it
+  // is at hand.
+  void Emit(std::uint32_t preorder, std::string_view word, std::string_view occurrences,
+            const char* encoded) {
+    if (in_word_order_ && last_length_ != kNoWord &&
+        CompareWords(std::string_view(last_word_, last_length_), word) >= 0) {
+      in_word_order_ = false;
+    }
+    std::memcpy(last_word_, word.data(), word.size());
+    last_length_ = word.size();
+
+    Bucket& bucket = buckets_[LetterBucketOfWord(word)];
+    if (!bucket.file) {
+      bucket.file = std::make_unique<SpillFile>(
+          SpillFilePath(directory_, static_cast<int>(&bucket - buckets_.data())));
+    }
+    platform::ArchiveWriter& writer = bucket.file->writer;
+    if (bucket.run_count == 0) bucket.run_offset = writer.position();
+    ++bucket.run_count;
+    const std::size_t size = SpillRecordSize(word.size(), occurrences.size());
+    if (encoded != nullptr) {
+      writer.WriteBytes(encoded, size);
+    } else {
+      char head[4 + 1 + 255 + 4];
+      char* at = EncodeInt32(static_cast<std::int32_t>(preorder), head);
+      *at++ = static_cast<char>(word.size());
+      std::memcpy(at, word.data(), word.size());
+      at = EncodeInt32(static_cast<std::int32_t>(occurrences.size() / kOccurrenceRecordSize),
+                       at + word.size());
+      writer.WriteBytes(head, static_cast<std::size_t>(at - head));
+      writer.WriteBytes(occurrences.data(), occurrences.size());
+    }
+    bucket.bytes += size;
+    total_bytes_ += size;
   }
 
   std::string directory_;
-  std::size_t memory_limit_;
   std::array<Bucket, kLetterBucketCount> buckets_;
-  BlockArena memory_;             // the records in memory
-  std::size_t memory_bytes_ = 0;  // their size, all buckets together
   std::uint64_t total_bytes_ = 0;  // of every record distributed
-  // Scratch of Distribute: the file's records by pre-order number (nullptr: no occurrences),
-  // in word order, and the records whose lesser subtree is being read.
-  std::vector<const char*> by_preorder_;
-  std::vector<const char*> in_order_;
-  std::vector<std::uint32_t> open_;
+  // The walk of the partial file being distributed: the records whose lesser subtree is being
+  // read (in spill form, one after another in open_bytes_, beginning where open_ says), whether
+  // the records so far are in word order, and the word of the last one.
+  std::vector<std::size_t> open_;
+  std::vector<char> open_bytes_;
+  bool in_word_order_ = true;
+  char last_word_[256];
+  std::size_t last_length_ = kNoWord;
 };
 
 // Builds a bucket whose runs are not all in word order in the index tree: each file's records
 // in file order, one after another, as the records' pre-order numbers give it.
 void InsertRuns(const BucketSpill::Runs& runs, CStringTreeIndex& index) {
-  BlockArena copies;  // of the records of a run read from a spill file
+  BlockArena copies;  // of the records of a run
   std::vector<std::pair<std::uint32_t, const char*>> in_file_order;
   for (const SpillRun& run : runs.records) {
-    // A run in word order is put back into file order by its records' pre-order numbers.
+    // A run in the order of its tree is put back into file order by its records' pre-order
+    // numbers.
     in_file_order.clear();
     copies.Clear();
     SpillRunReader reader(run);
     while (const char* record = reader.Next()) {
-      if (run.file != nullptr) {
-        const std::size_t size = SpillRecordSizeAt(record);
-        record = static_cast<const char*>(std::memcpy(copies.Allocate(size), record, size));
-      }
+      const std::size_t size = SpillRecordSizeAt(record);
+      record = static_cast<const char*>(std::memcpy(copies.Allocate(size), record, size));
       in_file_order.emplace_back(DecodeSpillRecord(record).preorder, record);
     }
     if (!std::is_sorted(in_file_order.begin(), in_file_order.end())) {
@@ -318,6 +299,12 @@ void RemoveSpillFiles(std::string_view index_directory) {
       // Left for the next operation.
     }
   }
+  try {
+    const std::string path = MergeFilePath(index_directory);
+    if (platform::FileExists(path)) platform::DeleteFile(path);
+  } catch (const platform::FileError&) {
+    // Left for the next operation.
+  }
 }
 
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
@@ -345,7 +332,7 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
     // The index serves only buckets whose partial files are not in word order; what it kept
     // from the build's largest source file would only add to the peak of the largest bucket.
     index.ResetAndReleaseMemory();
-    BucketSpill spill(index_directory, memory_limit);
+    BucketSpill spill(index_directory);
     // The amount: each partial file's bytes once read, then each bucket's share of them (its
     // records' bytes in proportion) once built into its letter file.
     std::uint64_t partial_bytes = 0;
@@ -359,7 +346,7 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
     tell();
     for (std::size_t i = 0; i < partial_paths.size(); ++i) {
       platform::CheckInterruption();
-      spill.Distribute(partial_paths[i], static_cast<std::uint32_t>(i));
+      spill.Distribute(partial_paths[i]);
       done += platform::FileSize(partial_paths[i]).value_or(0);
       tell();
     }
@@ -377,7 +364,7 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
       BucketSpill::Runs runs = spill.TakeRuns(bucket);
       const bool by_merge = runs.all_in_word_order;
       if (by_merge) {
-        merged.Merge(runs.records);
+        merged.Merge(runs.records, memory_limit, MergeFilePath(index_directory));
       } else {
         InsertRuns(runs, index);
       }

@@ -42,14 +42,16 @@ using ConsolidationProgress = std::function<void(std::uint64_t done, std::uint64
 // collected in `index`'s word list) and replaces the old one at the end.
 //
 // The result is byte for byte that of reading every partial file once per bucket, but each
-// partial file is parsed once: its records are sorted by bucket, kept in memory up to
-// kConsolidationMemory bytes for all buckets together and beyond that in one spill file per
-// bucket ("$$SPILL$$." + bucket character in `index_directory`, removed on every way out), and
-// memory holds one bucket's records and their order at a time besides. A partial file written
-// from an index tree holds its words in word order already (the in-order walk of its tree),
-// so a bucket whose partial files all do is built by merging those sorted runs
-// (sorted_runs_bucket.h), without a tree; a bucket with a file of any other order goes through
-// `index`, the file's records in file order, a record's occurrences in one step.
+// partial file is parsed once: its records are sorted by bucket into one spill file per bucket
+// ("$$SPILL$$." + bucket character in `index_directory`), as the in-order walk of the file's
+// tree meets them, and memory holds one bucket's words at a time besides. A partial file
+// written from an index tree holds its words in word order already (the in-order walk of its
+// tree), so a bucket whose partial files all do is built by merging those sorted runs
+// (sorted_runs_bucket.h), without a tree, with its node records in memory up to
+// kConsolidationMemory bytes and beyond that in the scratch file "$$MERGE$$" of
+// `index_directory`; a bucket with a file of any other order goes through `index`, the file's
+// records in file order, a record's occurrences in one step. Spill and scratch files are removed
+// on every way out.
 //
 // The partial files must not be letter index files of `index_directory` (callers list
 // "IDX_TEST.*" files).
@@ -68,19 +70,18 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
                         const LetterFileWriteNotice& on_letter_file_write = {},
                         const ConsolidationProgress& on_progress = {});
 
-// Removes the spill files that a consolidation in `index_directory` left when its process was
-// killed (a consolidation that ends any other way removes its own). Only for a caller that
-// knows no consolidation runs there now; errors are passed over.
+// Removes the spill and scratch files that a consolidation in `index_directory` left when its
+// process was killed (a consolidation that ends any other way removes its own). Only for a
+// caller that knows no consolidation runs there now; errors are passed over.
 void RemoveSpillFiles(std::string_view index_directory);
 
-// The bytes of partial records that consolidation keeps in memory before it spills them to files
-// (checked after each partial file). They stay in memory until the last bucket is written, so
-// the limit adds to the peak of the largest bucket: small builds need no spill file, large ones
-// pay for the spill files with time rather than memory.
+// The bytes of a merged bucket's node records that consolidation keeps in memory before it
+// moves them to its scratch file: small buckets are written straight from memory, a large one
+// costs one more write and read of its records instead of their memory.
 inline constexpr std::size_t kConsolidationMemory = std::size_t{8} << 20;
 
-// ConsolidateIndexes with another limit for the records kept in memory (0: every record goes
-// through the spill files), for tests of both ways.
+// ConsolidateIndexes with another limit for the node records kept in memory (0: every merged
+// bucket goes through the scratch file), for tests of both ways.
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
                         std::string_view index_directory, std::string_view merged_filename,
                         const LetterFileWriteNotice& on_letter_file_write,

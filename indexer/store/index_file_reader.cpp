@@ -113,6 +113,7 @@ std::string_view IndexFileReader::OccurrenceRecords() {
     if (DecodeInt32(buffer_.data() + next_ + size) == -1) break;
     size += kOccurrenceRecordSize;
   }
+  Buffer(size + 5);  // the lesser-child flag too, when the file has it (lesser_child_follows)
   const std::string_view records(buffer_.data() + next_, size);
   next_ += size + 4;
   place_ = Place::kChildFlags;

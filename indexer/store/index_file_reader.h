@@ -60,6 +60,13 @@ class IndexFileReader {
   // bytes stay valid until the next call on the reader.
   std::string_view OccurrenceRecords();
 
+  // After OccurrenceRecords(): whether the current record's lesser-child flag, which follows
+  // its terminator, announces a lesser child (false when the file ends before it: NextRecord()
+  // then throws). It is only looked at, not read.
+  bool lesser_child_follows() const {
+    return place_ == Place::kChildFlags && end_ > next_ && buffer_[next_] != 0;
+  }
+
   // Number of bytes of the file read so far.
   std::uint64_t position() const { return consumed_ + next_; }
 

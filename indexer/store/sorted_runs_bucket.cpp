@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+#include "platform/file.h"
+#include "platform/file_error.h"
 #include "platform/message_pump.h"
 #include "store/index_file_writer.h"
 #include "store/occurrence_list.h"
@@ -132,8 +134,8 @@ class NodeRecord {
     }
   }
 
-  // The record, finished, in `memory`.
-  const char* Finish(BlockArena& memory) {
+  // Finishes the record: its count and its terminator. The bytes stay valid until Start().
+  std::string_view Finish() {
     if (count_ > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
       throw std::bad_alloc();  // more than an index record can count
     }
@@ -142,9 +144,7 @@ class NodeRecord {
     char terminator[4];
     EncodeInt32(-1, terminator);
     bytes_.insert(bytes_.end(), terminator, terminator + 4);
-    char* record = static_cast<char*>(memory.Allocate(bytes_.size()));
-    std::memcpy(record, bytes_.data(), bytes_.size());
-    return record;
+    return std::string_view(bytes_.data(), bytes_.size());
   }
 
  private:
@@ -155,7 +155,8 @@ class NodeRecord {
   std::int16_t last_file_id_ = 0;
 };
 
-// The size of a node record made by NodeRecord, up to and including its terminator.
+// The size of a node record made by NodeRecord, up to and including its terminator, from its
+// first 1 + word length + 4 bytes.
 std::size_t NodeRecordSize(const char* record) {
   const std::size_t length = static_cast<unsigned char>(record[0]);
   const auto count = static_cast<std::uint32_t>(DecodeInt32(record + 1 + length));
@@ -164,12 +165,166 @@ std::size_t NodeRecordSize(const char* record) {
 
 }  // namespace
 
-void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs) {
+// The scratch file of the node records: written in word order, then read back in pre-order
+// through a few blocks of it, the least recently used of which gives way.
+struct SortedRunsBucket::Scratch {
+  static constexpr std::size_t kBlockSize = std::size_t{64} << 10;
+  static constexpr std::size_t kBlocks = 16;
+
+  explicit Scratch(const std::string& path)
+      : file(platform::File::Create(path)), writer(file, std::size_t{256} << 10) {}
+
+  // From writing to reading.
+  void StartReading() {
+    writer.Flush();
+    size = writer.position();
+    const std::string path = file.path();
+    file.Close();
+    file = platform::File::OpenForReading(path);
+    memory.resize(kBlockSize * kBlocks);
+    tags.assign(kBlocks, kNoBlock);
+    uses.assign(kBlocks, 0);
+  }
+
+  // `count` bytes of the file from `offset`, valid until the next call.
+  const char* Bytes(std::uint64_t offset, std::size_t count) {
+    const std::uint64_t block = offset / kBlockSize;
+    const std::size_t at = static_cast<std::size_t>(offset % kBlockSize);
+    if (at + count <= kBlockSize) return Block(block) + at;
+    // Across blocks: pieced together.
+    assembled.resize(count);
+    std::size_t done = 0;
+    while (done < count) {
+      const std::uint64_t position = offset + done;
+      const std::size_t in_block = static_cast<std::size_t>(position % kBlockSize);
+      const std::size_t piece = std::min(count - done, kBlockSize - in_block);
+      std::memcpy(assembled.data() + done, Block(position / kBlockSize) + in_block, piece);
+      done += piece;
+    }
+    return assembled.data();
+  }
+
+  const char* Block(std::uint64_t block) {
+    ++clock;
+    if (tags[last] == block) {
+      uses[last] = clock;
+      return memory.data() + last * kBlockSize;
+    }
+    std::size_t slot = kBlocks;
+    std::size_t oldest = 0;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+      if (tags[i] == block) {
+        slot = i;
+        break;
+      }
+      if (uses[i] < uses[oldest]) oldest = i;
+    }
+    if (slot == kBlocks) {
+      slot = oldest;
+      Load(block, slot);
+    }
+    last = slot;
+    uses[slot] = clock;
+    return memory.data() + slot * kBlockSize;
+  }
+
+  void Load(std::uint64_t block, std::size_t slot) {
+    tags[slot] = kNoBlock;
+    const std::uint64_t begin = block * kBlockSize;
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, size - std::min(size, begin)));
+    file.SeekTo(begin);
+    std::size_t got = 0;
+    while (got < wanted) {
+      const std::size_t n = file.ReadSome(memory.data() + slot * kBlockSize + got, wanted - got);
+      if (n == 0) throw platform::EndOfFileError(file.path());
+      got += n;
+    }
+    tags[slot] = block;
+  }
+
+  static constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
+  platform::File file;
+  platform::ArchiveWriter writer;
+  std::uint64_t size = 0;
+  std::vector<char> memory;  // kBlocks blocks
+  std::vector<std::uint64_t> tags;
+  std::vector<std::uint64_t> uses;
+  std::uint64_t clock = 0;
+  std::size_t last = 0;
+  std::vector<char> assembled;
+};
+
+SortedRunsBucket::SortedRunsBucket() = default;
+SortedRunsBucket::~SortedRunsBucket() { RemoveScratch(); }
+
+void SortedRunsBucket::RemoveScratch() noexcept {
+  if (!scratch_) return;
+  scratch_.reset();  // closes the file
+  try {
+    platform::DeleteFile(scratch_path_);
+  } catch (const platform::FileError&) {
+    // Nothing more can be done about a scratch file that will not go away.
+  }
+}
+
+void SortedRunsBucket::StartScratch() {
+  scratch_ = std::make_unique<Scratch>(scratch_path_);
+  // Every word but the last, whose record is being kept.
+  for (std::size_t i = 0; i + 1 < words_.size(); ++i) {
+    const auto* record = reinterpret_cast<const char*>(words_[i].record);
+    const std::uint64_t offset = scratch_->writer.position();
+    scratch_->writer.WriteBytes(record, NodeRecordSize(record));
+    words_[i].record = offset;
+  }
+  records_.Clear();
+  memory_used_ = 0;
+}
+
+void SortedRunsBucket::Keep(const char* bytes, std::size_t size) {
+  if (!scratch_ && memory_used_ + size > memory_limit_) StartScratch();
+  Word& word = words_[words_.size() - 1];
+  if (scratch_) {
+    word.record = scratch_->writer.position();
+    scratch_->writer.WriteBytes(bytes, size);
+    return;
+  }
+  void* record = records_.Allocate(size);
+  std::memcpy(record, bytes, size);
+  memory_used_ += size;
+  word.record = reinterpret_cast<std::uintptr_t>(record);
+}
+
+void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memory_limit,
+                             const std::string& scratch_path) {
+  RemoveScratch();
   words_.clear();
   records_.Clear();
+  memory_used_ = 0;
+  memory_limit_ = memory_limit;
+  scratch_path_ = scratch_path;
   root_ = kNone;
   if (runs.size() >= kNone) throw std::bad_alloc();
   if (runs.empty()) return;
+
+  // Every subtree's root is the earliest inserted of its words. Over the words in order, the
+  // spine holds the right spine of the tree of the words so far, with their ranks.
+  struct SpineWord {
+    std::uint32_t word;
+    std::uint64_t rank;  // run index << 32 | pre-order number of its first record
+  };
+  std::vector<SpineWord> spine;
+  const auto link = [&](std::uint64_t rank) {
+    const auto i = static_cast<std::uint32_t>(words_.size() - 1);
+    std::uint32_t lesser = kNone;
+    while (!spine.empty() && spine.back().rank > rank) {
+      lesser = spine.back().word;
+      spine.pop_back();
+    }
+    words_[i].lesser = lesser;
+    if (!spine.empty()) words_[spine.back().word].greater = i;
+    spine.push_back(SpineWord{i, rank});
+  };
 
   NodeRecord node;
   std::uint64_t last_prefix = 0;
@@ -179,45 +334,47 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs) {
         !words_.empty() && heads.prefix() == last_prefix &&
         (spilled.word.size() < kWordOrderPrefixBytes || SameWord()(spilled.word, node.word()));
     if (!same_word) {
-      if (!words_.empty()) words_[words_.size() - 1].record = node.Finish(records_);
+      if (!words_.empty()) {
+        const std::string_view finished = node.Finish();
+        Keep(finished.data(), finished.size());
+      }
       if (words_.size() >= kNone) throw std::bad_alloc();
       platform::PumpMessages();
-      words_.push_back(Word{(std::uint64_t{heads.run()} << 32) | spilled.preorder, nullptr,
-                            kNone, kNone});
+      words_.push_back(Word{0, kNone, kNone});
+      link((std::uint64_t{heads.run()} << 32) | spilled.preorder);
       node.Start(spilled.word);
       last_prefix = heads.prefix();
     }
     node.Add(spilled.occurrences);
   }
-  if (!words_.empty()) words_[words_.size() - 1].record = node.Finish(records_);
-  LinkTree();
-}
-
-void SortedRunsBucket::LinkTree() {
-  // Every subtree's root is the earliest inserted of its words. Over the words in order, the
-  // stack holds the right spine of the tree of the words so far.
-  std::vector<std::uint32_t> spine;
-  for (std::uint32_t i = 0; i < words_.size(); ++i) {
-    std::uint32_t lesser = kNone;
-    while (!spine.empty() && words_[spine.back()].rank > words_[i].rank) {
-      lesser = spine.back();
-      spine.pop_back();
-    }
-    words_[i].lesser = lesser;
-    if (!spine.empty()) words_[spine.back()].greater = i;
-    spine.push_back(i);
+  if (!words_.empty()) {
+    const std::string_view finished = node.Finish();
+    Keep(finished.data(), finished.size());
   }
-  root_ = spine.empty() ? kNone : spine.front();
+  root_ = spine.empty() ? kNone : spine.front().word;
 }
 
 void SortedRunsBucket::Clear() {
+  RemoveScratch();
   words_.release();
   records_ = BlockArena();
+  memory_used_ = 0;
   root_ = kNone;
 }
 
 void SortedRunsBucket::Write(platform::ArchiveWriter& archive,
-                             const std::function<void(std::string_view word)>& on_word) const {
+                             const std::function<void(std::string_view word)>& on_word) {
+  if (scratch_) scratch_->StartReading();
+  // The node record of a word, from memory or through the scratch file's blocks.
+  const auto record_of = [this](const Word& word) -> std::string_view {
+    if (!scratch_) {
+      const auto* record = reinterpret_cast<const char*>(word.record);
+      return std::string_view(record, NodeRecordSize(record));
+    }
+    const std::size_t length = static_cast<unsigned char>(*scratch_->Bytes(word.record, 1));
+    const std::size_t size = NodeRecordSize(scratch_->Bytes(word.record, 1 + length + 4));
+    return std::string_view(scratch_->Bytes(word.record, size), size);
+  };
   archive.WriteUInt8(kIndexFileVersion);
   const auto write_flag = [&archive](std::uint32_t child) {
     if (child == kNone) {
@@ -231,10 +388,10 @@ void SortedRunsBucket::Write(platform::ArchiveWriter& archive,
   std::vector<std::uint32_t> pending;
   std::uint32_t node = root_;
   for (;;) {
-    const char* record = words_[node].record;
-    archive.WriteBytes(record, NodeRecordSize(record));
+    const std::string_view record = record_of(words_[node]);
+    archive.WriteBytes(record.data(), record.size());
     if (on_word) {
-      on_word(std::string_view(record + 1, static_cast<unsigned char>(record[0]) - 1));
+      on_word(std::string_view(record.data() + 1, static_cast<unsigned char>(record[0]) - 1));
     }
     write_flag(words_[node].lesser);
     if (words_[node].lesser != kNone) {

@@ -32,39 +32,52 @@ namespace store {
 // which every subtree's root is the earliest inserted of its words, which one pass over the
 // words in order builds. The runs are merged through a tournament of their heads (one comparison
 // per level of it per record, most of them settled by an 8-byte prefix of the words), reading
-// each run in order (spill_run.h), so that a run in a spill file is never in memory whole.
+// each run in order from its spill file (spill_run.h), so that a run is never in memory whole.
 // Each word's node record, up to its terminator, is made as its records come out of the merge:
 // their occurrences as they are, less every one whose offset and file ID equal the occurrence
-// before it (Insert's duplicate rule). Nothing is hashed, sorted or copied into a tree; memory
-// is the node records (the letter file less its child flags) and 24 bytes per word.
+// before it (Insert's duplicate rule), and the word is linked into the tree at once. Nothing is
+// hashed, sorted or copied into a tree.
+//
+// Memory: 16 bytes per word (where its node record lies and its two children), the tree's right
+// spine while merging and its open lesser subtrees while writing, and the node records (the
+// letter file less its child flags) up to `memory_limit` bytes. Beyond that the node records go,
+// in word order, to the scratch file `scratch_path` ("$$MERGE$$" in the index directory, the
+// merged records of spill_format.h), which Write() reads back through a small cache of blocks:
+// a node is written before its lesser subtree, which lies before it in word order, but the
+// records that the pre-order wants next mostly lie close to each other in word order. The
+// scratch file is removed by the next Merge(), Clear() or the destructor.
 class SortedRunsBucket {
  public:
-  SortedRunsBucket() = default;
+  SortedRunsBucket();
   SortedRunsBucket(const SortedRunsBucket&) = delete;
   SortedRunsBucket& operator=(const SortedRunsBucket&) = delete;
+  ~SortedRunsBucket();
 
   // Merges `runs` (see above; empty runs are allowed). Replaces what an earlier call made.
-  // Throws std::bad_alloc.
-  void Merge(const std::vector<SpillRun>& runs);
+  // Throws std::bad_alloc, and platform::FileError when the scratch file cannot be written.
+  void Merge(const std::vector<SpillRun>& runs, std::size_t memory_limit,
+             const std::string& scratch_path);
 
   bool empty() const { return words_.empty(); }
   // Number of distinct words.
   std::size_t size() const { return words_.size(); }
+  // Whether the node records went to the scratch file.
+  bool scratch_used() const { return scratch_ != nullptr; }
 
   // Writes the index file through `archive`: the version byte, then the node records in
   // pre-order; `on_word` is told each word in that order. The message-pump step runs before
   // each child flag of 1, as the tree's writer does. Must not be empty. Errors come from the
-  // archive.
+  // archive and from reading the scratch file.
   void Write(platform::ArchiveWriter& archive,
-             const std::function<void(std::string_view word)>& on_word) const;
+             const std::function<void(std::string_view word)>& on_word);
 
-  // Gives the memory back; until then it is kept for the next Merge().
+  // Gives the memory back and removes the scratch file; until then memory is kept for the next
+  // Merge().
   void Clear();
 
  private:
   struct Word {
-    std::uint64_t rank;  // run index << 32 | pre-order number of its first record
-    const char* record;  // its node record up to the terminator, in records_
+    std::uint64_t record;  // its node record: the address in records_, or the scratch file offset
     std::uint32_t lesser;
     std::uint32_t greater;
   };
@@ -100,12 +113,22 @@ class SortedRunsBucket {
     std::size_t size_ = 0;
   };
 
-  void LinkTree();
+  struct Scratch;
+
+  // Stores the finished node record `bytes` of the last word.
+  void Keep(const char* bytes, std::size_t size);
+  // Moves the node records kept in memory, of every word but the last, to the scratch file.
+  void StartScratch();
+  void RemoveScratch() noexcept;
 
   // Kept from bucket to bucket until Clear(), so that memory is not fetched afresh each time.
-  BlockArena records_;  // the words' node records
+  BlockArena records_;  // the words' node records while they are in memory
   Words words_;         // in word order
   std::uint32_t root_ = kNone;
+  std::size_t memory_limit_ = 0;
+  std::size_t memory_used_ = 0;  // by the node records in records_
+  std::string scratch_path_;
+  std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace store

@@ -65,32 +65,20 @@ std::vector<std::string> PreOrderWords(const CStringTreeIndex& tree) {
   return words;
 }
 
-// The runs in both places consolidation has them: the first, third, ... one after another in
-// the spill file `spill` (read back through `file`, which the runs point to), the others in
-// memory, as pointers to each record.
+// The runs as consolidation has them: one after another in the spill file `spill` (read back
+// through `file`, which the runs point to).
 std::vector<SpillRun> RunsOf(const std::vector<std::vector<std::string>>& runs,
                              const std::filesystem::path& spill,
                              std::optional<platform::File>& file) {
   std::vector<SpillRun> result;
   std::string bytes;
-  std::vector<std::uint64_t> offsets;
-  for (std::size_t i = 0; i < runs.size(); i += 2) {
-    bytes += std::string(kSpillRunHeaderSize, '\x01');  // what a header holds is not read
-    offsets.push_back(bytes.size());
-    for (const std::string& record : runs[i]) bytes += record;
+  for (const std::vector<std::string>& run : runs) {
+    result.push_back(SpillRun{nullptr, bytes.size(), run.size()});
+    for (const std::string& record : run) bytes += record;
   }
   WriteBytes(spill, bytes);
   file.emplace(platform::File::OpenForReading(spill.string()));
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    SpillRun& spill_run = result.emplace_back();
-    if (i % 2 == 0) {
-      spill_run.file = &*file;
-      spill_run.offset = offsets[i / 2];
-      spill_run.count = runs[i].size();
-    } else {
-      for (const std::string& record : runs[i]) spill_run.records.push_back(record.data());
-    }
-  }
+  for (SpillRun& run : result) run.file = &*file;
   return result;
 }
 
@@ -142,20 +130,28 @@ TEST(SortedRunsBucketTest, MergedRunsGiveTheFileAndWordsOfInsertingThePartialFil
     std::optional<platform::File> spill_file;
     const std::vector<SpillRun> pointers = RunsOf(runs, spill_dir / "spill", spill_file);
 
-    SortedRunsBucket bucket;
-    bucket.Merge(pointers);
-    ASSERT_EQ(bucket.size(), expected.size());
     TempDirectory dir;
-    std::vector<std::string> words;
-    {
-      platform::File file = platform::File::Create(dir / "merged");
-      platform::ArchiveWriter archive(file);
-      bucket.Write(archive, [&words](std::string_view word) { words.emplace_back(word); });
-      archive.Flush();
-    }
     WriteIndexFile(expected, dir / "tree");
-    EXPECT_EQ(ReadBytes(dir / "merged"), ReadBytes(dir / "tree"));
-    EXPECT_EQ(words, PreOrderWords(expected));
+    // The node records in memory, and in the scratch file from the first word on.
+    for (const std::size_t memory_limit : {std::size_t{1} << 20, std::size_t{0}}) {
+      SCOPED_TRACE(memory_limit);
+      SortedRunsBucket bucket;
+      bucket.Merge(pointers, memory_limit, dir / "scratch");
+      ASSERT_EQ(bucket.size(), expected.size());
+      EXPECT_EQ(bucket.scratch_used(), memory_limit == 0 && !bucket.empty());
+      std::vector<std::string> words;
+      if (!bucket.empty()) {
+        platform::File file = platform::File::Create(dir / "merged");
+        platform::ArchiveWriter archive(file);
+        bucket.Write(archive, [&words](std::string_view word) { words.emplace_back(word); });
+        archive.Flush();
+        file.Close();
+        EXPECT_EQ(ReadBytes(dir / "merged"), ReadBytes(dir / "tree"));
+      }
+      EXPECT_EQ(words, expected.IsEmpty() ? std::vector<std::string>{} : PreOrderWords(expected));
+      bucket.Clear();
+      EXPECT_FALSE(std::filesystem::exists(dir / "scratch"));
+    }
   }
 }
 
@@ -177,26 +173,34 @@ TEST(SortedRunsBucketTest, MoreWordsThanABlockHoldsAndLongRunsMergeAlike) {
   TempDirectory spill_dir;
   std::optional<platform::File> spill_file;
   const std::vector<SpillRun> pointers = RunsOf(runs, spill_dir / "spill", spill_file);
-  SortedRunsBucket bucket;
-  bucket.Merge(pointers);
-  ASSERT_GT(bucket.size(), 65'536u);
-  ASSERT_EQ(bucket.size(), expected.size());
   TempDirectory dir;
-  {
-    platform::File file = platform::File::Create(dir / "merged");
-    platform::ArchiveWriter archive(file);
-    bucket.Write(archive, {});
-    archive.Flush();
-  }
   WriteIndexFile(expected, dir / "tree");
-  EXPECT_EQ(ReadBytes(dir / "merged"), ReadBytes(dir / "tree"));
+  // In memory; and in the scratch file after the first megabyte, read back through more
+  // blocks than its cache holds.
+  for (const std::size_t memory_limit : {std::size_t{64} << 20, std::size_t{1} << 20}) {
+    SCOPED_TRACE(memory_limit);
+    SortedRunsBucket bucket;
+    bucket.Merge(pointers, memory_limit, dir / "scratch");
+    ASSERT_GT(bucket.size(), 65'536u);
+    ASSERT_EQ(bucket.size(), expected.size());
+    EXPECT_EQ(bucket.scratch_used(), memory_limit == std::size_t{1} << 20);
+    {
+      platform::File file = platform::File::Create(dir / "merged");
+      platform::ArchiveWriter archive(file);
+      bucket.Write(archive, {});
+      archive.Flush();
+    }
+    EXPECT_EQ(ReadBytes(dir / "merged"), ReadBytes(dir / "tree"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "scratch"));  // gone with the bucket
 }
 
 TEST(SortedRunsBucketTest, RunsWithoutRecordsMergeIntoNothing) {
+  TempDirectory dir;
   SortedRunsBucket bucket;
-  bucket.Merge({});
+  bucket.Merge({}, 0, dir / "scratch");
   EXPECT_TRUE(bucket.empty());
-  bucket.Merge({{}, {}});
+  bucket.Merge({{}, {}}, 0, dir / "scratch");
   EXPECT_TRUE(bucket.empty());
 }
 

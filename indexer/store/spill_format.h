@@ -12,7 +12,8 @@ namespace store {
 
 // Consolidation's own form of the records it takes from partial index files, in memory and in
 // its spill files ("$$SPILL$$." + bucket character, one per letter bucket, in the index
-// directory while consolidation runs). All integers little-endian.
+// directory while consolidation runs), and of the node records it merges from them. All integers
+// little-endian.
 //
 // Spill record: one node record of a partial file that has at least one occurrence:
 //   4      pre-order number: the record's place in its partial file (0 for the root)
@@ -21,15 +22,18 @@ namespace store {
 //   4      occurrence count n
 //   11 n   the occurrence records as the partial file holds them
 //
-// Run: the records of one partial file that belong to one bucket, either in word order (the
-// order of the partial file's tree, when its words are strictly increasing in it) or in file
-// order (pre-order). A spill file is a sequence of runs, each a header and its records:
-//   4      the partial file's place in the list of partial files
-//   1      1 for word order, 0 for file order
-//   4      number of records
+// Run: the records of one partial file that belong to one bucket, in the order of the in-order
+// walk of the partial file's tree (word order, when its words are strictly increasing in it,
+// as in every file written from an index tree). A spill file is its bucket's runs one after
+// another, nothing between them; where each run begins and how many records it has is kept in
+// memory.
+//
+// Merged record (consolidation's scratch file "$$MERGE$$" in the index directory, while a
+// bucket too large for memory is built): one word's node record of the letter index file up to
+// and including its terminator (index_file_writer.h), the words in word order, one after
+// another.
 
 inline constexpr std::size_t kSpillRecordFixedSize = 4 + 1 + 4;
-inline constexpr std::size_t kSpillRunHeaderSize = 4 + 1 + 4;
 
 // A spill record read in place; `occurrences` holds count * 11 bytes.
 struct SpillRecord {

@@ -8,13 +8,12 @@
 namespace store {
 
 SpillRunReader::SpillRunReader(const SpillRun& run) : run_(&run), file_end_(run.offset) {
-  if (run.file != nullptr) buffer_.resize(kBufferSize);
+  if (run.count != 0) buffer_.resize(kBufferSize);
 }
 
 const char* SpillRunReader::Next() {
   if (next_record_ == run_->size()) return nullptr;
   ++next_record_;
-  if (run_->file == nullptr) return run_->records[next_record_ - 1];
   Need(kSpillRecordFixedSize);
   Need(SpillRecordSize(static_cast<unsigned char>(buffer_[begin_ + 4]), 0));
   const std::size_t size = SpillRecordSizeAt(buffer_.data() + begin_);

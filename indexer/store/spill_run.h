@@ -10,21 +10,20 @@
 
 namespace store {
 
-// A run of spill records (spill_format.h) as consolidation holds it: either in memory, as
-// pointers to its records, or in a spill file, as `count` records one after another from byte
-// `offset` of `file`. The records and the file must outlive every reader of the run.
+// A run of spill records (spill_format.h) as consolidation holds it: `count` records one after
+// another from byte `offset` of the spill file `file`, which must outlive every reader of the
+// run.
 struct SpillRun {
-  std::vector<const char*> records;
   platform::File* file = nullptr;
   std::uint64_t offset = 0;
   std::size_t count = 0;
 
-  std::size_t size() const { return file != nullptr ? count : records.size(); }
+  std::size_t size() const { return count; }
 };
 
-// Reads the records of a run one after another. A run in a spill file is read through a buffer
-// of its own (grown to hold the largest record), so that many runs of one file can be read side
-// by side with little memory; readers of one file share it and seek before each read.
+// Reads the records of a run one after another, through a buffer of its own (grown to hold the
+// largest record), so that many runs of one file can be read side by side with little memory;
+// readers of one file share it and seek before each read.
 //
 // Errors: a spill file that ends inside the run throws platform::EndOfFileError; read errors
 // are platform::FileError.
