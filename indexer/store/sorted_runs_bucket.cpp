@@ -21,23 +21,23 @@ namespace {
 // word's order prefix, so that most comparisons settle on it alone.
 class Tournament {
  public:
-  explicit Tournament(const std::vector<SpillRun>& runs) : losers_(runs.size(), 0) {
+  explicit Tournament(const std::vector<SpillRun>& runs) : losers_(runs.size()) {
     heads_.reserve(runs.size());
     for (const SpillRun& run : runs) heads_.emplace_back(run);
     for (Head& head : heads_) Load(head);
     // Plays every match bottom up; winners[node] is the winner below a node. The leaves are
     // k .. 2k - 1, the inner nodes 1 .. k - 1, node n's children 2n and 2n + 1.
     const std::size_t k = heads_.size();
-    std::vector<std::uint32_t> winners(2 * k);
-    for (std::uint32_t run = 0; run < k; ++run) winners[k + run] = run;
+    std::vector<Entry> winners(2 * k);
+    for (std::uint32_t run = 0; run < k; ++run) winners[k + run] = EntryOf(run);
     for (std::size_t node = k - 1; node >= 1; --node) {
-      const std::uint32_t a = winners[2 * node];
-      const std::uint32_t b = winners[2 * node + 1];
+      const Entry a = winners[2 * node];
+      const Entry b = winners[2 * node + 1];
       const bool a_wins = Before(a, b);
       winners[node] = a_wins ? a : b;
       losers_[node] = a_wins ? b : a;
     }
-    winner_ = winners[1];  // for one run, its leaf
+    winner_ = winners[1].run;  // for one run, its leaf
   }
 
   bool done() const { return heads_[winner_].record == nullptr; }
@@ -50,11 +50,11 @@ class Tournament {
   void Next() {
     const std::uint32_t run = winner_;
     Load(heads_[run]);
-    std::uint32_t candidate = run;
+    Entry candidate = EntryOf(run);
     for (std::size_t node = (heads_.size() + run) / 2; node >= 1; node /= 2) {
       if (Before(losers_[node], candidate)) std::swap(losers_[node], candidate);
     }
-    winner_ = candidate;
+    winner_ = candidate.run;
   }
 
  private:
@@ -65,36 +65,47 @@ class Tournament {
     std::uint64_t prefix = 0;
     std::size_t length = 0;  // of the word
   };
+  // A head as the matches see it: its run and, so that most matches need not look at the
+  // head, its word's order prefix (all ones once the run is exhausted).
+  struct Entry {
+    std::uint64_t prefix;
+    std::uint32_t run;
+  };
 
   static void Load(Head& head) {
     head.record = head.reader.Next();
-    if (head.record == nullptr) return;
+    if (head.record == nullptr) {
+      head.prefix = ~std::uint64_t{0};
+      return;
+    }
     const std::string_view word = SpillRecordWord(head.record);
     head.prefix = WordOrderPrefix(word);
     head.length = word.size();
   }
 
-  // Whether the head of run `a` comes out before that of run `b`; exhausted runs come last.
-  bool Before(std::uint32_t a, std::uint32_t b) const {
-    const Head& x = heads_[a];
-    const Head& y = heads_[b];
+  Entry EntryOf(std::uint32_t run) const { return Entry{heads_[run].prefix, run}; }
+
+  // Whether head `a` comes out before head `b`; exhausted runs come last.
+  bool Before(const Entry& a, const Entry& b) const {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const Head& x = heads_[a.run];
+    const Head& y = heads_[b.run];
     if (x.record == nullptr || y.record == nullptr) {
-      return y.record == nullptr && (x.record != nullptr || a < b);
+      return y.record == nullptr && (x.record != nullptr || a.run < b.run);
     }
-    if (x.prefix != y.prefix) return x.prefix < y.prefix;
     // Words of partial files hold no NUL byte: equal prefixes of a short word are one word.
-    if (x.length < kWordOrderPrefixBytes || y.length < kWordOrderPrefixBytes) return a < b;
+    if (x.length < kWordOrderPrefixBytes || y.length < kWordOrderPrefixBytes) return a.run < b.run;
     const std::string_view u = SpillRecordWord(x.record);
     const std::string_view v = SpillRecordWord(y.record);
     if (u != v) {  // mostly the very same spelling
       const int order = CompareWords(u, v);
       if (order != 0) return order < 0;
     }
-    return a < b;
+    return a.run < b.run;
   }
 
   std::vector<Head> heads_;
-  std::vector<std::uint32_t> losers_;  // losers_[node] for the inner nodes 1 .. k - 1
+  std::vector<Entry> losers_;  // losers_[node] for the inner nodes 1 .. k - 1
   std::uint32_t winner_ = 0;
 };
 
@@ -106,32 +117,45 @@ class NodeRecord {
  public:
   // The word of the record being made.
   std::string_view word() const {
-    return std::string_view(bytes_.data() + 1, static_cast<unsigned char>(bytes_[0]) - 1);
+    return std::string_view(bytes_.get() + 1, static_cast<unsigned char>(bytes_[0]) - 1);
   }
 
   void Start(std::string_view word) {
-    bytes_.clear();
-    bytes_.push_back(static_cast<char>(word.size() + 1));
-    bytes_.insert(bytes_.end(), word.begin(), word.end());
-    bytes_.push_back('\0');
-    bytes_.resize(bytes_.size() + 4);  // the count, once it is known
+    Reserve(1 + word.size() + 1 + 4 + 4);
+    bytes_[0] = static_cast<char>(word.size() + 1);
+    std::memcpy(bytes_.get() + 1, word.data(), word.size());
+    bytes_[1 + word.size()] = '\0';
+    size_ = 1 + word.size() + 1 + 4;  // the count follows, once it is known
     count_ = 0;
     has_last_ = false;
   }
 
   void Add(std::string_view occurrences) {
-    for (std::size_t at = 0; at < occurrences.size(); at += kOccurrenceRecordSize) {
-      const char* occurrence = occurrences.data() + at;
-      const std::int32_t offset = DecodeInt32(occurrence);
-      const std::int16_t file_id = DecodeInt16(occurrence + 8);
-      if (!has_last_ || offset != last_offset_ || file_id != last_file_id_) {
-        bytes_.insert(bytes_.end(), occurrence, occurrence + kOccurrenceRecordSize);
-        ++count_;
-      }
-      has_last_ = true;
-      last_offset_ = offset;
-      last_file_id_ = file_id;
+    Reserve(size_ + occurrences.size() + 4);
+    char* out = bytes_.get() + size_;
+    const char* in = occurrences.data();
+    const char* const end = in + occurrences.size();
+    if (in == end) return;
+    if (has_last_ && DecodeInt32(in) == last_offset_ && DecodeInt16(in + 8) == last_file_id_) {
+      in += kOccurrenceRecordSize;  // the occurrence before it was the same
+    } else {
+      std::memcpy(out, in, kOccurrenceRecordSize);
+      out += kOccurrenceRecordSize;
+      in += kOccurrenceRecordSize;
     }
+    for (; in != end; in += kOccurrenceRecordSize) {
+      const char* before = in - kOccurrenceRecordSize;
+      if (std::memcmp(in, before, 4) == 0 && std::memcmp(in + 8, before + 8, 2) == 0) continue;
+      std::memcpy(out, in, kOccurrenceRecordSize);
+      out += kOccurrenceRecordSize;
+    }
+    const char* last = end - kOccurrenceRecordSize;
+    has_last_ = true;
+    last_offset_ = DecodeInt32(last);
+    last_file_id_ = DecodeInt16(last + 8);
+    const auto added = static_cast<std::size_t>(out - (bytes_.get() + size_));
+    size_ += added;
+    count_ += added / kOccurrenceRecordSize;
   }
 
   // Finishes the record: its count and its terminator. The bytes stay valid until Start().
@@ -140,15 +164,24 @@ class NodeRecord {
       throw std::bad_alloc();  // more than an index record can count
     }
     const std::size_t length = static_cast<unsigned char>(bytes_[0]);
-    EncodeInt32(static_cast<std::int32_t>(count_), bytes_.data() + 1 + length);
-    char terminator[4];
-    EncodeInt32(-1, terminator);
-    bytes_.insert(bytes_.end(), terminator, terminator + 4);
-    return std::string_view(bytes_.data(), bytes_.size());
+    EncodeInt32(static_cast<std::int32_t>(count_), bytes_.get() + 1 + length);
+    EncodeInt32(-1, bytes_.get() + size_);  // room for it was reserved
+    return std::string_view(bytes_.get(), size_ + 4);
   }
 
  private:
-  std::vector<char> bytes_;
+  void Reserve(std::size_t size) {
+    if (size <= capacity_) return;
+    const std::size_t capacity = std::max(size, std::max<std::size_t>(2 * capacity_, 4096));
+    std::unique_ptr<char[]> bytes(new char[capacity]);
+    if (size_ != 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
   std::uint64_t count_ = 0;
   bool has_last_ = false;
   std::int32_t last_offset_ = 0;
