@@ -364,7 +364,10 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
       BucketSpill::Runs runs = spill.TakeRuns(bucket);
       const bool by_merge = runs.all_in_word_order;
       if (by_merge) {
-        merged.Merge(runs.records, memory_limit, MergeFilePath(index_directory));
+        // A bucket whose records exceed the limit goes to the scratch file from its first
+        // word, rather than after the limit's worth of records has been made in memory.
+        merged.Merge(runs.records, spill.bytes(bucket) <= memory_limit ? memory_limit : 0,
+                     MergeFilePath(index_directory));
       } else {
         InsertRuns(runs, index);
       }

@@ -302,38 +302,33 @@ void SortedRunsBucket::RemoveScratch() noexcept {
 }
 
 void SortedRunsBucket::StartScratch() {
+  // The records so far, one after another in word order, are the scratch file's beginning.
   scratch_ = std::make_unique<Scratch>(scratch_path_);
-  // Every word but the last, whose record is being kept.
-  for (std::size_t i = 0; i + 1 < words_.size(); ++i) {
-    const auto* record = reinterpret_cast<const char*>(words_[i].record);
-    const std::uint64_t offset = scratch_->writer.position();
-    scratch_->writer.WriteBytes(record, NodeRecordSize(record));
-    words_[i].record = offset;
-  }
-  records_.Clear();
-  memory_used_ = 0;
+  scratch_->writer.WriteBytes(memory_.data(), memory_.size());
+  std::vector<char>().swap(memory_);
 }
 
 void SortedRunsBucket::Keep(const char* bytes, std::size_t size) {
-  if (!scratch_ && memory_used_ + size > memory_limit_) StartScratch();
-  Word& word = words_[words_.size() - 1];
+  const std::size_t padded = (size + kRecordAlignment - 1) & ~(kRecordAlignment - 1);
+  if (!scratch_ && memory_.size() + padded > memory_limit_) StartScratch();
+  const std::uint64_t at = scratch_ ? scratch_->writer.position() : memory_.size();
+  if (at / kRecordAlignment > 0xFFFFFFFF) throw std::bad_alloc();  // beyond what a word holds
+  words_[words_.size() - 1].record = static_cast<std::uint32_t>(at / kRecordAlignment);
+  static constexpr char kPadding[kRecordAlignment] = {};
   if (scratch_) {
-    word.record = scratch_->writer.position();
     scratch_->writer.WriteBytes(bytes, size);
+    scratch_->writer.WriteBytes(kPadding, padded - size);
     return;
   }
-  void* record = records_.Allocate(size);
-  std::memcpy(record, bytes, size);
-  memory_used_ += size;
-  word.record = reinterpret_cast<std::uintptr_t>(record);
+  memory_.insert(memory_.end(), bytes, bytes + size);
+  memory_.insert(memory_.end(), kPadding, kPadding + (padded - size));
 }
 
 void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memory_limit,
                              const std::string& scratch_path) {
   RemoveScratch();
   words_.clear();
-  records_.Clear();
-  memory_used_ = 0;
+  memory_.clear();
   memory_limit_ = memory_limit;
   scratch_path_ = scratch_path;
   root_ = kNone;
@@ -373,7 +368,7 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
       }
       if (words_.size() >= kNone) throw std::bad_alloc();
       platform::PumpMessages();
-      words_.push_back(Word{0, kNone, kNone});
+      words_.push_back(Word{kNone, kNone, kNone});
       link((std::uint64_t{heads.run()} << 32) | spilled.preorder);
       node.Start(spilled.word);
       last_prefix = heads.prefix();
@@ -390,8 +385,7 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
 void SortedRunsBucket::Clear() {
   RemoveScratch();
   words_.release();
-  records_ = BlockArena();
-  memory_used_ = 0;
+  std::vector<char>().swap(memory_);
   root_ = kNone;
 }
 
@@ -400,13 +394,14 @@ void SortedRunsBucket::Write(platform::ArchiveWriter& archive,
   if (scratch_) scratch_->StartReading();
   // The node record of a word, from memory or through the scratch file's blocks.
   const auto record_of = [this](const Word& word) -> std::string_view {
+    const std::uint64_t at = std::uint64_t{word.record} * kRecordAlignment;
     if (!scratch_) {
-      const auto* record = reinterpret_cast<const char*>(word.record);
+      const char* record = memory_.data() + at;
       return std::string_view(record, NodeRecordSize(record));
     }
-    const std::size_t length = static_cast<unsigned char>(*scratch_->Bytes(word.record, 1));
-    const std::size_t size = NodeRecordSize(scratch_->Bytes(word.record, 1 + length + 4));
-    return std::string_view(scratch_->Bytes(word.record, size), size);
+    const std::size_t length = static_cast<unsigned char>(*scratch_->Bytes(at, 1));
+    const std::size_t size = NodeRecordSize(scratch_->Bytes(at, 1 + length + 4));
+    return std::string_view(scratch_->Bytes(at, size), size);
   };
   archive.WriteUInt8(kIndexFileVersion);
   const auto write_flag = [&archive](std::uint32_t child) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/archive.h"
-#include "store/block_arena.h"
 #include "store/spill_run.h"
 
 namespace store {
@@ -38,14 +37,15 @@ namespace store {
 // before it (Insert's duplicate rule), and the word is linked into the tree at once. Nothing is
 // hashed, sorted or copied into a tree.
 //
-// Memory: 16 bytes per word (where its node record lies and its two children), the tree's right
+// Memory: 12 bytes per word (where its node record lies and its two children), the tree's right
 // spine while merging and its open lesser subtrees while writing, and the node records (the
 // letter file less its child flags) up to `memory_limit` bytes. Beyond that the node records go,
 // in word order, to the scratch file `scratch_path` ("$$MERGE$$" in the index directory, the
 // merged records of spill_format.h), which Write() reads back through a small cache of blocks:
 // a node is written before its lesser subtree, which lies before it in word order, but the
 // records that the pre-order wants next mostly lie close to each other in word order. The
-// scratch file is removed by the next Merge(), Clear() or the destructor.
+// scratch file is removed by the next Merge(), Clear() or the destructor. The node records of a
+// bucket may take up to 16 GiB (std::bad_alloc beyond).
 class SortedRunsBucket {
  public:
   SortedRunsBucket();
@@ -77,11 +77,15 @@ class SortedRunsBucket {
 
  private:
   struct Word {
-    std::uint64_t record;  // its node record: the address in records_, or the scratch file offset
+    // Where its node record begins in memory_ or the scratch file, in kRecordAlignment bytes.
+    std::uint32_t record;
     std::uint32_t lesser;
     std::uint32_t greater;
   };
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+  // Node records are kept at multiples of this many bytes, so that a word tells where its
+  // record lies in 32 bits.
+  static constexpr std::size_t kRecordAlignment = 4;
 
   // The words in blocks of fixed size: growing never copies them, and the memory is the words'
   // own, not a doubled array's, which for the largest bucket is tens of megabytes.
@@ -121,12 +125,12 @@ class SortedRunsBucket {
   void StartScratch();
   void RemoveScratch() noexcept;
 
-  // Kept from bucket to bucket until Clear(), so that memory is not fetched afresh each time.
-  BlockArena records_;  // the words' node records while they are in memory
-  Words words_;         // in word order
+  // Kept from bucket to bucket until Clear() (or, for the node records, a bucket that needs
+  // the scratch file), so that memory is not fetched afresh each time.
+  std::vector<char> memory_;  // the node records while they are in memory, in word order
+  Words words_;               // in word order
   std::uint32_t root_ = kNone;
   std::size_t memory_limit_ = 0;
-  std::size_t memory_used_ = 0;  // by the node records in records_
   std::string scratch_path_;
   std::unique_ptr<Scratch> scratch_;
 };
