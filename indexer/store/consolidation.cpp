@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <new>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/interruption.h"
+#include "platform/message_pump.h"
 #include "platform/scope_exit.h"
 #include "platform/memory.h"
 #include "store/block_arena.h"
@@ -26,12 +30,18 @@
 namespace store {
 namespace {
 
-std::string SpillFilePath(std::string_view directory, int bucket) {
-  return std::string(directory) + "$$SPILL$$." + LetterBucketCharacter(bucket);
+// The partial files are distributed in two parts, the first and the second half of the list,
+// side by side; each part has its own spill files.
+constexpr int kSpillParts = 2;
+
+std::string SpillFilePath(std::string_view directory, int part, int bucket) {
+  std::string path = std::string(directory) + "$$SPILL$$." + LetterBucketCharacter(bucket);
+  if (part != 0) path += std::to_string(part + 1);
+  return path;
 }
 
 std::string MergeFilePath(std::string_view directory) {
-  return std::string(directory) + "$$MERGE$$";
+  return std::string(directory) + "$$SPILL$$.MERGE";
 }
 
 // The records of every partial file sorted by letter bucket: per bucket, one run per partial
@@ -41,22 +51,24 @@ std::string MergeFilePath(std::string_view directory) {
 // records are put back in file order by their pre-order numbers when the bucket is built. Only
 // records with at least one occurrence are kept: the others insert nothing.
 //
-// The records go, as the walk meets them, to one spill file per bucket ("$$SPILL$$." + bucket
-// character in the index directory, removed on every way out) through a buffer per bucket; the
-// walk keeps in memory only the records whose lesser subtree is being read. When a bucket is
-// built, its runs are read from its spill file one record after another, each run through a
-// small buffer of its own.
+// The records go, as the walk meets them, to one spill file per bucket (SpillFilePath, removed
+// on every way out) through a buffer per bucket; the walk keeps in memory only the records
+// whose lesser subtree is being read. When a bucket is built, its runs are read from its spill
+// file one record after another, each run through a small buffer of its own.
 class BucketSpill {
  public:
-  // The runs of one bucket, ready to be built: every run in list order, with the bucket's spill
-  // file open for reading while they are.
+  // The runs of one bucket, ready to be built: every run in list order, with the spill files
+  // open for reading while they are.
   struct Runs {
     std::vector<SpillRun> records;  // one run per partial file
     bool all_in_word_order = true;
-    std::unique_ptr<platform::File> spill_file;
+    std::vector<std::unique_ptr<platform::File>> spill_files;
   };
 
-  explicit BucketSpill(std::string_view directory) : directory_(directory) {}
+  // `part` names the spill files; without `pump_messages` the partial files are read without
+  // the message-pump step, as on a thread of its own.
+  BucketSpill(std::string_view directory, int part, bool pump_messages)
+      : directory_(directory), part_(part), pump_messages_(pump_messages) {}
   BucketSpill(const BucketSpill&) = delete;
   BucketSpill& operator=(const BucketSpill&) = delete;
   ~BucketSpill() {
@@ -66,7 +78,7 @@ class BucketSpill {
   // Adds the records of the partial index file `partial_path`.
   void Distribute(const std::string& partial_path) {
     platform::File file = platform::File::OpenForReading(partial_path);
-    IndexFileReader reader(file);
+    IndexFileReader reader(file, pump_messages_);
     if (!reader.ReadVersion()) return;
     open_.clear();
     open_bytes_.clear();
@@ -107,21 +119,19 @@ class BucketSpill {
     std::vector<char>().swap(open_bytes_);
   }
 
-  // The runs of `bucket`.
-  Runs TakeRuns(int bucket) {
+  // Adds the runs of `bucket` to `runs`.
+  void TakeRuns(int bucket, Runs& runs) {
     Bucket& spilled = buckets_[bucket];
-    Runs runs;
-    runs.all_in_word_order = spilled.all_in_word_order;
+    if (!spilled.all_in_word_order) runs.all_in_word_order = false;
     if (spilled.file) {
       spilled.file->writer.Flush();
       spilled.file->file.Close();
-      runs.spill_file = std::make_unique<platform::File>(
-          platform::File::OpenForReading(spilled.file->path));
+      runs.spill_files.push_back(std::make_unique<platform::File>(
+          platform::File::OpenForReading(spilled.file->path)));
       for (const SpilledRun& run : spilled.runs) {
-        runs.records.push_back(SpillRun{runs.spill_file.get(), run.offset, run.count});
+        runs.records.push_back(SpillRun{runs.spill_files.back().get(), run.offset, run.count});
       }
     }
-    return runs;
   }
 
   // The bytes of the records distributed, of one bucket or of all.
@@ -196,7 +206,7 @@ class BucketSpill {
     Bucket& bucket = buckets_[LetterBucketOfWord(word)];
     if (!bucket.file) {
       bucket.file = std::make_unique<SpillFile>(
-          SpillFilePath(directory_, static_cast<int>(&bucket - buckets_.data())));
+          SpillFilePath(directory_, part_, static_cast<int>(&bucket - buckets_.data())));
     }
     platform::ArchiveWriter& writer = bucket.file->writer;
     if (bucket.run_count == 0) bucket.run_offset = writer.position();
@@ -219,6 +229,8 @@ class BucketSpill {
   }
 
   std::string directory_;
+  int part_;
+  bool pump_messages_;
   std::array<Bucket, kLetterBucketCount> buckets_;
   std::uint64_t total_bytes_ = 0;  // of every record distributed
   // The walk of the partial file being distributed: the records whose lesser subtree is being
@@ -291,19 +303,18 @@ void WriteLetterFile(const std::string& path, const LetterFileWriteNotice& notic
 }  // namespace
 
 void RemoveSpillFiles(std::string_view index_directory) {
-  for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
-    const std::string path = SpillFilePath(index_directory, bucket);
+  std::vector<std::string> paths{MergeFilePath(index_directory)};
+  for (int part = 0; part < kSpillParts; ++part) {
+    for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
+      paths.push_back(SpillFilePath(index_directory, part, bucket));
+    }
+  }
+  for (const std::string& path : paths) {
     try {
       if (platform::FileExists(path)) platform::DeleteFile(path);
     } catch (const platform::FileError&) {
       // Left for the next operation.
     }
-  }
-  try {
-    const std::string path = MergeFilePath(index_directory);
-    if (platform::FileExists(path)) platform::DeleteFile(path);
-  } catch (const platform::FileError&) {
-    // Left for the next operation.
   }
 }
 
@@ -332,47 +343,96 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
     // The index serves only buckets whose partial files are not in word order; what it kept
     // from the build's largest source file would only add to the peak of the largest bucket.
     index.ResetAndReleaseMemory();
-    BucketSpill spill(index_directory);
     // The amount: each partial file's bytes once read, then each bucket's share of them (its
     // records' bytes in proportion) once built into its letter file.
+    std::vector<std::uint64_t> file_bytes;
     std::uint64_t partial_bytes = 0;
     for (const std::string& path : partial_paths) {
-      partial_bytes += platform::FileSize(path).value_or(0);
+      file_bytes.push_back(platform::FileSize(path).value_or(0));
+      partial_bytes += file_bytes.back();
     }
     std::uint64_t done = 0;
     const auto tell = [&] {
       if (on_progress) on_progress(std::min(done, 2 * partial_bytes), 2 * partial_bytes);
     };
     tell();
-    for (std::size_t i = 0; i < partial_paths.size(); ++i) {
-      platform::CheckInterruption();
-      spill.Distribute(partial_paths[i]);
-      done += platform::FileSize(partial_paths[i]).value_or(0);
-      tell();
+
+    // The files are distributed in two parts side by side: this thread takes the first files
+    // up to about half of the bytes, another thread the rest, each into spill files of its
+    // own. A bucket's runs are the first part's, then the second's: list order.
+    // The first part: at least one file, and as many more as keep it within half of the bytes
+    // while leaving the second part a file.
+    std::size_t split = 1;
+    for (std::uint64_t first_bytes = file_bytes[0];
+         split + 1 < partial_paths.size() && 2 * (first_bytes + file_bytes[split]) <= partial_bytes;
+         ++split) {
+      first_bytes += file_bytes[split];
+    }
+    std::array<BucketSpill, kSpillParts> spills{BucketSpill(index_directory, 0, true),
+                                                BucketSpill(index_directory, 1, false)};
+    {
+      std::atomic<bool> stop{false};
+      std::atomic<std::uint64_t> second_done{0};
+      std::future<void> second;
+      // Ends the second part on every way out of this block, before its spill files go.
+      const platform::ScopeExit join_second([&] {
+        stop = true;
+        if (second.valid()) second.wait();
+      });
+      if (split < partial_paths.size()) {
+        second = std::async(std::launch::async, [&] {
+          for (std::size_t i = split; i < partial_paths.size() && !stop; ++i) {
+            spills[1].Distribute(partial_paths[i]);
+            second_done += file_bytes[i];
+          }
+        });
+      }
+      std::uint64_t first_done = 0;
+      for (std::size_t i = 0; i < split; ++i) {
+        platform::CheckInterruption();
+        spills[0].Distribute(partial_paths[i]);
+        first_done += file_bytes[i];
+        done = first_done + second_done;
+        tell();
+      }
+      if (second.valid()) {
+        // The window stays alive while the second part ends.
+        while (second.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+          platform::PumpMessages();
+          platform::CheckInterruption();
+          done = first_done + second_done;
+          tell();
+        }
+        second.get();  // its error, if any
+      }
     }
     // What parsing the partial files took and gave back goes to the system before the
     // buckets' memory is fetched.
-    spill.EndDistribution();
+    for (BucketSpill& spill : spills) spill.EndDistribution();
     platform::ReturnFreeMemoryToSystem();
     done = partial_bytes;
-    const std::uint64_t record_bytes = std::max<std::uint64_t>(spill.bytes(), 1);
+    const std::uint64_t record_bytes =
+        std::max<std::uint64_t>(spills[0].bytes() + spills[1].bytes(), 1);
     std::uint64_t records_built = 0;
     SortedRunsBucket merged;
     for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
       platform::CheckInterruption();
       index.Reset();
-      BucketSpill::Runs runs = spill.TakeRuns(bucket);
+      BucketSpill::Runs runs;
+      for (BucketSpill& spill : spills) spill.TakeRuns(bucket, runs);
+      const std::uint64_t bucket_bytes = spills[0].bytes(bucket) + spills[1].bytes(bucket);
       const bool by_merge = runs.all_in_word_order;
       if (by_merge) {
         // A bucket whose records exceed the limit goes to the scratch file from its first
         // word, rather than after the limit's worth of records has been made in memory.
-        merged.Merge(runs.records, spill.bytes(bucket) <= memory_limit ? memory_limit : 0,
+        merged.Merge(runs.records, bucket_bytes <= memory_limit ? memory_limit : 0,
                      MergeFilePath(index_directory));
       } else {
         InsertRuns(runs, index);
       }
-      records_built += spill.bytes(bucket);
-      spill.Remove(bucket);
+      records_built += bucket_bytes;
+      runs = BucketSpill::Runs();  // closes the spill files
+      for (BucketSpill& spill : spills) spill.Remove(bucket);
       done = partial_bytes + static_cast<std::uint64_t>(static_cast<double>(partial_bytes) *
                                                         static_cast<double>(records_built) /
                                                         static_cast<double>(record_bytes));

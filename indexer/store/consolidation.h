@@ -48,7 +48,7 @@ using ConsolidationProgress = std::function<void(std::uint64_t done, std::uint64
 // written from an index tree holds its words in word order already (the in-order walk of its
 // tree), so a bucket whose partial files all do is built by merging those sorted runs
 // (sorted_runs_bucket.h), without a tree, with its node records in memory up to
-// kConsolidationMemory bytes and beyond that in the scratch file "$$MERGE$$" of
+// kConsolidationMemory bytes and beyond that in the scratch file "$$SPILL$$.MERGE" of
 // `index_directory`; a bucket with a file of any other order goes through `index`, the file's
 // records in file order, a record's occurrences in one step. Spill and scratch files are removed
 // on every way out.

@@ -10,8 +10,8 @@
 
 namespace store {
 
-IndexFileReader::IndexFileReader(platform::File& file)
-    : file_(file), path_(file.path()), buffer_(kBufferSize) {}
+IndexFileReader::IndexFileReader(platform::File& file, bool pump_messages)
+    : file_(file), path_(file.path()), buffer_(kBufferSize), pump_messages_(pump_messages) {}
 
 bool IndexFileReader::Buffer(std::size_t count) {
   if (end_ - next_ >= count) return true;
@@ -63,7 +63,7 @@ bool IndexFileReader::NextRecord() {
     case Place::kEnd:
       return false;
   }
-  platform::PumpMessages();
+  if (pump_messages_) platform::PumpMessages();
   ReadRecordHead();
   place_ = Place::kOccurrences;
   return true;

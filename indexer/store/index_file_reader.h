@@ -31,12 +31,13 @@ namespace store {
 // or whose word bytes are not one string ending in its only NUL, throws IndexFormatError. The
 // occurrence count of a record is never trusted: occurrences end at the terminator -1. A child
 // flag announces a subtree when it is not 0. Bytes after the root record's last flag are not
-// read. The message-pump step runs once per record.
+// read. The message-pump step runs once per record (unless the reader is told otherwise).
 class IndexFileReader {
  public:
   // Reads `file` from its current position, which should be its start. The file must outlive
-  // the reader.
-  explicit IndexFileReader(platform::File& file);
+  // the reader. Without `pump_messages` the reader never performs the message-pump step, as
+  // on a thread other than the one that owns the windows.
+  explicit IndexFileReader(platform::File& file, bool pump_messages = true);
   IndexFileReader(const IndexFileReader&) = delete;
   IndexFileReader& operator=(const IndexFileReader&) = delete;
 
@@ -121,6 +122,7 @@ class IndexFileReader {
   std::uint64_t pending_greater_flags_ = 0;
   bool lesser_child_ = false;
   std::uint64_t subtrees_ended_ = 0;
+  bool pump_messages_;
   char word_[256];
   std::size_t word_length_ = 0;
 };

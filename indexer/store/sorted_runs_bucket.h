@@ -40,7 +40,7 @@ namespace store {
 // Memory: 12 bytes per word (where its node record lies and its two children), the tree's right
 // spine while merging and its open lesser subtrees while writing, and the node records (the
 // letter file less its child flags) up to `memory_limit` bytes. Beyond that the node records go,
-// in word order, to the scratch file `scratch_path` ("$$MERGE$$" in the index directory, the
+// in word order, to the scratch file `scratch_path` ("$$SPILL$$.MERGE" in the index directory, the
 // merged records of spill_format.h), which Write() reads back through a small cache of blocks:
 // a node is written before its lesser subtree, which lies before it in word order, but the
 // records that the pre-order wants next mostly lie close to each other in word order. The

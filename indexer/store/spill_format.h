@@ -28,7 +28,7 @@ namespace store {
 // another, nothing between them; where each run begins and how many records it has is kept in
 // memory.
 //
-// Merged record (consolidation's scratch file "$$MERGE$$" in the index directory, while a
+// Merged record (consolidation's scratch file "$$SPILL$$.MERGE" in the index directory, while a
 // bucket too large for memory is built): one word's node record of the letter index file up to
 // and including its terminator (index_file_writer.h), the words in word order, one after
 // another.
