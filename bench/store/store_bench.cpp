@@ -10,9 +10,9 @@
 //   Consolidate200: 200 partial index files of a large build (each 100,000 word occurrences
 //     drawn with Zipf frequencies, as in natural text, from a 400,000-word vocabulary; about
 //     350 MB in all) consolidated into letter index files and the word list; the counters
-//     "vs_parse" and "vs_parse_cpu" are the fastest consolidation's wall and CPU time divided
-//     by those of the fastest of three plain parses of the same files (reading every record and
-//     occurrence), measured in the same run.
+//     "vs_parse" and "vs_parse_cpu" are the fastest consolidation's wall and CPU time (of all
+//     the process's threads) divided by those of the fastest of three plain parses of the same
+//     files (reading every record and occurrence), measured in the same run.
 //   ConsolidateOneLargeBucket: the same for 15 partial files whose words all fall into the
 //     letter bucket "#" (a letter file of tens of megabytes, as the double-byte words of a
 //     generic build over real dictionaries make).
@@ -243,11 +243,12 @@ struct BuildFixture {
   std::int64_t bytes = 0;
 };
 
-// The CPU time of this thread so far, in seconds: on a shared machine the wall time of a step
-// follows the load, its CPU time much less.
-double ThreadCpuSeconds() {
+// The CPU time of this process so far, every thread's, in seconds: on a shared machine the
+// wall time of a step follows the load, its CPU time much less. Consolidation reads the partial
+// files on two threads, so the time of the calling thread alone would be too little.
+double ProcessCpuSeconds() {
   timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -266,9 +267,9 @@ void RunConsolidation(benchmark::State& state, BuildFixture& fixture) {
   double parse_cpu_seconds = 1e9;
   for (int i = 0; i < 3; ++i) {
     const auto parse_start = std::chrono::steady_clock::now();
-    const double cpu_start = ThreadCpuSeconds();
+    const double cpu_start = ProcessCpuSeconds();
     for (const std::string& path : fixture.sources) benchmark::DoNotOptimize(ParseAll(path));
-    parse_cpu_seconds = std::min(parse_cpu_seconds, ThreadCpuSeconds() - cpu_start);
+    parse_cpu_seconds = std::min(parse_cpu_seconds, ProcessCpuSeconds() - cpu_start);
     parse_seconds = std::min(parse_seconds, seconds_since(parse_start));
   }
 
@@ -283,10 +284,10 @@ void RunConsolidation(benchmark::State& state, BuildFixture& fixture) {
       partials.push_back(link.string());
     }
     const auto start = std::chrono::steady_clock::now();
-    const double cpu_start = ThreadCpuSeconds();
+    const double cpu_start = ProcessCpuSeconds();
     ConsolidateIndexes(index, partials, index_directory, "");
     const double seconds = seconds_since(start);
-    fastest_cpu = std::min(fastest_cpu, ThreadCpuSeconds() - cpu_start);
+    fastest_cpu = std::min(fastest_cpu, ProcessCpuSeconds() - cpu_start);
     state.SetIterationTime(seconds);
     fastest = std::min(fastest, seconds);
   }
