@@ -43,8 +43,10 @@ using ConsolidationProgress = std::function<void(std::uint64_t done, std::uint64
 //
 // The result is byte for byte that of reading every partial file once per bucket, but each
 // partial file is parsed once: its records are sorted by bucket into one spill file per bucket
-// ("$$SPILL$$." + bucket character in `index_directory`), as the in-order walk of the file's
-// tree meets them, and memory holds one bucket's words at a time besides. A partial file
+// ("$$SPILL$$." + bucket character in `index_directory`, for the second half of the list
+// followed by "2": the two halves are read side by side, the second on a thread of its own that
+// performs no message-pump step while the calling thread pumps), as the in-order walk of the
+// file's tree meets them, and memory holds one bucket's words at a time besides. A partial file
 // written from an index tree holds its words in word order already (the in-order walk of its
 // tree), so a bucket whose partial files all do is built by merging those sorted runs
 // (sorted_runs_bucket.h), without a tree, with its node records in memory up to
@@ -61,8 +63,10 @@ using ConsolidationProgress = std::function<void(std::uint64_t done, std::uint64
 // written or an old one that cannot be deleted ends it with the earlier buckets' files in place
 // (each file is replaced atomically); a partial file that cannot be deleted ends it before the
 // word list. Running out of memory for a bucket throws std::bad_alloc rather than write an
-// incomplete index. An interruption (platform/interruption.h) is taken before each partial file
-// is read and before each bucket is built, never once the partial files are being deleted: it
+// incomplete index. When partial files of both halves fail, the error of the first half is the
+// one thrown. An interruption (platform/interruption.h) is taken before each partial file of the
+// first half is read, while the second half is awaited (which then stops after its file in
+// hand) and before each bucket is built, never once the partial files are being deleted: it
 // leaves the partial files and the letter files written so far, as a killed process would, but
 // no spill file.
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,

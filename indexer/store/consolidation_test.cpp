@@ -317,17 +317,30 @@ TEST_F(ConsolidationTest, AnEmptyBucketRemovesTheLetterFileOfAnEarlierIndex) {
 TEST_F(ConsolidationTest, ABadPartialFileEndsItBeforeAnyLetterFileIsWritten) {
   WritePartial(Partial(0), 0, {{"apple", 1}, {"zoo", 2}});
   const std::string good = ReadBytes(Partial(0));
+  const std::string truncated = good.substr(0, good.size() - 3);
+  // The first file is read on the calling thread, the second on another: the error of the
+  // first file in the list is the one that ends it.
   struct Case {
     const char* name;
+    std::string first_file;
     std::string second_file;  // empty: the file does not exist
+    int failing;              // the file the error names
   };
-  const Case cases[] = {{"missing", ""}, {"truncated", good.substr(0, good.size() - 3)}};
+  const Case cases[] = {{"second missing", good, "", 1},
+                        {"second truncated", good, truncated, 1},
+                        {"first truncated", truncated, good, 0},
+                        {"both bad", truncated, "", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    WriteBytes(Partial(0), c.first_file);
     std::filesystem::remove(Partial(1));
     if (!c.second_file.empty()) WriteBytes(Partial(1), c.second_file);
-    EXPECT_THROW(ConsolidateIndexes(index_, {Partial(0), Partial(1)}, out_dir_, ""),
-                 platform::FileError);
+    try {
+      ConsolidateIndexes(index_, {Partial(0), Partial(1)}, out_dir_, "");
+      ADD_FAILURE() << "no error";
+    } catch (const platform::FileError& error) {
+      EXPECT_EQ(error.path(), Partial(c.failing));
+    }
     EXPECT_TRUE(std::filesystem::is_empty(out_.path()));  // no letter file, no spill file
     EXPECT_TRUE(std::filesystem::exists(Partial(0)));
     EXPECT_TRUE(index_.IsEmpty());
