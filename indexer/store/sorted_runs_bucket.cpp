@@ -304,7 +304,7 @@ void SortedRunsBucket::RemoveScratch() noexcept {
 void SortedRunsBucket::StartScratch() {
   // The records so far, one after another in word order, are the scratch file's beginning.
   scratch_ = std::make_unique<Scratch>(scratch_path_);
-  scratch_->writer.WriteBytes(memory_.data(), memory_.size());
+  if (!memory_.empty()) scratch_->writer.WriteBytes(memory_.data(), memory_.size());
   std::vector<char>().swap(memory_);
 }
 
@@ -317,7 +317,7 @@ void SortedRunsBucket::Keep(const char* bytes, std::size_t size) {
   static constexpr char kPadding[kRecordAlignment] = {};
   if (scratch_) {
     scratch_->writer.WriteBytes(bytes, size);
-    scratch_->writer.WriteBytes(kPadding, padded - size);
+    if (padded != size) scratch_->writer.WriteBytes(kPadding, padded - size);
     return;
   }
   memory_.insert(memory_.end(), bytes, bytes + size);
