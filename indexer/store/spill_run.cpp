@@ -29,9 +29,9 @@ void SpillRunReader::Need(std::size_t size) {
   end_ -= begin_;
   begin_ = 0;
   if (size > buffer_.size()) buffer_.resize(std::max(size, 2 * buffer_.size()));
-  run_->file->SeekTo(file_end_);
   while (end_ < size) {
-    const std::size_t got = run_->file->ReadSome(buffer_.data() + end_, buffer_.size() - end_);
+    const std::size_t got =
+        run_->file->ReadSomeAt(buffer_.data() + end_, buffer_.size() - end_, file_end_);
     if (got == 0) throw platform::EndOfFileError(run_->file->path());
     end_ += got;
     file_end_ += got;

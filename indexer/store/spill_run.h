@@ -23,7 +23,7 @@ struct SpillRun {
 
 // Reads the records of a run one after another, through a buffer of its own (grown to hold the
 // largest record), so that many runs of one file can be read side by side with little memory;
-// readers of one file share it and seek before each read.
+// readers of one file share it, each reading at its own place.
 //
 // Errors: a spill file that ends inside the run throws platform::EndOfFileError; read errors
 // are platform::FileError.
