@@ -360,6 +360,17 @@ TEST_F(ConsolidationTest, ALetterFileThatCannotBeWrittenKeepsEarlierOnesAndThePa
   EXPECT_EQ(notices, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
+TEST_F(ConsolidationTest, RemoveSpillFilesTakesEveryKindOfSpillFileAndNothingElse) {
+  // What a killed consolidation leaves: spill files of both halves of the list and the merge
+  // scratch file; beside them, a letter file and a partial file that stay.
+  for (const char* name : {"$$SPILL$$.A", "$$SPILL$$._", "$$SPILL$$.#", "$$SPILL$$.Z2",
+                           "$$SPILL$$.#2", "$$SPILL$$.MERGE", "$$TMP$$.A", "IDX_TEST.000"}) {
+    WriteBytes(Out(name), "left");
+  }
+  RemoveSpillFiles(out_dir_);
+  EXPECT_EQ(NamesIn(out_.path()), (std::vector<std::string>{"$$TMP$$.A", "IDX_TEST.000"}));
+}
+
 TEST_F(ConsolidationTest, AnEmptyIndexDirectoryWithAMergedNameWritesIntoTheCurrentDirectory) {
   WritePartial(Partial(0), 0, {{"apple", 1}});
   {
