@@ -147,7 +147,7 @@ std::vector<Insertion> Insertions(const std::uint8_t* data, std::size_t size) {
 }
 
 void Insert(store::CStringTreeIndex& index, const Insertion& insertion) {
-  const store::CINode* node;
+  store::CINode node;
   if (insertion.as_records) {
     char record[store::kOccurrenceRecordSize];
     store::EncodeOccurrence(insertion.occurrence, record);

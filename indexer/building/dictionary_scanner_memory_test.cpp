@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "building/dictionary_scanner.h"
 #include "platform/host_path.h"
@@ -33,10 +34,14 @@ namespace {
 
 TEST(ScannerMemoryTest, AnInsertThatRunsOutOfMemoryEndsTheFile) {
   testing_support::TempDirectory dir;
-  testing_support::WriteBytes(dir / "A.TXT", "alpha beta gamma\r\ndelta\r\n");
+  // Enough distinct words on the first line that the index must fetch memory for them.
+  std::string first_line = "alpha beta gamma";
+  for (int i = 0; i < 1000; ++i) first_line += " w" + std::to_string(i);
+  testing_support::WriteBytes(dir / "A.TXT", first_line + "\r\ndelta\r\n");
   store::CStringTreeIndex index;
   DictionaryScanner scanner(index);
-  // The third step is the one at the start of the Insert of "beta" (the first is the piece's).
+  // Allocations fail from the third step on, the one at the start of the Insert of "beta" (the
+  // first is the piece's): the first insertion after it that needs memory fails.
   struct FailFromThirdStep : platform::MessagePump {
     void Step() override {
       if (++steps == 3) fail_allocations = true;
@@ -48,14 +53,17 @@ TEST(ScannerMemoryTest, AnInsertThatRunsOutOfMemoryEndsTheFile) {
     scanner.ScanGenericFile(platform::ProgramPathOfHost(dir / "A.TXT"), 0);
     fail_allocations = false;
   }
-  ASSERT_EQ(index.size(), 1u);
-  EXPECT_EQ(index.root()->word(), "alpha");
-  EXPECT_EQ(pump_probe.steps, 3);  // nothing was read or inserted after the failure
   EXPECT_TRUE(scanner.ran_out_of_memory());
+  ASSERT_GE(index.size(), 2u);
+  ASSERT_LT(index.size(), 1003u);
+  EXPECT_EQ(index.root()->word(), "alpha");
+  // One step for the piece, one for each word inserted, one for the insertion that failed:
+  // nothing was read or inserted after the failure.
+  EXPECT_EQ(pump_probe.steps, static_cast<int>(index.size()) + 2);
 
   scanner.ScanGenericFile(platform::ProgramPathOfHost(dir / "A.TXT"), 0);
   EXPECT_FALSE(scanner.ran_out_of_memory());
-  EXPECT_EQ(index.size(), 4u);
+  EXPECT_EQ(index.size(), 1004u);
 }
 
 }  // namespace

@@ -43,17 +43,17 @@ void PrintTo(const Found& f, std::ostream* os) {
 // Every occurrence in the index, ordered by offset, line number and word.
 std::vector<Found> Occurrences(const store::CStringTreeIndex& index) {
   std::vector<Found> found;
-  std::vector<const store::CINode*> stack;
-  if (index.root() != nullptr) stack.push_back(index.root());
+  std::vector<store::CINode> stack;
+  if (index.root()) stack.push_back(index.root());
   while (!stack.empty()) {
-    const store::CINode* node = stack.back();
+    const store::CINode node = stack.back();
     stack.pop_back();
     for (const store::Occurrence& o : node->occurrences()) {
       EXPECT_EQ(o.file_id, 7);
       found.push_back({std::string(node->word()), o.offset, o.line_number, o.entry_type});
     }
-    if (node->lesser() != nullptr) stack.push_back(node->lesser());
-    if (node->greater() != nullptr) stack.push_back(node->greater());
+    if (node->lesser()) stack.push_back(node->lesser());
+    if (node->greater()) stack.push_back(node->greater());
   }
   std::sort(found.begin(), found.end());
   return found;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "platform/file_error.h"
 #include "platform/message_pump.h"
@@ -42,9 +43,12 @@ TEST(BuildMemoryTest, AScanThatRunsOutOfMemoryFailsTheBuildAndKeepsTheFinishedIn
   const std::string finished = fixture.ReadFile("idx/$$TMP$$.A");
   const std::string word_list = fixture.ReadFile("idx/wordlist.qvx");
 
-  fixture.WriteFile("dic/NEW.TXT", "alpha beta gamma\r\n");
+  // Enough distinct words that the index must fetch memory for them.
+  std::string words = "alpha beta gamma";
+  for (int i = 0; i < 1000; ++i) words += " w" + std::to_string(i);
+  fixture.WriteFile("dic/NEW.TXT", words + "\r\n");
   // The third step is the one at the start of the Insert of "beta" (the first is the piece's);
-  // its first allocation fails.
+  // the first allocation after it fails.
   struct FailAtThirdStep : platform::MessagePump {
     void Step() override {
       if (++steps == 3) fail_next_allocation = true;

@@ -274,14 +274,14 @@ void InsertRuns(const BucketSpill::Runs& runs, CStringTreeIndex& index) {
 // Adds the words of `index` to the word list in the order its index file holds them
 // (pre-order), without copying them.
 void AddWordsInFileOrder(const CStringTreeIndex& index, WordListFileWriter& word_list) {
-  std::vector<const CINode*> stack;
-  if (index.root() != nullptr) stack.push_back(index.root());
+  std::vector<CINode> stack;
+  if (index.root()) stack.push_back(index.root());
   while (!stack.empty()) {
-    const CINode* node = stack.back();
+    const CINode node = stack.back();
     stack.pop_back();
     word_list.Add(node->word());
-    if (node->greater() != nullptr) stack.push_back(node->greater());
-    if (node->lesser() != nullptr) stack.push_back(node->lesser());
+    if (node->greater()) stack.push_back(node->greater());
+    if (node->lesser()) stack.push_back(node->lesser());
   }
 }
 

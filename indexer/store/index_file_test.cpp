@@ -134,9 +134,9 @@ TEST(IndexFileTest, ReadingGivesTheRecordsInPreOrderWithAllOccurrences) {
   }
   // The expected records: the tree's own pre-order.
   std::vector<Record> expected;
-  std::vector<const CINode*> stack{index.root()};
+  std::vector<CINode> stack{index.root()};
   while (!stack.empty()) {
-    const CINode* node = stack.back();
+    const CINode node = stack.back();
     stack.pop_back();
     expected.push_back(Record{std::string(node->word()),
                               {node->occurrences().begin(), node->occurrences().end()}});

@@ -12,7 +12,7 @@ namespace store {
 namespace {
 
 // Writes a node's record up to its terminator, encoded in `scratch` and handed to the archive in
-// one piece; the occurrences are kept in their record form and copied as they are.
+// one piece; the occurrences are copied from their sites as they are.
 void WriteRecordHead(const CINode& node, platform::ArchiveWriter& archive, const std::string& path,
                      std::vector<char>& scratch) {
   const std::string_view word = node.word();
@@ -21,27 +21,29 @@ void WriteRecordHead(const CINode& node, platform::ArchiveWriter& archive, const
                            "a word of " + std::to_string(word.size()) +
                                " bytes is longer than the 254 bytes an index record can hold");
   }
-  const COffset& occurrences = node.occurrences();
-  const std::string_view records = occurrences.records();
-  for (std::size_t at = 0; at < records.size(); at += kOccurrenceRecordSize) {
-    if (DecodeInt32(records.data() + at) == -1) {
-      throw IndexFormatError(path, "write",
-                             "an occurrence has the offset -1, which ends an occurrence list");
-    }
-  }
-  scratch.resize(1 + word.size() + 1 + 4 + records.size() + 4);
+  const COffset occurrences = node.occurrences();
+  const std::size_t records_size = occurrences.count() * kOccurrenceRecordSize;
+  const std::size_t size = 1 + word.size() + 1 + 4 + records_size + 4;
+  if (scratch.size() < size) scratch.resize(std::max(size, 2 * scratch.size()));
   char* at = scratch.data();
   *at++ = static_cast<char>(word.size() + 1);
   at = std::copy(word.begin(), word.end(), at);
   *at++ = '\0';
   at = EncodeInt32(static_cast<std::int32_t>(occurrences.count()), at);
-  at = std::copy(records.begin(), records.end(), at);
+  char* const records = at;
+  at = occurrences.CopyRecords(at);
+  for (const char* record = records; record != at; record += kOccurrenceRecordSize) {
+    if (DecodeInt32(record) == -1) {
+      throw IndexFormatError(path, "write",
+                             "an occurrence has the offset -1, which ends an occurrence list");
+    }
+  }
   EncodeInt32(-1, at);
-  archive.WriteBytes(scratch.data(), scratch.size());
+  archive.WriteBytes(scratch.data(), size);
 }
 
-void WriteChildFlag(const CINode* child, platform::ArchiveWriter& archive) {
-  if (child == nullptr) {
+void WriteChildFlag(const CINode& child, platform::ArchiveWriter& archive) {
+  if (!child) {
     archive.WriteUInt8(0);
     return;
   }
@@ -53,17 +55,17 @@ void WriteChildFlag(const CINode* child, platform::ArchiveWriter& archive) {
 
 void WriteIndex(const CStringTreeIndex& index, platform::ArchiveWriter& archive,
                 const std::string& path) {
-  const CINode* node = index.root();
-  if (node == nullptr) throw IndexFormatError(path, "write", "the index holds no word");
+  CINode node = index.root();
+  if (!node) throw IndexFormatError(path, "write", "the index holds no word");
   archive.WriteUInt8(kIndexFileVersion);
 
   // Nodes whose lesser subtree is being written and whose greater-child flag is still due.
-  std::vector<const CINode*> pending;
+  std::vector<CINode> pending;
   std::vector<char> scratch;
   for (;;) {
-    WriteRecordHead(*node, archive, path, scratch);
+    WriteRecordHead(node, archive, path, scratch);
     WriteChildFlag(node->lesser(), archive);
-    if (node->lesser() != nullptr) {
+    if (node->lesser()) {
       pending.push_back(node);
       node = node->lesser();
       continue;
@@ -72,7 +74,7 @@ void WriteIndex(const CStringTreeIndex& index, platform::ArchiveWriter& archive,
     // until one announces a subtree.
     for (;;) {
       WriteChildFlag(node->greater(), archive);
-      if (node->greater() != nullptr) {
+      if (node->greater()) {
         node = node->greater();
         break;
       }

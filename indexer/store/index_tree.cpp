@@ -23,236 +23,316 @@ HashedWord HashUpToNul(std::string_view word) {
   return HashedWord{word, HashWord(word)};
 }
 
-// Sorts [first, last) of entries with an order prefix (`prefix`, a 64-bit number) by `less`,
-// which orders entries by their prefix first. The entries are distributed by the top 16 bits of
-// their prefix into buckets in place (American flag sort), and each bucket is then sorted by
-// comparisons: a large sort needs half the comparisons of a plain one, and the first pass none.
-template <typename Entry, typename Less>
-void SortByPrefix(Entry* first, Entry* last, Less less) {
-  constexpr std::size_t kBuckets = std::size_t{1} << 16;
-  constexpr std::size_t kSmall = std::size_t{1} << 12;
-  const auto size = static_cast<std::size_t>(last - first);
-  if (size < kSmall) {
-    std::sort(first, last, less);
-    return;
-  }
-  const auto digit = [](const Entry& entry) { return static_cast<std::size_t>(entry.prefix >> 48); };
-  std::vector<std::size_t> next(kBuckets + 1, 0);  // bucket b: [next[b], end[b]) still to place
-  for (const Entry* entry = first; entry != last; ++entry) ++next[digit(*entry) + 1];
-  for (std::size_t b = 1; b <= kBuckets; ++b) next[b] += next[b - 1];
-  std::vector<std::size_t> end(next.begin() + 1, next.end());
-  for (std::size_t b = 0; b < kBuckets; ++b) {
-    while (next[b] < end[b]) {
-      Entry entry = first[next[b]];
-      std::size_t d = digit(entry);
-      while (d != b) {  // carry the entry to its bucket and take the one found there
-        std::swap(entry, first[next[d]++]);
-        d = digit(entry);
-      }
-      first[next[b]++] = entry;
-    }
-  }
-  std::size_t begin = 0;
-  for (std::size_t b = 0; b < kBuckets; ++b) {
-    if (end[b] - begin > 1) std::sort(first + begin, first + end[b], less);
-    begin = end[b];
-  }
+std::uint32_t Load32(const char* at) {
+  std::uint32_t value;
+  std::memcpy(&value, at, 4);
+  return value;
 }
 
-// Makes room for one more element, so that a push_back right after cannot throw.
-template <typename T>
-void ReserveOneMore(std::vector<T>& items) {
-  if (items.size() == items.capacity()) items.reserve(2 * items.size() + 1);
+void Store32(char* at, std::uint32_t value) { std::memcpy(at, &value, 4); }
+
+// The first two bytes of a word as the order sees them (zero after its end), as one number:
+// words in the order of these numbers are in word order, up to words with equal numbers.
+std::size_t FirstTwoBytes(std::string_view word) {
+  FoldedByteWalk walk;
+  const std::size_t first = word.empty() ? 0 : walk(word[0]);
+  const std::size_t second = word.size() < 2 ? 0 : walk(word[1]);
+  return (first << 8) | second;
 }
 
 }  // namespace
 
-CStringTreeIndex::CStringTreeIndex() : occurrence_storage_(arena_) {}
+std::string_view CINode::word() const { return index_->WordAt(record_); }
 
-CStringTreeIndex::~CStringTreeIndex() {
-  for (CINode* node : nodes_) OccurrenceStorage::Release(node->occurrences_);
+COffset CINode::occurrences() const {
+  const char* record = index_->records_.At(record_);
+  const std::uint32_t stream = Load32(record + 4);
+  return COffset(index_->sites_, Load32(record),
+                 stream == CStringTreeIndex::kNone ? std::string_view()
+                                                   : index_->streams_.Steps(stream));
 }
 
-const CINode* CStringTreeIndex::Insert(std::string_view word, std::uint8_t entry_type,
-                                       std::int32_t offset, std::int32_t line_number,
-                                       std::int16_t file_id) {
+CINode CINode::lesser() const {
+  if (position_ == kNoPosition) return CINode();
+  return index_->NodeAt(index_->lesser_[position_]);
+}
+
+CINode CINode::greater() const {
+  if (position_ == kNoPosition) return CINode();
+  return index_->NodeAt(index_->greater_[position_]);
+}
+
+std::string_view CStringTreeIndex::WordAt(std::uint32_t record) const {
+  const char* at = records_.At(record) + kRecordHeadSize - 1;
+  const auto length = static_cast<unsigned char>(*at);
+  if (length != 0xFF) return std::string_view(at + 1, length);
+  return std::string_view(at + 5, Load32(at + 1));
+}
+
+template <typename Visit>
+void CStringTreeIndex::ForEachRecord(Visit visit) const {
+  records_.ForEachChunk([&visit](std::uint32_t ref, const char* memory, std::size_t used) {
+    for (std::size_t at = 0; at < used;) {
+      const char* length_byte = memory + at + kRecordHeadSize - 1;
+      const auto length = static_cast<unsigned char>(*length_byte);
+      std::string_view word;
+      if (length != 0xFF) {
+        word = std::string_view(length_byte + 1, length);
+      } else {
+        word = std::string_view(length_byte + 5, Load32(length_byte + 1));
+      }
+      visit(static_cast<std::uint32_t>(ref + at), word);
+      at = static_cast<std::size_t>(word.data() + word.size() - memory);
+    }
+  });
+}
+
+CINode CStringTreeIndex::Insert(std::string_view word, std::uint8_t entry_type,
+                                std::int32_t offset, std::int32_t line_number,
+                                std::int16_t file_id) {
   const HashedWord hashed = HashUpToNul(word);
   return InsertHashed(hashed.word, hashed.hash, entry_type, offset, line_number, file_id);
 }
 
-const CINode* CStringTreeIndex::InsertHashed(std::string_view word, std::size_t hash,
-                                             std::uint8_t entry_type, std::int32_t offset,
-                                             std::int32_t line_number, std::int16_t file_id) {
+CINode CStringTreeIndex::InsertHashed(std::string_view word, std::size_t hash,
+                                      std::uint8_t entry_type, std::int32_t offset,
+                                      std::int32_t line_number, std::int16_t file_id) {
   platform::PumpMessages();
-  const Occurrence occurrence{offset, line_number, file_id, entry_type};
+  char occurrence[kOccurrenceRecordSize];
+  EncodeOccurrence(Occurrence{offset, line_number, file_id, entry_type}, occurrence);
   try {
-    if (CINode* found = by_word_.Find(word, hash)) {
-      AddUnlessRepeated(*found, occurrence);
-      return found;
-    }
-    CINode* node = AddNewWord(word, hash, 1);
-    OccurrenceStorage::AppendReserved(node->occurrences_, occurrence);
-    return node;
+    EnsureTable();
+    // A site added for an insertion that then fails stays unused, which nothing sees.
+    const std::uint32_t site = sites_.Add(occurrence);
+    bool added;
+    const std::uint32_t record = FindOrAdd(word, hash, site, added);
+    if (!added) AddOccurrence(record, site);
+    return NodeOf(record);
   } catch (const std::bad_alloc&) {
-    return nullptr;
+    return CINode();
   }
 }
 
-const CINode* CStringTreeIndex::InsertRecords(std::string_view word, std::string_view records) {
+CINode CStringTreeIndex::InsertRecords(std::string_view word, std::string_view records) {
   platform::PumpMessages();
   const HashedWord hashed = HashUpToNul(word);
+  const std::size_t count = records.size() / kOccurrenceRecordSize;
+  // Everything that can run out of memory comes before the first change that shows: the sites
+  // (an unused one is not seen), room in the word's stream for every step the duplicate rule
+  // keeps, and the word's record.
   try {
-    CINode* node = by_word_.Find(hashed.word, hashed.hash);
-    if (node == nullptr) {
-      node = AddNewWord(hashed.word, hashed.hash, records.size() / kOccurrenceRecordSize);
+    EnsureTable();
+    std::uint32_t record = by_word_.Find(hashed.word, hashed.hash,
+                                         [this](std::uint32_t ref) { return WordAt(ref); });
+    std::vector<std::uint32_t>& sites = site_scratch_;
+    sites.clear();
+    sites.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      sites.push_back(sites_.Add(records.data() + i * kOccurrenceRecordSize));
     }
-    AddRecords(*node, records);
-    return node;
+    std::uint32_t stream = kNone;
+    std::uint32_t last = sites[0];
+    if (record != kNone) {
+      const char* head = records_.At(record);
+      stream = Load32(head + 4);
+      last = stream == kNone ? Load32(head) : streams_.LastSite(stream);
+    }
+    const std::uint32_t last_before = last;
+    std::size_t step_bytes = 0;
+    for (std::size_t i = record == kNone ? 1 : 0; i < count; ++i) {
+      if (SamePlace(last, sites[i])) continue;
+      char step[kMaxSiteStepSize];
+      step_bytes += EncodeSiteStep(sites[i] - last, step);
+      last = sites[i];
+    }
+    if (step_bytes != 0) streams_.Reserve(stream, last_before, step_bytes);
+    std::size_t i = 0;
+    if (record == kNone) {
+      bool added;
+      record = FindOrAdd(hashed.word, hashed.hash, sites[0], added);
+      i = 1;
+    }
+    Store32(records_.At(record) + 4, stream);
+    last = last_before;
+    for (; i < count; ++i) {
+      if (SamePlace(last, sites[i])) continue;
+      char step[kMaxSiteStepSize];
+      streams_.AppendReserved(stream, sites[i], step, EncodeSiteStep(sites[i] - last, step));
+      last = sites[i];
+    }
+    return NodeOf(record);
   } catch (const std::bad_alloc&) {
-    return nullptr;
+    return CINode();
   }
 }
 
-void CStringTreeIndex::AddUnlessRepeated(CINode& node, const Occurrence& occurrence) {
+bool CStringTreeIndex::SamePlace(std::uint32_t a, std::uint32_t b) const {
+  // The same site is the same place; other sites are other places unless sites can share them.
+  if (a == b) return true;
+  if (sites_.distinct_places()) return false;
+  const char* x = sites_.At(a);
+  const char* y = sites_.At(b);
+  return std::memcmp(x, y, 4) == 0 && std::memcmp(x + 8, y + 8, 2) == 0;
+}
+
+std::uint32_t CStringTreeIndex::FindOrAdd(std::string_view word, std::size_t hash,
+                                          std::uint32_t site, bool& added) {
+  const std::uint32_t found =
+      by_word_.Find(word, hash, [this](std::uint32_t ref) { return WordAt(ref); });
+  added = found == kNone;
+  if (!added) return found;
+  if (word.size() > std::numeric_limits<std::uint32_t>::max() - 16 ||
+      count_ >= std::numeric_limits<std::uint32_t>::max() - 1) {
+    throw std::bad_alloc();  // lengths and positions are 32-bit
+  }
+  // Everything that can throw comes before the first change the index would show.
+  by_word_.ReserveOneMore();
+  const bool long_word = word.size() >= 0xFF;
+  const std::size_t size = kRecordHeadSize + (long_word ? 4 : 0) + word.size();
+  std::uint32_t ref;
+  char* record = records_.Allocate(size, ref);
+  Store32(record, site);
+  Store32(record + 4, kNone);
+  char* at = record + kRecordHeadSize - 1;
+  if (long_word) {
+    *at = static_cast<char>(0xFF);
+    Store32(at + 1, static_cast<std::uint32_t>(word.size()));
+    at += 5;
+  } else {
+    *at++ = static_cast<char>(word.size());
+  }
+  if (!word.empty()) std::memcpy(at, word.data(), word.size());
+  by_word_.Add(ref, hash);
+  ++count_;
+  return ref;
+}
+
+void CStringTreeIndex::AddOccurrence(std::uint32_t record, std::uint32_t site) {
+  char* head = records_.At(record);
+  std::uint32_t stream = Load32(head + 4);
+  const std::uint32_t last = stream == kNone ? Load32(head) : streams_.LastSite(stream);
   // Only the last occurrence counts: a scanner meets a word several times on one line (one
   // offset of one file), but the same offset may legitimately come back after another one, and
   // in another file it is another place altogether.
-  if (node.occurrences_.EndsWith(occurrence.offset, occurrence.file_id)) return;
-  occurrence_storage_.Reserve(node.occurrences_, 1);
-  OccurrenceStorage::AppendReserved(node.occurrences_, occurrence);
+  if (SamePlace(last, site)) return;
+  streams_.Append(stream, last, site);
+  Store32(records_.At(record) + 4, stream);
 }
 
-void CStringTreeIndex::AddRecords(CINode& node, std::string_view records) {
-  COffset& list = node.occurrences_;
-  const std::size_t count = records.size() / kOccurrenceRecordSize;
-  // The duplicate rule compares each occurrence with the last one kept; a dropped one has that
-  // very offset and file ID, so comparing with the one before it, kept or not, is the same rule.
-  bool repeats = false;
-  bool has_last = !list.empty();
-  Occurrence last = has_last ? list.back() : Occurrence{};
-  for (std::size_t i = 0; i < count; ++i) {
-    const char* record = records.data() + i * kOccurrenceRecordSize;
-    const std::int32_t offset = DecodeInt32(record);
-    const std::int16_t file_id = DecodeInt16(record + 8);
-    if (has_last && offset == last.offset && file_id == last.file_id) repeats = true;
-    last.offset = offset;
-    last.file_id = file_id;
-    has_last = true;
-  }
-  occurrence_storage_.Reserve(list, count);
-  if (!repeats) {
-    OccurrenceStorage::AppendReserved(list, records.data(), count);
-    return;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    const char* record = records.data() + i * kOccurrenceRecordSize;
-    if (!list.EndsWith(DecodeInt32(record), DecodeInt16(record + 8))) {
-      OccurrenceStorage::AppendReserved(list, record, 1);
-    }
-  }
+void CStringTreeIndex::EnsureTable() {
+  if (table_complete_) return;
+  by_word_.Release();
+  by_word_.Reserve(count_ + 1);  // the only step that can throw
+  ForEachRecord([this](std::uint32_t ref, std::string_view word) {
+    by_word_.Add(ref, HashWord(word));
+  });
+  table_complete_ = true;
 }
 
-CINode* CStringTreeIndex::AddNewWord(std::string_view word, std::size_t hash,
-                                     std::size_t occurrences) {
-  if (word.size() > std::numeric_limits<std::uint32_t>::max() ||
-      nodes_.size() >= std::numeric_limits<std::uint32_t>::max()) {
-    throw std::bad_alloc();  // sizes and ranks are 32-bit
+CINode CStringTreeIndex::root() const {
+  if (count_ == 0) return CINode();
+  if (placed_ != count_) PlaceWords();
+  return NodeAt(root_position_);
+}
+
+void CStringTreeIndex::PlaceWords() const {
+  // The hash map is not needed to read the tree: its memory goes first, and it is built again
+  // if more words come.
+  auto& self = const_cast<CStringTreeIndex&>(*this);
+  self.by_word_.Release();
+  self.table_complete_ = false;
+  placed_ = 0;
+  const std::size_t n = count_;
+  in_order_.Resize(n);
+  lesser_.Resize(n);
+  greater_.Resize(n);
+
+  // Sorting, first by the first two bytes of each word (counting them, then placing each
+  // record in its group, both walks over the records in the order they lie in memory), then
+  // each group by the eight-byte prefix of its words, then by the words.
+  constexpr std::size_t kGroups = std::size_t{1} << 16;
+  std::vector<std::uint32_t> starts(kGroups + 1, 0);
+  ForEachRecord([&starts](std::uint32_t, std::string_view word) { ++starts[FirstTwoBytes(word) + 1]; });
+  for (std::size_t g = 1; g <= kGroups; ++g) starts[g] += starts[g - 1];
+  {
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    ForEachRecord([this, &next](std::uint32_t ref, std::string_view word) {
+      in_order_[next[FirstTwoBytes(word)]++] = ref;
+    });
   }
-  // Everything that can throw comes before the first change the index would show.
-  ReserveOneMore(nodes_);
-  by_word_.ReserveOneMore();
-  void* memory = arena_.Allocate(sizeof(CINode) + word.size());
-  auto* node = new (memory) CINode(static_cast<std::uint32_t>(word.size()));
-  std::memcpy(reinterpret_cast<char*>(node + 1), word.data(), word.size());
-  occurrence_storage_.Reserve(node->occurrences_, occurrences);  // an unused node is harmless
-  by_word_.Add(node, hash);
-  nodes_.push_back(node);
-  return node;
-}
-
-const CINode* CStringTreeIndex::root() const {
-  if (nodes_.empty()) return nullptr;
-  if (placed_ != nodes_.size()) PlaceNewWords();
-  return nodes_.front();
-}
-
-void CStringTreeIndex::PlaceNewWords() const {
-  in_order_.reserve(nodes_.size());  // the only steps that can throw
-  placing_stack_.reserve(nodes_.size());
-
-  const auto less = [this](const OrderEntry& a, const OrderEntry& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return CompareWords(nodes_[a.rank]->word(), nodes_[b.rank]->word()) < 0;
+  struct Entry {
+    std::uint64_t prefix;
+    std::uint32_t record;
   };
-  const auto first_new = static_cast<std::ptrdiff_t>(in_order_.size());
-  for (std::size_t i = placed_; i < nodes_.size(); ++i) {
-    in_order_.push_back(
-        OrderEntry{WordOrderPrefix(nodes_[i]->word()), static_cast<std::uint32_t>(i)});
-  }
-  // Sorted and reverse-sorted input, as dictionaries give, need no sorting.
-  if (!std::is_sorted(in_order_.begin() + first_new, in_order_.end(), less)) {
-    std::reverse(in_order_.begin() + first_new, in_order_.end());
-    if (!std::is_sorted(in_order_.begin() + first_new, in_order_.end(), less)) {
-      SortByPrefix(in_order_.data() + first_new, in_order_.data() + in_order_.size(), less);
+  std::vector<Entry> group;
+  const auto less = [this](const Entry& a, const Entry& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return CompareWords(WordAt(a.record), WordAt(b.record)) < 0;
+  };
+  for (std::size_t g = 0; g < kGroups; ++g) {
+    const std::size_t begin = starts[g];
+    const std::size_t end = starts[g + 1];
+    if (end - begin < 2) continue;
+    group.clear();
+    for (std::size_t i = begin; i < end; ++i) {
+      group.push_back(Entry{WordOrderPrefix(WordAt(in_order_[i])), in_order_[i]});
     }
+    // Sorted and reverse-sorted input, as dictionaries give, need no sorting.
+    if (!std::is_sorted(group.begin(), group.end(), less)) {
+      std::reverse(group.begin(), group.end());
+      if (!std::is_sorted(group.begin(), group.end(), less)) {
+        std::sort(group.begin(), group.end(), less);
+      }
+    }
+    for (std::size_t i = begin; i < end; ++i) in_order_[i] = group[i - begin].record;
   }
-  std::inplace_merge(in_order_.begin(), in_order_.begin() + first_new, in_order_.end(), less);
-  placed_ = nodes_.size();
+  std::vector<Entry>().swap(group);
+  std::vector<std::uint32_t>().swap(starts);
 
   // In the tree, every subtree's root is the earliest inserted of its words: plain descent puts
   // a word below every earlier one between it and its place. Over the words in order, the
-  // stack holds the right spine of the tree of the words so far; the ranks decide without a
-  // look at the nodes, which are only written.
-  std::vector<std::uint32_t>& spine = placing_stack_;
-  spine.clear();
-  for (const OrderEntry& entry : in_order_) {
-    CINode* lesser = nullptr;
-    while (!spine.empty() && spine.back() > entry.rank) {
-      lesser = nodes_[spine.back()];
-      spine.pop_back();
-    }
-    CINode* node = nodes_[entry.rank];
-    node->lesser_ = lesser;
-    node->greater_ = nullptr;
-    if (!spine.empty()) nodes_[spine.back()]->greater_ = node;
-    spine.push_back(entry.rank);
+  // stack holds the right spine of the tree of the words so far. Records lie in memory in the
+  // order of insertion, so their references decide which came first.
+  TableArray<std::uint32_t> spine;
+  spine.Resize(n);
+  std::size_t height = 0;
+  for (std::size_t p = 0; p < n; ++p) {
+    const std::uint32_t rank = in_order_[p];
+    std::uint32_t lesser = CINode::kNoPosition;
+    while (height != 0 && in_order_[spine[height - 1]] > rank) lesser = spine[--height];
+    lesser_[p] = lesser;
+    greater_[p] = CINode::kNoPosition;
+    if (height != 0) greater_[spine[height - 1]] = static_cast<std::uint32_t>(p);
+    spine[height++] = static_cast<std::uint32_t>(p);
   }
+  root_position_ = spine[0];
+  placed_ = n;
 }
 
 void CStringTreeIndex::Reset() {
-  if (nodes_.empty()) {
-    arena_.Clear();  // pieces of insertions that ran out of memory
-    occurrence_storage_.Clear();
-    return;
-  }
   // Empty the index first, so that it is consistent whenever the pump step runs.
-  std::vector<CINode*> discarded;
-  discarded.swap(nodes_);
-  BlockArena discarded_memory = std::move(arena_);
-  occurrence_storage_.Clear();
-  by_word_.Clear();
-  in_order_.clear();
+  const std::size_t discarded = count_;
+  count_ = 0;
   placed_ = 0;
-  while (!discarded.empty()) {
-    OccurrenceStorage::Release(discarded.back()->occurrences_);
-    discarded.pop_back();
-    platform::PumpMessages();
-  }
-  if (nodes_.empty() && arena_.IsUnused()) {  // nothing was inserted meanwhile: keep the memory
-    discarded_memory.Clear();
-    arena_ = std::move(discarded_memory);
-    nodes_.swap(discarded);
-  }
+  root_position_ = CINode::kNoPosition;
+  records_.Clear();
+  sites_.Clear();
+  streams_.Clear();
+  by_word_.Clear();
+  table_complete_ = true;
+  in_order_.Release();
+  lesser_.Release();
+  greater_.Release();
+  for (std::size_t i = 0; i < discarded; ++i) platform::PumpMessages();
 }
 
 void CStringTreeIndex::ResetAndReleaseMemory() {
   Reset();
-  if (!nodes_.empty()) return;  // the pump step filled it again meanwhile
-  arena_ = BlockArena();
+  if (count_ != 0) return;  // the pump step filled it again meanwhile
+  records_.Release();
+  sites_.Release();
+  streams_.Release();
   by_word_.Release();
-  std::vector<CINode*>().swap(nodes_);
-  std::vector<OrderEntry>().swap(in_order_);
-  std::vector<std::uint32_t>().swap(placing_stack_);
 }
 
 }  // namespace store

@@ -20,7 +20,7 @@ using testing_support::IndexFileBytes;
 TEST(IndexTreeTest, AnOccurrenceIsDroppedOnlyWhenItRepeatsTheLastOffsetOfTheSameFile) {
   CStringTreeIndex index;
   index.Insert("run", 0, 100, 1, 0);
-  const CINode* node = index.Insert("run", 0, 100, 1, 0);
+  CINode node = index.Insert("run", 0, 100, 1, 0);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->occurrences().count(), 1u);
 
@@ -44,8 +44,8 @@ TEST(IndexTreeTest, AnOccurrenceIsDroppedOnlyWhenItRepeatsTheLastOffsetOfTheSame
 
 TEST(IndexTreeTest, LaterSpellingsOfAWordAddToTheNodeOfTheFirst) {
   CStringTreeIndex index;
-  const CINode* first = index.Insert("run", 0, 10, 1, 0);
-  const CINode* again = index.Insert("Run", 2, 20, 2, 1);
+  CINode first = index.Insert("run", 0, 10, 1, 0);
+  CINode again = index.Insert("Run", 2, 20, 2, 1);
   EXPECT_EQ(first, again);
   EXPECT_EQ(again->word(), "run");
   EXPECT_EQ(index.size(), 1u);
@@ -63,7 +63,7 @@ TEST(IndexTreeTest, TheFirstWordIsTheRootAndLaterWordsHangByTheirOrder) {
   index.Insert("c", 0, 2, 1, 0);
   index.Insert("x", 0, 3, 1, 0);
   index.Insert("E", 0, 4, 1, 0);  // folded: between c and m
-  const CINode* root = index.root();
+  CINode root = index.root();
   EXPECT_EQ(root->lesser()->word(), "c");
   EXPECT_EQ(root->greater()->word(), "x");
   EXPECT_EQ(root->lesser()->greater()->word(), "E");
@@ -80,7 +80,7 @@ TEST(IndexTreeTest, WordsThatDifferInADoubleByteCharacterAreDifferentWords) {
 
 TEST(IndexTreeTest, AWordEndsAtItsFirstNul) {
   CStringTreeIndex index;
-  const CINode* node = index.Insert(std::string_view("ab\0cd", 5), 0, 1, 1, 0);
+  CINode node = index.Insert(std::string_view("ab\0cd", 5), 0, 1, 1, 0);
   EXPECT_EQ(node->word(), "ab");
   EXPECT_EQ(index.Insert("AB", 0, 2, 1, 0), node);
 }

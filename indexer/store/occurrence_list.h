@@ -4,7 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <cstring>
+#include <string>
 #include <string_view>
+
+#include "store/occurrence_sites.h"
+#include "store/occurrence_storage.h"
 
 namespace store {
 
@@ -70,10 +75,9 @@ inline Occurrence DecodeOccurrence(const char* record) {
                     b[10]};
 }
 
-// COffset: the occurrence list of one word, in the order the occurrences were added. It holds
-// them as index-file occurrence records, so that writing a node copies them in one piece; the
-// first one is kept inside the list itself. The index that owns the list manages its memory
-// (occurrence_storage.h); only the order and the contents are part of the index's promise.
+// COffset: the occurrence list of one word, in the order the occurrences were added, as a view
+// of the index that holds it: the first occurrence's site and the steps to the later ones
+// (occurrence_sites.h, occurrence_storage.h). Valid until the index changes.
 class COffset {
  public:
   class const_iterator {
@@ -85,10 +89,14 @@ class COffset {
     using reference = Occurrence;
 
     const_iterator() = default;
-    explicit const_iterator(const char* record) : record_(record) {}
-    Occurrence operator*() const { return DecodeOccurrence(record_); }
+    Occurrence operator*() const { return DecodeOccurrence(sites_->At(site_)); }
+    const char* record() const { return sites_->At(site_); }
     const_iterator& operator++() {
-      record_ += kOccurrenceRecordSize;
+      if (++index_ < count_) {
+        std::uint32_t step;
+        steps_ = DecodeSiteStep(steps_, step);
+        site_ += step;
+      }
       return *this;
     }
     const_iterator operator++(int) {
@@ -96,47 +104,70 @@ class COffset {
       ++*this;
       return before;
     }
-    friend bool operator==(const_iterator, const_iterator) = default;
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.index_ == b.index_;
+    }
 
    private:
-    const char* record_ = nullptr;
+    friend class COffset;
+    const_iterator(const OccurrenceSites* sites, std::uint32_t site, const char* steps,
+                   std::size_t index, std::size_t count)
+        : sites_(sites), site_(site), steps_(steps), index_(index), count_(count) {}
+
+    const OccurrenceSites* sites_ = nullptr;
+    std::uint32_t site_ = 0;
+    const char* steps_ = nullptr;  // the step to the next occurrence
+    std::size_t index_ = 0;
+    std::size_t count_ = 0;
   };
 
-  COffset() = default;
-  COffset(const COffset&) = delete;
-  COffset& operator=(const COffset&) = delete;
-
-  // Whether the last occurrence has `offset` and `file_id` (false for an empty list). Kept
-  // beside the list so that the index's duplicate rule does not have to reach into the list's
-  // storage.
-  bool EndsWith(std::int32_t offset, std::int16_t file_id) const {
-    return count_ != 0 && last_offset_ == offset && last_file_id_ == file_id;
-  }
+  COffset(const OccurrenceSites& sites, std::uint32_t first_site, std::string_view steps)
+      : sites_(&sites),
+        first_site_(first_site),
+        steps_(steps),
+        count_(1 + CountSiteSteps(steps)) {}
 
   std::size_t count() const { return count_; }
-  bool empty() const { return count_ == 0; }
+  bool empty() const { return false; }  // a word has at least one occurrence
+  // The i-th occurrence; walks the list up to it.
   Occurrence operator[](std::size_t i) const {
-    return DecodeOccurrence(records_ + i * kOccurrenceRecordSize);
+    const_iterator it = begin();
+    while (i-- > 0) ++it;
+    return *it;
   }
   Occurrence back() const { return (*this)[count_ - 1]; }
-  const_iterator begin() const { return const_iterator(records_); }
-  const_iterator end() const { return const_iterator(records_ + count_ * kOccurrenceRecordSize); }
+  const_iterator begin() const {
+    return const_iterator(sites_, first_site_, steps_.data(), 0, count_);
+  }
+  const_iterator end() const { return const_iterator(sites_, 0, nullptr, count_, count_); }
+
   // The occurrences as count() consecutive index-file occurrence records.
-  std::string_view records() const {
-    return std::string_view(records_, count_ * kOccurrenceRecordSize);
+  std::string records() const {
+    std::string bytes(count_ * kOccurrenceRecordSize, '\0');
+    CopyRecords(bytes.data());
+    return bytes;
+  }
+
+  // Writes the occurrences as count() index-file occurrence records at `out`; returns the end.
+  char* CopyRecords(char* out) const {
+    std::uint32_t site = first_site_;
+    std::memcpy(out, sites_->At(site), kOccurrenceRecordSize);
+    out += kOccurrenceRecordSize;
+    for (const char* at = steps_.data(); at != steps_.data() + steps_.size();) {
+      std::uint32_t step;
+      at = DecodeSiteStep(at, step);
+      site += step;
+      std::memcpy(out, sites_->At(site), kOccurrenceRecordSize);
+      out += kOccurrenceRecordSize;
+    }
+    return out;
   }
 
  private:
-  friend class OccurrenceStorage;
-
-  static constexpr std::uint32_t kInlineCapacity = 1;
-
-  char* records_ = inline_records_;
-  std::uint32_t count_ = 0;
-  std::uint32_t capacity_ = kInlineCapacity;
-  std::int32_t last_offset_ = 0;
-  std::int16_t last_file_id_ = 0;
-  char inline_records_[kInlineCapacity * kOccurrenceRecordSize + 1];
+  const OccurrenceSites* sites_;
+  std::uint32_t first_site_;
+  std::string_view steps_;
+  std::size_t count_;
 };
 
 }  // namespace store

@@ -30,21 +30,21 @@ using testing_support::TempDirectory;
 
 // The spill records of one partial file's tree in word order, each with its pre-order number.
 std::vector<std::string> RunOf(const CStringTreeIndex& tree) {
-  std::vector<std::pair<const CINode*, std::uint32_t>> numbered;  // in pre-order
-  std::vector<const CINode*> stack{tree.root()};
+  std::vector<std::pair<CINode, std::uint32_t>> numbered;  // in pre-order
+  std::vector<CINode> stack{tree.root()};
   while (!stack.empty()) {
-    const CINode* node = stack.back();
+    const CINode node = stack.back();
     stack.pop_back();
     numbered.emplace_back(node, static_cast<std::uint32_t>(numbered.size()));
-    if (node->greater() != nullptr) stack.push_back(node->greater());
-    if (node->lesser() != nullptr) stack.push_back(node->lesser());
+    if (node->greater()) stack.push_back(node->greater());
+    if (node->lesser()) stack.push_back(node->lesser());
   }
   std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) {
     return CompareWords(a.first->word(), b.first->word()) < 0;
   });
   std::vector<std::string> run;
   for (const auto& [node, preorder] : numbered) {
-    const std::string_view occurrences = node->occurrences().records();
+    const std::string occurrences = node->occurrences().records();
     std::string record(SpillRecordSize(node->word().size(), occurrences.size()), '\0');
     EncodeSpillRecord(preorder, node->word(), occurrences, record.data());
     run.push_back(std::move(record));
@@ -54,13 +54,13 @@ std::vector<std::string> RunOf(const CStringTreeIndex& tree) {
 
 std::vector<std::string> PreOrderWords(const CStringTreeIndex& tree) {
   std::vector<std::string> words;
-  std::vector<const CINode*> stack{tree.root()};
+  std::vector<CINode> stack{tree.root()};
   while (!stack.empty()) {
-    const CINode* node = stack.back();
+    const CINode node = stack.back();
     stack.pop_back();
     words.emplace_back(node->word());
-    if (node->greater() != nullptr) stack.push_back(node->greater());
-    if (node->lesser() != nullptr) stack.push_back(node->lesser());
+    if (node->greater()) stack.push_back(node->greater());
+    if (node->lesser()) stack.push_back(node->lesser());
   }
   return words;
 }
