@@ -79,38 +79,56 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
   const platform::ScopeExit close_file([this] { m_sourceFile.reset(); });
 
   index_.Reset();
+  batch_groups_.clear();
+  batch_words_.clear();
+  batch_text_.clear();
   std::int64_t offset = 0;
-  while (ReadPiece()) {
-    platform::CheckInterruption();
-    if (offset > std::numeric_limits<std::int32_t>::max()) {
-      // Offsets are 32-bit: this piece could not be found again.
-      throw platform::FileError(std::string(path), "index", EFBIG);
+  try {
+    while (ReadPiece()) {
+      platform::CheckInterruption();
+      if (offset > std::numeric_limits<std::int32_t>::max()) {
+        // Offsets are 32-bit: this piece could not be found again.
+        throw platform::FileError(std::string(path), "index", EFBIG);
+      }
+      m_offset = static_cast<std::int32_t>(offset);
+      m_scanStart = m_lineBuffer.data();
+      switch (rule) {
+        case LineRule::kEnglishJapanese:
+          ApplyEnglishJapaneseRule();
+          CollectWords(m_scanStart, false);
+          break;
+        case LineRule::kBilingual:
+          ApplySeparatorRule(store::entry_type::kBilingual);
+          CollectWords(m_scanStart, false);
+          break;
+        case LineRule::kJapaneseEnglish:
+          ApplySeparatorRule(store::entry_type::kJapaneseEnglish);
+          CollectFields();
+          break;
+        case LineRule::kGeneric:
+          CollectWords(m_scanStart, false);
+          break;
+      }
+      offset += m_pieceLength;
+      if (batch_words_.size() >= kBatchWords && !InsertBatch(file_id)) {
+        out_of_memory_ = true;
+        return;
+      }
     }
-    m_offset = static_cast<std::int32_t>(offset);
-    m_scanStart = m_lineBuffer.data();
-    bool inserted = true;
-    switch (rule) {
-      case LineRule::kEnglishJapanese:
-        ApplyEnglishJapaneseRule();
-        inserted = IndexWords(m_scanStart, file_id, true);
-        break;
-      case LineRule::kBilingual:
-        ApplySeparatorRule(store::entry_type::kBilingual);
-        inserted = IndexWords(m_scanStart, file_id, true);
-        break;
-      case LineRule::kJapaneseEnglish:
-        ApplySeparatorRule(store::entry_type::kJapaneseEnglish);
-        inserted = IndexFields(file_id);
-        break;
-      case LineRule::kGeneric:
-        inserted = IndexWords(m_scanStart, file_id, true);
-        break;
-    }
-    if (!inserted) {
-      out_of_memory_ = true;
-      return;
-    }
-    offset += m_pieceLength;
+  } catch (...) {
+    // What was read before goes in as it would have without the batch.
+    const std::int32_t line_number = m_lineNumber;
+    const std::int32_t piece_offset = m_offset;
+    const std::uint8_t entry_type = m_entryType;
+    if (!InsertBatch(file_id)) out_of_memory_ = true;
+    m_lineNumber = line_number;
+    m_offset = piece_offset;
+    m_entryType = entry_type;
+    throw;
+  }
+  if (!InsertBatch(file_id)) {
+    out_of_memory_ = true;
+    return;
   }
   m_offset = static_cast<std::int32_t>(std::min<std::int64_t>(
       offset, std::numeric_limits<std::int32_t>::max()));
@@ -164,7 +182,7 @@ void DictionaryScanner::ApplySeparatorRule(std::uint8_t entry_type) {
   }
 }
 
-bool DictionaryScanner::IndexFields(std::int16_t file_id) {
+void DictionaryScanner::CollectFields() {
   char* field = nullptr;
   for (char* p = m_scanStart;;) {
     const bool at_end = *p == '\0';
@@ -172,11 +190,10 @@ bool DictionaryScanner::IndexFields(std::int16_t file_id) {
     if (at_end || is_circle || *p == kLineFeed) {
       if (field != nullptr) {
         *p = '\0';
-        platform::PumpMessages();
-        if (!IndexWords(field, file_id, false)) return false;
+        CollectWords(field, true);
         field = nullptr;
       }
-      if (at_end) return true;
+      if (at_end) return;
       p += is_circle ? 2 : 1;
       continue;
     }
@@ -185,33 +202,60 @@ bool DictionaryScanner::IndexFields(std::int16_t file_id) {
   }
 }
 
-bool DictionaryScanner::IndexWords(char* text, std::int16_t file_id, bool pump) {
+void DictionaryScanner::CollectWords(char* text, bool always_pump) {
   char* word = _strword(text);
-  if (word == nullptr) return true;
-  if (pump) platform::PumpMessages();
-  // The words of the text are cut, folded and hashed first, then inserted in order, each a few
-  // words after the index was asked to fetch its slot of the hash table: the insertions then
-  // seldom wait for memory, which is most of what they would cost.
-  words_.clear();
+  if (word == nullptr && !always_pump) return;
   for (; word != nullptr; word = _strword(nullptr)) {
     const std::size_t length = std::strlen(word);
     if (length == 0 || length > store::kMaxIndexWordLength) continue;
     _mbstrlwr(word);
     const std::string_view folded(word, length);
-    words_.push_back(HashedWord{folded, store::HashWord(folded)});
+    const std::size_t at = batch_text_.size();
+    batch_text_.insert(batch_text_.end(), word, word + length);
+    batch_words_.push_back(BatchWord{static_cast<std::uint32_t>(at),
+                                     static_cast<std::uint32_t>(length),
+                                     store::HashWord(folded)});
   }
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < words_.size() && i < kAhead; ++i) {
-    index_.PrefetchWord(words_[i].hash);
+  batch_groups_.push_back(BatchGroup{m_offset, m_lineNumber, m_entryType,
+                                     static_cast<std::uint32_t>(batch_words_.size())});
+}
+
+bool DictionaryScanner::InsertBatch(std::int16_t file_id) {
+  // The hash map's slot of a word is fetched kSlotAhead words before its insertion, and the
+  // word's record, found through that slot, kRecordAhead words before.
+  constexpr std::size_t kSlotAhead = 16;
+  constexpr std::size_t kRecordAhead = 6;
+  const std::size_t count = batch_words_.size();
+  for (std::size_t i = 0; i < count && i < kSlotAhead; ++i) {
+    index_.PrefetchWord(batch_words_[i].hash);
   }
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    if (i + kAhead < words_.size()) index_.PrefetchWord(words_[i + kAhead].hash);
-    if (index_.InsertHashed(words_[i].word, words_[i].hash, m_entryType, m_offset, m_lineNumber,
-                            file_id) == nullptr) {
-      return false;
+  // However the batch is left (a pump step may throw), it is not inserted again.
+  const platform::ScopeExit empty_batch([this] {
+    batch_groups_.clear();
+    batch_words_.clear();
+    batch_text_.clear();
+  });
+  std::size_t i = 0;
+  bool inserted = true;
+  for (const BatchGroup& group : batch_groups_) {
+    platform::PumpMessages();
+    for (; i < group.words_end; ++i) {
+      if (i + kSlotAhead < count) index_.PrefetchWord(batch_words_[i + kSlotAhead].hash);
+      if (i + kRecordAhead < count) index_.PrefetchWordRecord(batch_words_[i + kRecordAhead].hash);
+      const BatchWord& word = batch_words_[i];
+      if (index_.InsertHashed(std::string_view(batch_text_.data() + word.at, word.length),
+                              word.hash, group.entry_type, group.offset, group.line_number,
+                              file_id) == nullptr) {
+        m_offset = group.offset;
+        m_lineNumber = group.line_number;
+        m_entryType = group.entry_type;
+        inserted = false;
+        break;
+      }
     }
+    if (!inserted) break;
   }
-  return true;
+  return inserted;
 }
 
 }  // namespace building

@@ -87,20 +87,38 @@ class DictionaryScanner {
   bool ReadPiece();
   void ApplyEnglishJapaneseRule();
   void ApplySeparatorRule(std::uint8_t entry_type);
-  // Indexes the Japanese-English fields from m_scanStart; false when Insert failed.
-  bool IndexFields(std::int16_t file_id);
-  // Inserts the words of `text`; false when Insert failed. With `pump`, the message-pump step
-  // runs once before the words when there are any.
-  bool IndexWords(char* text, std::int16_t file_id, bool pump);
+  // Takes the Japanese-English fields from m_scanStart into the batch.
+  void CollectFields();
+  // Takes the words of `text` into the batch as one group, which has a message-pump step
+  // before its words: when _strword finds a word in `text`, or always with `always_pump`.
+  void CollectWords(char* text, bool always_pump);
+  // Inserts the words of the batch, group after group, and empties it; false when Insert
+  // failed (the scan position is then that of the failed word's piece).
+  bool InsertBatch(std::int16_t file_id);
 
-  // A word of the piece being indexed, folded, with its store::HashWord.
-  struct HashedWord {
-    std::string_view word;
+  // The words of the pieces read are cut, folded and hashed into a batch, and inserted a batch
+  // at a time, each a few words after the index was asked to fetch what the insertion will
+  // look at: the insertions then seldom wait for memory, which is most of what they would
+  // cost. Nothing else changes: the message-pump steps and the insertions come in the same
+  // order, and a scan that ends early, by a failed insertion or an exception, ends as it
+  // would have without a batch.
+  struct BatchGroup {  // words that share a message-pump step and an occurrence
+    std::int32_t offset;
+    std::int32_t line_number;
+    std::uint8_t entry_type;
+    std::uint32_t words_end;  // the group's words end there in batch_words_
+  };
+  struct BatchWord {  // a folded word in batch_text_, with its store::HashWord
+    std::uint32_t at;
+    std::uint32_t length;
     std::size_t hash;
   };
+  static constexpr std::size_t kBatchWords = 1024;
 
   store::CStringTreeIndex& index_;
-  std::vector<HashedWord> words_;  // scratch of IndexWords
+  std::vector<BatchGroup> batch_groups_;
+  std::vector<BatchWord> batch_words_;
+  std::vector<char> batch_text_;
   std::optional<platform::TextReader> m_sourceFile;
   std::array<char, kLineBufferSize> m_lineBuffer{};
   std::int32_t m_lineNumber = 0;

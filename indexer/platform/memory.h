@@ -20,6 +20,17 @@ void AdviseLargePages(void* memory, std::size_t size);
 void* MapLargePages(std::size_t size);
 void UnmapLargePages(void* memory, std::size_t size) noexcept;
 
+// Asks the processor to fetch the cache line of `address` for reading soon; a hint only, which
+// never faults (nullptr is fine). Written as an instruction of its own on x86: GCC 12 drops
+// __builtin_prefetch where the address needs a load or a condition, which is where it matters.
+inline void PrefetchForRead(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 (%0)" : : "r"(address));
+#else
+  __builtin_prefetch(address);
+#endif
+}
+
 // Hands free heap memory back to the operating system (the run-time library's heap-shrink
 // call), as a build does before consolidation. Nothing depends on its effect.
 void ReturnFreeMemoryToSystem();

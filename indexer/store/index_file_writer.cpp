@@ -42,53 +42,25 @@ void WriteRecordHead(const CINode& node, platform::ArchiveWriter& archive, const
   archive.WriteBytes(scratch.data(), size);
 }
 
-void WriteChildFlag(const CINode& child, platform::ArchiveWriter& archive) {
-  if (!child) {
-    archive.WriteUInt8(0);
-    return;
-  }
-  platform::PumpMessages();
-  archive.WriteUInt8(1);
-}
-
 }  // namespace
 
 void WriteIndex(const CStringTreeIndex& index, platform::ArchiveWriter& archive,
-                const std::string& path) {
-  CINode node = index.root();
-  if (!node) throw IndexFormatError(path, "write", "the index holds no word");
+                const std::string& path, bool pump_steps) {
+  if (!index.root()) throw IndexFormatError(path, "write", "the index holds no word");
   archive.WriteUInt8(kIndexFileVersion);
-
-  // Nodes whose lesser subtree is being written and whose greater-child flag is still due.
-  std::vector<CINode> pending;
   std::vector<char> scratch;
-  for (;;) {
-    WriteRecordHead(node, archive, path, scratch);
-    WriteChildFlag(node->lesser(), archive);
-    if (node->lesser()) {
-      pending.push_back(node);
-      node = node->lesser();
-      continue;
-    }
-    // The node's subtree below its lesser side is complete: write greater-child flags upwards
-    // until one announces a subtree.
-    for (;;) {
-      WriteChildFlag(node->greater(), archive);
-      if (node->greater()) {
-        node = node->greater();
-        break;
-      }
-      if (pending.empty()) return;
-      node = pending.back();
-      pending.pop_back();
-    }
-  }
+  index.WalkInFileOrder(
+      [&](const CINode& node) { WriteRecordHead(node, archive, path, scratch); },
+      [&](bool flag) {
+        if (flag && pump_steps) platform::PumpMessages();
+        archive.WriteUInt8(flag ? 1 : 0);
+      });
 }
 
-void WriteIndexFile(const CStringTreeIndex& index, std::string_view path) {
+void WriteIndexFile(const CStringTreeIndex& index, std::string_view path, bool pump_steps) {
   platform::File file = platform::File::CreateReplacing(path);
   platform::ArchiveWriter archive(file);
-  WriteIndex(index, archive, file.path());
+  WriteIndex(index, archive, file.path(), pump_steps);
   archive.Flush();
   file.CommitWithoutSync();
 }

@@ -3,10 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/memory.h"
 #include "store/chunked_bytes.h"
 #include "store/occurrence_list.h"
 #include "store/occurrence_sites.h"
@@ -100,6 +103,12 @@ class CStringTreeIndex {
                       std::int32_t offset, std::int32_t line_number, std::int16_t file_id);
   // Starts fetching what an insertion of the word with HashWord `hash` will look at first.
   void PrefetchWord(std::size_t hash) const { by_word_.Prefetch(hash); }
+  // Starts fetching the record of the word with HashWord `hash` when the hash map's slot for
+  // it, fetched a while ago by PrefetchWord, names one.
+  void PrefetchWordRecord(std::size_t hash) const {
+    const std::uint32_t ref = by_word_.HomeRef(hash);
+    if (ref != kNone) platform::PrefetchForRead(records_.At(ref));
+  }
 
   // Inserts the occurrences held by `records` (index-file occurrence records of 11 bytes, none
   // with the offset -1) of `word`, in their order, exactly as one Insert per occurrence would,
@@ -113,6 +122,10 @@ class CStringTreeIndex {
   // index will stay empty or small for a while.
   void ResetAndReleaseMemory();
 
+  // Exchanges the words and occurrences of this index with those of `other`; the word lists
+  // stay. For a build that writes one tree while it fills the next.
+  void SwapTrees(CStringTreeIndex& other) noexcept;
+
   bool IsEmpty() const { return count_ == 0; }
   // The root node, or no node while the index is empty. The order and links of the tree are
   // worked out first when words came since the last call: that costs sorting all the words and
@@ -121,6 +134,14 @@ class CStringTreeIndex {
   CINode root() const;
   // Number of distinct words.
   std::size_t size() const { return count_; }
+
+  // Walks the tree in the order an index file holds it: for each node in pre-order
+  // `on_node(node)`, then `on_flag(has_lesser)`, the node's lesser subtree, `on_flag(has_greater)`
+  // and its greater subtree. Works out the tree first as root() does. The walk runs some nodes
+  // ahead of the calls and fetches their records meanwhile, so that the calls seldom wait for
+  // memory.
+  template <typename OnNode, typename OnFlag>
+  void WalkInFileOrder(OnNode on_node, OnFlag on_flag) const;
 
   std::vector<std::string>& word_list() { return word_list_; }
   const std::vector<std::string>& word_list() const { return word_list_; }
@@ -168,6 +189,83 @@ class CStringTreeIndex {
   mutable std::size_t placed_ = 0;  // count_ when the tree was worked out
   std::vector<std::string> word_list_;
 };
+
+template <typename OnNode, typename OnFlag>
+void CStringTreeIndex::WalkInFileOrder(OnNode on_node, OnFlag on_flag) const {
+  if (!root()) return;
+  // The walk's steps wait in a queue: a node, or a flag (kFlag). A node's steps are the node and
+  // its lesser-child flag, and, below a leaf, the greater-child flags of every node whose
+  // lesser subtree ends there.
+  constexpr std::uint32_t kFlag = 0xFFFFFFFE;
+  constexpr std::size_t kNodesAhead = 32;
+  constexpr std::size_t kSitesAhead = 16;
+  struct Step {
+    std::uint32_t position;  // kFlag for a flag
+    bool flag;
+  };
+  std::deque<Step> steps;
+  std::size_t nodes_ahead = 0;
+  // The nodes of the ring alone, by the count of nodes found so far.
+  std::uint32_t nodes[kNodesAhead + 1];
+  std::size_t nodes_found = 0;
+  std::size_t nodes_taken = 0;
+  std::vector<std::uint32_t> pending;  // nodes whose greater-child flag is still due
+  std::uint32_t next = root_position_;  // the next node of the pre-order, or kNoPosition
+  const auto find_node = [&] {  // the walk up to and with the next node
+    const std::uint32_t p = next;
+    platform::PrefetchForRead(records_.At(in_order_[p]));
+    steps.push_back(Step{p, false});
+    nodes[nodes_found++ % (kNodesAhead + 1)] = p;
+    ++nodes_ahead;
+    const std::uint32_t lesser = lesser_[p];
+    steps.push_back(Step{kFlag, lesser != CINode::kNoPosition});
+    if (lesser != CINode::kNoPosition) {
+      pending.push_back(p);
+      next = lesser;
+      return;
+    }
+    for (std::uint32_t at = p;;) {
+      const std::uint32_t greater = greater_[at];
+      steps.push_back(Step{kFlag, greater != CINode::kNoPosition});
+      if (greater != CINode::kNoPosition) {
+        next = greater;
+        return;
+      }
+      if (pending.empty()) {
+        next = CINode::kNoPosition;
+        return;
+      }
+      at = pending.back();
+      pending.pop_back();
+    }
+  };
+  const auto prefetch_occurrences = [this](std::uint32_t position) {
+    const char* record = records_.At(in_order_[position]);
+    std::uint32_t site;
+    std::uint32_t stream;
+    std::memcpy(&site, record, 4);
+    std::memcpy(&stream, record + 4, 4);
+    platform::PrefetchForRead(sites_.At(site));
+    if (stream != kNone) platform::PrefetchForRead(streams_.PieceAt(stream));
+  };
+  while (next != CINode::kNoPosition && nodes_ahead < kNodesAhead) find_node();
+  while (!steps.empty()) {
+    const Step step = steps.front();
+    steps.pop_front();
+    if (step.position == kFlag) {
+      on_flag(step.flag);
+      continue;
+    }
+    // The node kSitesAhead nodes on: its record has come by now; its occurrences are fetched.
+    if (nodes_taken + kSitesAhead < nodes_found) {
+      prefetch_occurrences(nodes[(nodes_taken + kSitesAhead) % (kNodesAhead + 1)]);
+    }
+    ++nodes_taken;
+    --nodes_ahead;
+    on_node(NodeAt(step.position));
+    while (next != CINode::kNoPosition && nodes_ahead < kNodesAhead) find_node();
+  }
+}
 
 }  // namespace store
 

@@ -79,6 +79,8 @@ class OccurrenceStreams {
     std::memcpy(&site, streams_.At(stream), 4);
     return site;
   }
+  // Where the stream lies, for fetching it early.
+  const char* PieceAt(std::uint32_t stream) const { return streams_.At(stream); }
   // The steps the stream holds.
   std::string_view Steps(std::uint32_t stream) const {
     const char* piece = streams_.At(stream);

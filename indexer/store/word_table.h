@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
+#include "platform/memory.h"
 #include "store/block_arena.h"
 #include "store/word_order.h"
 
@@ -44,7 +46,15 @@ class WordTable {
 
   // Asks the processor to fetch the slot where a lookup of `hash` begins.
   void Prefetch(std::size_t hash) const {
-    if (capacity_ != 0) __builtin_prefetch(&slots_[hash & mask_]);
+    platform::PrefetchForRead(slots_ + (hash & mask_));  // nullptr while there is no array
+  }
+
+  // The reference in the slot where a lookup of `hash` begins when that slot holds an entry of
+  // that hash, else kNone: most likely the reference Find will return, for fetching it early.
+  std::uint32_t HomeRef(std::size_t hash) const {
+    if (capacity_ == 0) return kNone;
+    const Slot& slot = slots_[hash & mask_];
+    return slot.hash == static_cast<std::uint32_t>(hash) ? slot.ref : kNone;
   }
 
   // Makes room for one more entry, so that the next Add cannot fail. On std::bad_alloc the table
@@ -66,6 +76,13 @@ class WordTable {
   }
 
   std::size_t size() const { return size_; }
+
+  void Swap(WordTable& other) noexcept {
+    std::swap(slots_, other.slots_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(mask_, other.mask_);
+    std::swap(size_, other.size_);
+  }
 
   // Removes every entry and gives the array back.
   void Release() {
