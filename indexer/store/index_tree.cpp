@@ -243,9 +243,10 @@ void CStringTreeIndex::PlaceWords() const {
   self.table_complete_ = false;
   placed_ = 0;
   const std::size_t n = count_;
-  in_order_.Resize(n);
-  lesser_.Resize(n);
-  greater_.Resize(n);
+  tree_.Resize(3 * n);
+  in_order_ = tree_.data();
+  lesser_ = in_order_ + n;
+  greater_ = lesser_ + n;
 
   // Sorting, first by the first two bytes of each word (counting them, then placing each
   // record in its group, both walks over the records in the order they lie in memory), then
@@ -293,19 +294,23 @@ void CStringTreeIndex::PlaceWords() const {
   // a word below every earlier one between it and its place. Over the words in order, the
   // stack holds the right spine of the tree of the words so far. Records lie in memory in the
   // order of insertion, so their references decide which came first.
-  TableArray<std::uint32_t> spine;
-  spine.Resize(n);
-  std::size_t height = 0;
+  // The spine grows only as deep as the tree's right edges go: a few entries for most input,
+  // the whole input for sorted input.
+  std::vector<std::uint32_t> spine;
+  spine.reserve(std::min<std::size_t>(n, 4096));
   for (std::size_t p = 0; p < n; ++p) {
     const std::uint32_t rank = in_order_[p];
     std::uint32_t lesser = CINode::kNoPosition;
-    while (height != 0 && in_order_[spine[height - 1]] > rank) lesser = spine[--height];
+    while (!spine.empty() && in_order_[spine.back()] > rank) {
+      lesser = spine.back();
+      spine.pop_back();
+    }
     lesser_[p] = lesser;
     greater_[p] = CINode::kNoPosition;
-    if (height != 0) greater_[spine[height - 1]] = static_cast<std::uint32_t>(p);
-    spine[height++] = static_cast<std::uint32_t>(p);
+    if (!spine.empty()) greater_[spine.back()] = static_cast<std::uint32_t>(p);
+    spine.push_back(static_cast<std::uint32_t>(p));
   }
-  root_position_ = spine[0];
+  root_position_ = spine.front();
   placed_ = n;
 }
 
@@ -316,9 +321,10 @@ void CStringTreeIndex::SwapTrees(CStringTreeIndex& other) noexcept {
   by_word_.Swap(other.by_word_);
   std::swap(table_complete_, other.table_complete_);
   std::swap(count_, other.count_);
-  in_order_.Swap(other.in_order_);
-  lesser_.Swap(other.lesser_);
-  greater_.Swap(other.greater_);
+  tree_.Swap(other.tree_);
+  std::swap(in_order_, other.in_order_);
+  std::swap(lesser_, other.lesser_);
+  std::swap(greater_, other.greater_);
   std::swap(root_position_, other.root_position_);
   std::swap(placed_, other.placed_);
 }
@@ -334,9 +340,8 @@ void CStringTreeIndex::Reset() {
   streams_.Clear();
   by_word_.Clear();
   table_complete_ = true;
-  in_order_.Release();
-  lesser_.Release();
-  greater_.Release();
+  tree_.Release();
+  in_order_ = lesser_ = greater_ = nullptr;
   for (std::size_t i = 0; i < discarded; ++i) platform::PumpMessages();
 }
 

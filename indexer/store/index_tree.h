@@ -182,9 +182,11 @@ class CStringTreeIndex {
   std::vector<std::uint32_t> site_scratch_;  // of InsertRecords
   // The tree as of the last root(): positions in word order, each with its record and the
   // positions of its children (kNoPosition: none).
-  mutable TableArray<std::uint32_t> in_order_;
-  mutable TableArray<std::uint32_t> lesser_;
-  mutable TableArray<std::uint32_t> greater_;
+  // One array of three parts, so that the three share one mapping's rounding.
+  mutable TableArray<std::uint32_t> tree_;
+  mutable std::uint32_t* in_order_ = nullptr;
+  mutable std::uint32_t* lesser_ = nullptr;
+  mutable std::uint32_t* greater_ = nullptr;
   mutable std::uint32_t root_position_ = CINode::kNoPosition;
   mutable std::size_t placed_ = 0;  // count_ when the tree was worked out
   std::vector<std::string> word_list_;
