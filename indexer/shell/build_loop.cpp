@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <future>
 #include <optional>
-#include <utility>
 
 #include "building/profile_keys.h"
 #include "building/source_file_registry.h"
@@ -19,8 +17,6 @@
 #include "platform/windows_path.h"
 #include "shell/busy_flag.h"
 #include "shell/index_directory_lock.h"
-#include "store/index_file_writer.h"
-#include "store/index_tree.h"
 
 namespace shell {
 namespace {
@@ -61,51 +57,6 @@ std::optional<std::vector<std::string>> ListSourcePaths(CommandContext& context,
   return paths;
 }
 
-// The partial file of one source file written on a thread of its own while the build scans the
-// next source file, and that file's registration, which follows the write.
-class BackgroundPartialWrite {
- public:
-  BackgroundPartialWrite() = default;
-  BackgroundPartialWrite(const BackgroundPartialWrite&) = delete;
-  BackgroundPartialWrite& operator=(const BackgroundPartialWrite&) = delete;
-  ~BackgroundPartialWrite() {
-    if (writing_.valid()) writing_.wait();  // on the way out of a failed build
-  }
-
-  bool busy() const { return writing_.valid(); }
-
-  // Takes the tree of `index` (which is left empty) and starts writing it to `partial_path`;
-  // Finish() later registers `source_path` under `file_id`.
-  void Start(store::CStringTreeIndex& index, std::string partial_path, std::int16_t file_id,
-             std::string source_path) {
-    tree_.SwapTrees(index);
-    partial_path_ = std::move(partial_path);
-    file_id_ = file_id;
-    source_path_ = std::move(source_path);
-    writing_ = std::async(std::launch::async, [this] {
-      // No message-pump step here: the window belongs to the thread that scans.
-      store::WriteIndexFile(tree_, partial_path_, false);
-    });
-  }
-
-  // Waits for the write, then registers its source file and empties the tree. A write error is
-  // thrown here, with nothing registered, as the write would have thrown it in its turn.
-  void Finish(building::SourceFileRegistry& registry) {
-    if (!writing_.valid()) return;
-    std::future<void> writing = std::move(writing_);
-    const platform::ScopeExit release([this] { tree_.ResetAndReleaseMemory(); });
-    writing.get();
-    registry.Register(file_id_, source_path_);
-  }
-
- private:
-  store::CStringTreeIndex tree_;
-  std::string partial_path_;
-  std::int16_t file_id_ = 0;
-  std::string source_path_;
-  std::future<void> writing_;
-};
-
 }  // namespace
 
 std::string PartialIndexFileName(int file_id) {
@@ -133,13 +84,8 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   std::int32_t longest_path = 0;
   std::int32_t longest_name = 0;
   std::uint64_t scanned_bytes = 0;
-  std::uint64_t largest_source = 0;
   ScopedProgressWindow progress_window(context.ui());
-  // The partial file of the last source file may still be written, and its source file not
-  // registered, while the next one is scanned (see below). Every way out waits for it first.
-  BackgroundPartialWrite background;
   auto fail_listing = [&] {
-    background.Finish(registry);
     progress_window.Destroy();
     context.ReportListingFailure();
     return report;
@@ -161,55 +107,33 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
       report.beyond_limit.push_back(platform::UpperCased((*sources)[i]));
     }
     std::uint64_t total_bytes = scanned_bytes;
-    for (const std::uint64_t size : sizes) {
-      total_bytes += size;
-      largest_source = std::max(largest_source, size);
-    }
+    for (const std::uint64_t size : sizes) total_bytes += size;
     progress_window.SetAmount(scanned_bytes, total_bytes);
     for (std::size_t i = 0; i < sizes.size(); ++i) {
       std::string& path = (*sources)[i];
       longest_path = std::max(longest_path, static_cast<std::int32_t>(path.size()));
       longest_name =
           std::max(longest_name, static_cast<std::int32_t>(platform::BaseNameOf(path).size()));
-      std::string partial_path =
+      const std::string partial_path =
           platform::UpperCased(std::string(index_directory) + PartialIndexFileName(file_id));
       progress_window.SetText(progress::kSourceFile, path);
       progress_window.SetText(progress::kIndexFile, partial_path);
 
       const auto id = static_cast<std::int16_t>(file_id);
-      try {
-        platform::CheckInterruption();
-        (document.*phase.scan)(path, id);
-      } catch (...) {
-        // What came before the scan comes first, its errors too.
-        background.Finish(registry);
-        throw;
-      }
-      // The files before this one are written and registered before its own partial file.
-      background.Finish(registry);
+      platform::CheckInterruption();
+      (document.*phase.scan)(path, id);
       if (document.scanner().ran_out_of_memory()) {
         // Half a file's words would make an index that silently lacks the rest.
         throw platform::FileError(path, "index", ENOMEM);
       }
-      // The tree is written while the next file is scanned, on the second processor, when the
-      // two trees together stay within what the largest source file of the build needs alone
-      // (memory follows the size of a source file): the build's peak stays set by its largest
-      // file. The files written and their order are the same either way.
-      const bool next_scanned = i + 1 < sizes.size() && file_id + 1 < kMaxSourceFiles;
-      if (!document.index().IsEmpty() && next_scanned &&
-          sizes[i] + sizes[i + 1] <= largest_source) {
-        background.Start(document.index(), std::move(partial_path), id, path);
-      } else {
-        if (!document.index().IsEmpty()) document.SaveIndexFile(partial_path);
-        registry.Register(id, path);
-      }
+      if (!document.index().IsEmpty()) document.SaveIndexFile(partial_path);
+      registry.Register(id, path);
       ++file_id;
       document.index().Reset();
       scanned_bytes += sizes[i];
       progress_window.SetAmount(scanned_bytes, total_bytes);
     }
   }
-  background.Finish(registry);
   progress_window.Create();  // for a build of no phase
 
   registry.RecordLengths(longest_path, longest_name);

@@ -45,22 +45,22 @@ void WriteRecordHead(const CINode& node, platform::ArchiveWriter& archive, const
 }  // namespace
 
 void WriteIndex(const CStringTreeIndex& index, platform::ArchiveWriter& archive,
-                const std::string& path, bool pump_steps) {
+                const std::string& path) {
   if (!index.root()) throw IndexFormatError(path, "write", "the index holds no word");
   archive.WriteUInt8(kIndexFileVersion);
   std::vector<char> scratch;
   index.WalkInFileOrder(
       [&](const CINode& node) { WriteRecordHead(node, archive, path, scratch); },
       [&](bool flag) {
-        if (flag && pump_steps) platform::PumpMessages();
+        if (flag) platform::PumpMessages();
         archive.WriteUInt8(flag ? 1 : 0);
       });
 }
 
-void WriteIndexFile(const CStringTreeIndex& index, std::string_view path, bool pump_steps) {
+void WriteIndexFile(const CStringTreeIndex& index, std::string_view path) {
   platform::File file = platform::File::CreateReplacing(path);
   platform::ArchiveWriter archive(file);
-  WriteIndex(index, archive, file.path(), pump_steps);
+  WriteIndex(index, archive, file.path());
   archive.Flush();
   file.CommitWithoutSync();
 }

@@ -27,9 +27,8 @@ inline constexpr std::size_t kMaxIndexWordLength = 254;
 // Throws IndexFormatError, naming `path`, for an empty index (the format has no form for it), a
 // word longer than kMaxIndexWordLength bytes or an occurrence whose offset is -1; what was
 // written through the archive up to then is incomplete. Write errors come from the archive.
-// Without `pump_steps` the message-pump step does not run, for a writer on a thread of its own.
 void WriteIndex(const CStringTreeIndex& index, platform::ArchiveWriter& archive,
-                const std::string& path, bool pump_steps = true);
+                const std::string& path);
 
 // Writes `index` to the file `path` as WriteIndex does, replacing the file atomically: a failure
 // leaves whatever was there before untouched and no temporary behind. The file is not flushed to
@@ -39,7 +38,7 @@ void WriteIndex(const CStringTreeIndex& index, platform::ArchiveWriter& archive,
 // crash a file may be left empty or cut short; its readers then report the end of the file.
 // Consolidation makes its letter files durable with one flush of the file system before it
 // deletes the partial files.
-void WriteIndexFile(const CStringTreeIndex& index, std::string_view path, bool pump_steps = true);
+void WriteIndexFile(const CStringTreeIndex& index, std::string_view path);
 
 }  // namespace store
 

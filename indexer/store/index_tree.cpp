@@ -314,21 +314,6 @@ void CStringTreeIndex::PlaceWords() const {
   placed_ = n;
 }
 
-void CStringTreeIndex::SwapTrees(CStringTreeIndex& other) noexcept {
-  std::swap(records_, other.records_);
-  std::swap(sites_, other.sites_);
-  std::swap(streams_, other.streams_);
-  by_word_.Swap(other.by_word_);
-  std::swap(table_complete_, other.table_complete_);
-  std::swap(count_, other.count_);
-  tree_.Swap(other.tree_);
-  std::swap(in_order_, other.in_order_);
-  std::swap(lesser_, other.lesser_);
-  std::swap(greater_, other.greater_);
-  std::swap(root_position_, other.root_position_);
-  std::swap(placed_, other.placed_);
-}
-
 void CStringTreeIndex::Reset() {
   // Empty the index first, so that it is consistent whenever the pump step runs.
   const std::size_t discarded = count_;

@@ -122,10 +122,6 @@ class CStringTreeIndex {
   // index will stay empty or small for a while.
   void ResetAndReleaseMemory();
 
-  // Exchanges the words and occurrences of this index with those of `other`; the word lists
-  // stay. For a build that writes one tree while it fills the next.
-  void SwapTrees(CStringTreeIndex& other) noexcept;
-
   bool IsEmpty() const { return count_ == 0; }
   // The root node, or no node while the index is empty. The order and links of the tree are
   // worked out first when words came since the last call: that costs sorting all the words and

@@ -43,11 +43,6 @@ class TableArray {
   }
 
   std::size_t size() const { return size_; }
-  void Swap(TableArray& other) noexcept {
-    std::swap(data_, other.data_);
-    std::swap(capacity_, other.capacity_);
-    std::swap(size_, other.size_);
-  }
   T* data() { return data_; }
   const T* data() const { return data_; }
   T& operator[](std::size_t i) { return data_[i]; }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 #include "platform/memory.h"
 #include "store/block_arena.h"
@@ -76,13 +75,6 @@ class WordTable {
   }
 
   std::size_t size() const { return size_; }
-
-  void Swap(WordTable& other) noexcept {
-    std::swap(slots_, other.slots_);
-    std::swap(capacity_, other.capacity_);
-    std::swap(mask_, other.mask_);
-    std::swap(size_, other.size_);
-  }
 
   // Removes every entry and gives the array back.
   void Release() {
