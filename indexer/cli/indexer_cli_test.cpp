@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,29 @@ enum class Stderr { kFile, kTerminal };
   ::_exit(127);
 }
 
+// Reads the master side of a pseudo-terminal while a child writes to its other side, onto
+// `text`, until that side is closed (or nothing comes for a minute). `after_read` sees the text
+// after each read.
+void ReadTerminal(int terminal, std::string& text,
+                  const std::function<void(const std::string&)>& after_read = {}) {
+  char buffer[4096];
+  for (;;) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (::poll(&ready, 1, 60000) <= 0) break;
+    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (after_read) after_read(text);
+  }
+}
+
+// Waits for `child` to end: its exit status, or 128 + the signal that ended it.
+int WaitForExit(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // Runs indexer-cli with `arguments` in `directory`. stdout always goes to a file; stderr to a
 // file, or to a pseudo-terminal when `err` is kTerminal.
 Outcome RunProcess(const std::vector<std::string>& arguments, const fs::path& directory,
@@ -97,20 +121,10 @@ Outcome RunProcess(const std::vector<std::string>& arguments, const fs::path& di
 
   Outcome run;
   if (terminal >= 0) {
-    // Read the terminal while the child writes, until its side is closed.
-    char buffer[4096];
-    for (;;) {
-      pollfd ready{terminal, POLLIN, 0};
-      if (::poll(&ready, 1, 60000) <= 0) break;
-      const ssize_t got = ::read(terminal, buffer, sizeof buffer);
-      if (got <= 0) break;
-      run.err.append(buffer, static_cast<std::size_t>(got));
-    }
+    ReadTerminal(terminal, run.err);
     ::close(terminal);
   }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.status = WaitForExit(child);
   run.out = ReadBytes(out_path.string());
   if (terminal < 0) run.err = ReadBytes(err_path.string());
   return run;
@@ -679,22 +693,14 @@ Outcome RunAndSignal(const std::vector<std::string>& arguments, const fs::path& 
   ::close(err_fd);
   Outcome run;
   bool signalled = false;
-  char buffer[4096];
-  for (;;) {
-    pollfd ready{terminal, POLLIN, 0};
-    if (::poll(&ready, 1, 60000) <= 0) break;
-    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
-    if (got <= 0) break;
-    run.err.append(buffer, static_cast<std::size_t>(got));
-    if (!signalled && run.err.find(marker) != std::string::npos) {
+  ReadTerminal(terminal, run.err, [&](const std::string& text) {
+    if (!signalled && text.find(marker) != std::string::npos) {
       ::kill(child, signal_number);
       signalled = true;
     }
-  }
+  });
   ::close(terminal);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.status = WaitForExit(child);
   return run;
 }
 

@@ -244,10 +244,6 @@ bool DecodeCp932(std::string_view input, Unconvertible policy, std::string& outp
 
 }  // namespace
 
-void AppendCp932AsUtf8(std::string_view cp932, std::string& utf8) {
-  DecodeCp932(cp932, Unconvertible::kQuestionMark, utf8);
-}
-
 char* Cp932ToUtf8Into(std::string_view cp932, char* utf8) {
   return DecodeCp932(cp932, Unconvertible::kQuestionMark, utf8);
 }

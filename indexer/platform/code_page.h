@@ -20,8 +20,6 @@ namespace platform {
 // ASCII passes through both ways unchanged (0x5C stays the backslash, 0x7E the tilde).
 
 std::string Cp932ToUtf8(std::string_view cp932);
-// Cp932ToUtf8 onto the end of `utf8`, for a caller converting many pieces into one text.
-void AppendCp932AsUtf8(std::string_view cp932, std::string& utf8);
 // The UTF-8 bytes that Cp932ToUtf8Into may write for `cp932_bytes` bytes: three per byte (a
 // half-width katakana is three bytes in UTF-8) and a few for whole-character copies.
 constexpr std::size_t Utf8RoomForCp932(std::size_t cp932_bytes) { return cp932_bytes * 3 + 4; }

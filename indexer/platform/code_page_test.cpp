@@ -114,9 +114,9 @@ TEST(CodePageTest, DecodesEveryPairAndRandomTextsAsIconvDoes) {
     for (char& byte : text) byte = static_cast<char>(alphabet[random() % alphabet.size()]);
     const std::string expected = IconvReference(text);
     ASSERT_EQ(Cp932ToUtf8(text), expected) << "round " << round;
-    std::string appended = "prefix";
-    AppendCp932AsUtf8(text, appended);
-    ASSERT_EQ(appended, "prefix" + expected);
+    std::string into(Utf8RoomForCp932(text.size()), '\0');
+    into.resize(static_cast<std::size_t>(Cp932ToUtf8Into(text, into.data()) - into.data()));
+    ASSERT_EQ(into, expected);
     // The alphabet holds no '?', so each '?' stands for a byte that began no character, and
     // the exact conversion succeeds exactly when there is none.
     const std::optional<std::string> exact = Cp932ToUtf8Exactly(text);

@@ -54,7 +54,7 @@ std::optional<std::string> FindMatchingEntry(const std::string& host_directory,
 // How components resolved, while a ScopedHostPathMemory lives on this thread: the host
 // directory and the program name, to the host name and whether it exists.
 using ResolvedComponents =
-    std::map<std::pair<std::string, std::string>, std::pair<std::string, bool>, std::less<>>;
+    std::map<std::pair<std::string, std::string>, std::pair<std::string, bool>>;
 thread_local std::unique_ptr<ResolvedComponents> resolved_components;
 
 std::string ResolveComponentNow(const std::string& host_directory, std::string_view name,

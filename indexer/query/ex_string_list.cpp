@@ -66,18 +66,14 @@ char* CExStringList::Reserve(std::size_t bytes) {
 
 void CExStringList::AddTail(std::string_view line) {
   lines_.push_back(Line{nullptr, 0});
-  // The new line is empty, so Reserve moves nothing.
-  char* at = Reserve(line.size());
-  if (!line.empty()) std::memcpy(at, line.data(), line.size());
-  lines_.back() = Line{at, line.size()};
-  block_used_ += line.size();
+  // Where the new, empty line begins: Reserve moves nothing of it to a new block.
+  lines_.back().start = Reserve(line.size());
+  AppendToLast(line);
 }
 
 void CExStringList::AppendToLast(std::string_view bytes) {
-  char* at = Reserve(bytes.size());
-  if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
-  lines_.back().length += bytes.size();
-  block_used_ += bytes.size();
+  if (!bytes.empty()) std::memcpy(RoomAtEndOfLast(bytes.size()), bytes.data(), bytes.size());
+  GrowLast(bytes.size());
 }
 
 int CExStringList::ComputeLongestLength() {
