@@ -6,11 +6,11 @@
 
 namespace store {
 
-// Memory for the many small pieces of one index tree (nodes with their words, short occurrence
-// lists), carved one after another out of large blocks. Pieces are never freed one by one:
-// Clear() makes all of it available again at once and keeps the first kKeptBlocks blocks, so
-// that the next tree of a build (the next source file, the next letter bucket) finds memory
-// ready, while a big tree's memory goes back once it is done. Blocks are mapped from the system
+// Memory for many small pieces that end together (consolidation keeps there the copied records
+// of a run it puts back into file order), carved one after another out of large blocks. Pieces
+// are never freed one by one: Clear() makes all of it available again at once and keeps the
+// first kKeptBlocks blocks, so that the next batch finds memory ready, while a big batch's
+// memory goes back once it is done. Blocks are mapped from the system
 // apart from the heap, aligned and sized for large pages (platform/memory.h), which spares most
 // page faults of first use, and given back to it when freed.
 //
@@ -40,12 +40,8 @@ class BlockArena {
   // Forgets every piece handed out; up to kKeptBlocks blocks stay for reuse.
   void Clear();
 
-  // Whether no piece has been handed out since construction or the last Clear().
-  bool IsUnused() const { return current_ == 0 && next_ == first_free_byte(); }
-
  private:
   void* AllocateFromNextBlock(std::size_t size);
-  char* first_free_byte() const { return blocks_.empty() ? nullptr : blocks_.front(); }
   void ReleaseAll() noexcept;
 
   std::vector<char*> blocks_;     // of kBlockSize bytes each, in the order they are used
