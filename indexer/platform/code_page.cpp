@@ -19,59 +19,6 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-enum class Unconvertible { kFail, kQuestionMark, kKeepBytes };
-
-// One conversion descriptor per direction and thread; iconv descriptors keep shift state and
-// must not be shared between threads.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : descriptor_(::iconv_open(to, from)) {
-    if (descriptor_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
-    }
-  }
-  ~Converter() { ::iconv_close(descriptor_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // Converts `input`. On a character that cannot be converted (or is cut off at the end) it
-  // gives up, or writes '?', or copies the bad bytes, as `policy` says; `skip` tells how many
-  // bytes the bad character occupies.
-  template <typename SkipFunction>
-  std::optional<std::string> Convert(std::string_view input, Unconvertible policy,
-                                     SkipFunction skip) {
-    ::iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);  // reset the shift state
-    std::string output;
-    output.reserve(input.size() * 3 / 2 + 8);
-    char* in = const_cast<char*>(input.data());
-    std::size_t in_left = input.size();
-    char chunk[1024];
-    while (in_left > 0) {
-      char* out = chunk;
-      std::size_t out_left = sizeof chunk;
-      std::size_t result = ::iconv(descriptor_, &in, &in_left, &out, &out_left);
-      output.append(chunk, static_cast<std::size_t>(out - chunk));
-      if (result != static_cast<std::size_t>(-1)) continue;
-      if (errno == E2BIG) continue;
-      // EILSEQ or EINVAL: the character at `in` cannot be converted.
-      if (policy == Unconvertible::kFail) return std::nullopt;
-      std::size_t bad = skip(std::string_view(in, in_left));
-      if (policy == Unconvertible::kQuestionMark) {
-        output.push_back('?');
-      } else {
-        output.append(in, bad);
-      }
-      in += bad;
-      in_left -= bad;
-      ::iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
-    }
-    return output;
-  }
-
- private:
-  iconv_t descriptor_;
-};
-
 // An invalid or unrepresentable UTF-8 character: its lead byte and as many of the continuation
 // bytes it announces as follow (a sequence cut short is one bad character); a byte that cannot
 // begin a sequence alone.
@@ -86,8 +33,53 @@ std::size_t SkipUtf8(std::string_view rest) {
   return bad;
 }
 
-Converter& ToCp932() {
-  thread_local Converter converter("CP932", "UTF-8");
+// The conversion from UTF-8 to CP932, one descriptor per thread: iconv descriptors keep shift
+// state and must not be shared between threads.
+class Utf8ToCp932Converter {
+ public:
+  Utf8ToCp932Converter() : descriptor_(::iconv_open("CP932", "UTF-8")) {
+    if (descriptor_ == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error("iconv cannot convert from UTF-8 to CP932");
+    }
+  }
+  ~Utf8ToCp932Converter() { ::iconv_close(descriptor_); }
+  Utf8ToCp932Converter(const Utf8ToCp932Converter&) = delete;
+  Utf8ToCp932Converter& operator=(const Utf8ToCp932Converter&) = delete;
+
+  // Converts `input`. A character that cannot be converted (or is cut off at the end) ends an
+  // `exact` conversion with nothing; otherwise it becomes one '?' (SkipUtf8 tells its bytes).
+  std::optional<std::string> Convert(std::string_view input, bool exact) {
+    ::iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);  // reset the shift state
+    std::string output;
+    output.reserve(input.size() * 3 / 2 + 8);
+    char* in = const_cast<char*>(input.data());
+    std::size_t in_left = input.size();
+    char chunk[1024];
+    while (in_left > 0) {
+      char* out = chunk;
+      std::size_t out_left = sizeof chunk;
+      std::size_t result = ::iconv(descriptor_, &in, &in_left, &out, &out_left);
+      output.append(chunk, static_cast<std::size_t>(out - chunk));
+      if (result != static_cast<std::size_t>(-1)) continue;
+      if (errno == E2BIG) continue;
+      // EILSEQ or EINVAL: the character at `in` cannot be converted.
+      if (exact) return std::nullopt;
+      const std::size_t bad = SkipUtf8(std::string_view(in, in_left));
+      output.push_back('?');
+      in += bad;
+      in_left -= bad;
+      ::iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+    }
+    return output;
+  }
+
+ private:
+  iconv_t descriptor_;
+};
+
+
+Utf8ToCp932Converter& ToCp932() {
+  thread_local Utf8ToCp932Converter converter;
   return converter;
 }
 
@@ -96,6 +88,8 @@ Converter& ToCp932() {
 // line. iconv stays the authority on which byte sequences are characters and what they become;
 // the table only remembers its answers, a row of 256 second bytes at a time, for the lead
 // bytes the text actually uses.
+enum class Unconvertible { kFail, kQuestionMark, kKeepBytes };
+
 // What one position of a CP932 text is: `length` bytes (1 or 2) forming a character whose
 // UTF-8 form is utf8[0, utf8_length); length 0 when the byte there begins no character.
 struct Cp932Character {
@@ -257,7 +251,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 
 std::string Utf8ToCp932(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
-  return *ToCp932().Convert(utf8, Unconvertible::kQuestionMark, SkipUtf8);
+  return *ToCp932().Convert(utf8, false);
 }
 
 std::optional<std::string> Cp932ToUtf8Exactly(std::string_view cp932) {
@@ -268,7 +262,7 @@ std::optional<std::string> Cp932ToUtf8Exactly(std::string_view cp932) {
 
 std::optional<std::string> Utf8ToCp932Exactly(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
-  return ToCp932().Convert(utf8, Unconvertible::kFail, SkipUtf8);
+  return ToCp932().Convert(utf8, true);
 }
 
 std::string Cp932ToUtf8KeepingInvalidBytes(std::string_view cp932) {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "building/profile_keys.h"
 #include "building/source_file_registry.h"
