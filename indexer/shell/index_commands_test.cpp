@@ -20,6 +20,7 @@
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
 #include "testing/command_fixture.h"
+#include "testing/scoped_current_directory.h"
 
 namespace shell {
 namespace {
@@ -122,18 +123,22 @@ TEST_F(IndexCommandsTest, MergeReadsTheEnglishJapaneseDirectoryAndWritesTheCurre
 }
 
 TEST_F(IndexCommandsTest, MergeFailures) {
-  // Both directory values empty: consolidation does nothing.
+  // Both directory values empty: consolidation does nothing. An empty index directory names the
+  // current directory, where the merge takes its lock: that is the temporary folder here.
   WritePartial(idx, "IDX_TEST.000", "apple", 0);
   fixture.app().WriteString("Current", "IndexDir", "");
-  RunMergeCommand(fixture.context);
-  EXPECT_EQ(fixture.ui.messages().back().text, Sjis("マージに失敗しました(;_;)"));
-  EXPECT_TRUE(fixture.Exists("idx/IDX_TEST.000"));
+  {
+    const testing_support::ScopedCurrentDirectory in_temp(fixture.temp.path());
+    RunMergeCommand(fixture.context);
+    EXPECT_EQ(fixture.ui.messages().back().text, Sjis("マージに失敗しました(;_;)"));
+    EXPECT_TRUE(fixture.Exists("idx/IDX_TEST.000"));
 
-  // The listing cannot be made.
-  fixture.context.SetFileLister([](std::string_view) { return std::nullopt; });
-  RunMergeCommand(fixture.context);
-  EXPECT_EQ(fixture.ui.messages().back().text, Sjis("失敗しました(/_;)"));
-  fixture.context.SetFileLister(ListMatchingFiles);
+    // The listing cannot be made.
+    fixture.context.SetFileLister([](std::string_view) { return std::nullopt; });
+    RunMergeCommand(fixture.context);
+    EXPECT_EQ(fixture.ui.messages().back().text, Sjis("失敗しました(/_;)"));
+    fixture.context.SetFileLister(ListMatchingFiles);
+  }
 
   // A partial file that ends inside a record: a file error, no completion message, and the
   // partial files stay for another try.
