@@ -59,11 +59,14 @@ class Parser {
       } else if (!options_ended && (argument == "--help" || argument == "-h")) {
         line_.help = true;
         return line_;
+      } else if (!options_ended && argument == "--version") {
+        line_.version = true;
+        return line_;
       } else if (!options_ended && argument.size() > 1 && argument[0] == '-') {
         if (!TakeOption(argument)) return error_;
       } else if (line_.command == Command::kNone) {
         if (!TakeCommand(argument)) return error_;
-        if (line_.help) return line_;
+        if (line_.help || line_.version) return line_;
       } else if (!TakeOperand(argument)) {
         return error_;
       }
@@ -92,6 +95,11 @@ class Parser {
       if (kind == "--help" || kind == "-h") {  // the program's help lists the three builds
         ++next_;
         line_.help = true;
+        return true;
+      }
+      if (kind == "--version") {
+        ++next_;
+        line_.version = true;
         return true;
       }
       ++next_;

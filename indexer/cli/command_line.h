@@ -37,6 +37,8 @@ struct CommandLine {
   Command command = Command::kNone;
   // --help or -h: the help of `command` (of the program when kNone); nothing else is done.
   bool help = false;
+  // --version: the program's version; nothing else is done.
+  bool version = false;
   std::optional<std::string> profile;  // --profile FILE: a host path
   bool quiet = false;                  // --quiet
   // The value options of a build given on the command line, by name without the dashes
@@ -56,7 +58,7 @@ struct UsageError {
 
 // Parses the arguments after the program name. An unknown command or option, an option of
 // another command, a missing value or keyword, an extra operand: UsageError. Parsing stops at
-// the first --help, which wins over everything after it.
+// the first --help or --version, which wins over everything after it.
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const char* const> arguments);
 
 }  // namespace cli

@@ -1,5 +1,7 @@
 #include "cli/help_text.h"
 
+#include "shell/program_version.h"
+
 namespace cli {
 namespace {
 
@@ -43,6 +45,10 @@ std::string ProgramHelp(std::string_view default_profile) {
       "                  ($XDG_CONFIG_HOME/indexer/INDEXER.INI, else ~/.config/indexer/)\n"
       "  --quiet         no progress line (none is drawn when stderr is not a terminal)\n"
       "  -h, --help      this help; 'indexer-cli COMMAND --help' for a command's\n"
+      "  --version       the version of indexer-cli (";
+  text += shell::ProgramVersion();
+  text +=
+      ")\n"
       "\n"
       "Messages go to stderr in UTF-8, one line each; search results to stdout.\n"
       "\n";

@@ -20,6 +20,7 @@
 #include "platform/file_error.h"
 #include "platform/interruption.h"
 #include "platform/profiles.h"
+#include "shell/program_version.h"
 
 namespace cli {
 namespace {
@@ -37,6 +38,12 @@ int ReportUsageError(const UsageError& error) {
 int PrintHelp(Command command) {
   const std::string text = HelpText(command, platform::DefaultApplicationProfilePath());
   std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? Status(ExitStatus::kSuccess) : Status(ExitStatus::kFailed);
+}
+
+int PrintVersion() {
+  std::printf("indexer-cli %.*s\n", static_cast<int>(shell::ProgramVersion().size()),
+              shell::ProgramVersion().data());
   return std::fflush(stdout) == 0 ? Status(ExitStatus::kSuccess) : Status(ExitStatus::kFailed);
 }
 
@@ -111,6 +118,7 @@ int RunIndexerCli(std::span<const char* const> arguments) {
   if (const auto* error = std::get_if<UsageError>(&parsed)) return ReportUsageError(*error);
   const CommandLine& line = std::get<CommandLine>(parsed);
   if (line.help) return PrintHelp(line.command);
+  if (line.version) return PrintVersion();
 
   Session::Options options;
   options.host_current_directory = platform::HostCurrentDirectory();

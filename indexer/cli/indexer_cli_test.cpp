@@ -220,6 +220,23 @@ TEST_F(CliTest, HelpOfTheProgramAndOfEveryCommand) {
   EXPECT_FALSE(fs::exists(profile));
 }
 
+TEST_F(CliTest, VersionIsTheProjectsVersionAndRunsNothing) {
+  const std::string want = std::string("indexer-cli ") + INDEXER_PROJECT_VERSION + "\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--version"}, {"build", "--version"},
+        {"build", "ej", "--index-dir", "missing", "--version"}, {"search", "--version", "x"}}) {
+    SCOPED_TRACE(arguments.front());
+    const Outcome run = Cli(arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, want);
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_NE(Cli({"--help"}).out.find(std::string("  --version       the version of indexer-cli (") +
+                                     INDEXER_PROJECT_VERSION + ")\n"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(profile));
+}
+
 TEST_F(CliTest, UsageErrorsWriteOneLineAndNothingElse) {
   const std::string long_directory = "/" + std::string(300, 'd');
   const struct {

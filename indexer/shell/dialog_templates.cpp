@@ -7,6 +7,7 @@
 #include "platform/dialog.h"
 #include "platform/progress_window.h"
 #include "platform/ui_text.h"
+#include "shell/program_version.h"
 
 namespace shell {
 namespace {
@@ -25,8 +26,10 @@ DialogTemplate About() {
               {kStatic, Kind::kIcon, "", 10, 10, 20, 20},
               {kStatic, Kind::kCenteredLabel, "QVX INDEXER", 40, 8, 137, 8},
               {kStatic, Kind::kCenteredLabel, T("β1版 ver.0.16"), 40, 18, 137, 8},
-              // The years, the author, two e-mail addresses and the web address.
-              {kStatic, Kind::kLabel, "2026", 40, 30, 137, 8},
+              // The years with the program's version, the author, two e-mail addresses and
+              // the web address.
+              {kStatic, Kind::kLabel, "version " + std::string(ProgramVersion()) + " (2026)", 40,
+               30, 137, 8},
               {kStatic, Kind::kLabel, "The indexer project", 40, 40, 137, 8},
               {kStatic, Kind::kLabel, "", 40, 50, 137, 8},
               {kStatic, Kind::kLabel, "", 40, 58, 137, 8},

@@ -91,6 +91,27 @@ TEST(DialogTemplatesTest, EveryModalTemplateHasOneDefaultButton) {
   }
 }
 
+TEST(DialogTemplatesTest, AboutBoxKeepsItsTextsAndShowsTheProjectsVersion) {
+  const DialogTemplate& about = FindDialogTemplate(100);
+  EXPECT_EQ(about.caption, Sjis("INDEXER のバージョン情報"));
+  std::vector<std::string> texts;
+  for (const ControlTemplate& control : about.controls) texts.push_back(control.text);
+  const std::vector<std::string> want = {
+      "",
+      "QVX INDEXER",
+      Sjis("β1版 ver.0.16"),
+      std::string("version ") + INDEXER_PROJECT_VERSION + " (2026)",
+      "The indexer project",
+      "",
+      "",
+      "",
+      Sjis("このプログラムはテスト版です。本来は拙作検索ソフトとともに使うべきソフトです。"
+           "しかし、お試し用にごく簡単な検索機能を搭載しています。"),
+      "OK",
+  };
+  EXPECT_EQ(texts, want);
+}
+
 TEST(DialogUnitsTest, ConvertsWithTheFontsBaseUnitsRoundingHalvesAway) {
   // A font 7 pixels wide on average and 16 high: 4 units are 7 pixels, 8 units 16 pixels.
   const DialogUnits units(7, 16);
