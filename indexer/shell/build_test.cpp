@@ -386,7 +386,7 @@ TEST_F(BuildTest, JapaneseEnglishAndGenericBuildsUseTheirScanners) {
   BuildGeneric(fixture.context, JapEngValuesFor(building::BuildMode::kGeneric, "*.*"));
   index = FinishedIndex();
   EXPECT_EQ(index.at("error"), (std::vector<Occ>{{1, 0, 1, 0}}));
-  EXPECT_EQ(index.at("zip"), (std::vector<Occ>{{0, 0, 0, 0}}));
+  EXPECT_EQ(index.at("zip"), (std::vector<Occ>{{0, 0, 1, 0}}));  // line 1, without a line feed
   // The earlier build's letter files of buckets this build leaves empty are gone.
   for (const char* earlier : {"love", "affection", "dog"}) EXPECT_EQ(index.count(earlier), 0u);
   EXPECT_EQ(Registered(0), platform::UpperCased(dic) + "ARCHIVE.ZIP");
