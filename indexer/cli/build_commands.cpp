@@ -131,7 +131,8 @@ ExitStatus BuildEnglishJapanese(Session& session, const CommandLine& line) {
   };
   if (!TypeIntoBoxes(session, line, boxes)) return ExitStatus::kUsage;
   // Before the dialog's values reach the profile: a refused build changes nothing.
-  const platform::DirectoryLock lock = shell::LockIndexDirectory(values.m_indexDir);
+  shell::WriterLocks locks(profile);
+  locks.Add(values.m_indexDir);
   values.Save(profile);
 
   std::vector<std::string> patterns;
@@ -158,7 +159,9 @@ ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line,
     session.ui.ShowMessage(*message);
     return ExitStatus::kUsage;
   }
-  const platform::DirectoryLock lock = shell::LockIndexDirectory(values.m_indexDir);
+  // Before the dialog's values reach the profile: a refused build changes nothing.
+  shell::WriterLocks locks(profile);
+  locks.Add(values.m_indexDir);
   values.Save(profile);
 
   const std::vector<std::string> patterns = {values.m_dirName + values.m_fileName};

@@ -9,6 +9,7 @@
 #include "building/source_file_registry.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/host_path.h"
 #include "platform/interruption.h"
 #include "platform/memory.h"
 #include "platform/progress_window.h"
@@ -71,10 +72,24 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   BuildReport report;
   if (!context.IsCommandEnabled()) return report;
   ScopedBusyFlag busy(context.busy_flag());
-  // Consolidation writes into "Current"/"IndexDir", which the dialog has set to the same.
-  const platform::DirectoryLock index_lock = LockIndexDirectory(index_directory);
-  const platform::DirectoryLock current_lock = LockIndexDirectory(building::ReadString(
-      context.application_profile(), building::profile_keys::kCurrentIndexDir));
+  platform::Profile& profile = context.application_profile();
+  WriterLocks locks(profile);
+  locks.Add(index_directory);
+  // Consolidation writes into "Current"/"IndexDir", which the dialog has set to the same; it is
+  // read once, under the profile's lock, and used to the end.
+  const std::string current_directory =
+      building::ReadString(profile, building::profile_keys::kCurrentIndexDir);
+  const std::string merged_filename =
+      building::ReadString(profile, building::profile_keys::kMergedFilename);
+  locks.Add(current_directory);
+  // The source paths are upper-cased: a dictionary directory whose upper-cased path names two
+  // would read the files of the other one.
+  if (std::optional<platform::NameClash> clash =
+          platform::FindNameClash(platform::UpperCased(dictionary_directory))) {
+    throw platform::AmbiguousPathError(std::string(dictionary_directory),
+                                       platform::DisplayHostPath(clash->first),
+                                       platform::DisplayHostPath(clash->second));
+  }
   CIndexerDoc& document = context.document();
   // A build that ends early keeps no words of a half-done file in memory.
   const platform::ScopeExit empty_index([&document] { document.index().Reset(); });
@@ -149,7 +164,8 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
     partial_paths.push_back(std::string(index_directory) + platform::UpperCased(name));
   }
   platform::ReturnFreeMemoryToSystem();
-  report.consolidated = document.ConsolidateIndexes(partial_paths);
+  report.consolidated =
+      document.ConsolidateIndexes(partial_paths, current_directory, merged_filename);
 
   progress_window.Destroy();
   context.ui().Beep();

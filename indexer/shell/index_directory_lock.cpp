@@ -1,29 +1,61 @@
 #include "shell/index_directory_lock.h"
 
+#include <optional>
+
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/host_path.h"
+#include "platform/shift_jis.h"
 #include "store/consolidation.h"
+#include "store/consumed_partial_files.h"
 
 namespace shell {
 
-platform::DirectoryLock LockIndexDirectory(std::string_view directory) {
-  platform::DirectoryLock lock = platform::DirectoryLock::Acquire(directory);
+WriterLocks::WriterLocks(platform::Profile& profile)
+    : profile_(platform::ProfileLock::Acquire(profile, kLockWait)) {}
+
+void WriterLocks::Add(std::string_view directory) {
+  directories_.push_back(LockIndexDirectory(directory, &finished_));
+}
+
+platform::DirectoryLock LockIndexDirectory(std::string_view directory,
+                                           std::vector<std::string>* finished) {
+  // The partial index files of a build are named upper-cased: a directory whose upper-cased
+  // path names two would take them into the other one.
+  if (std::optional<platform::NameClash> clash =
+          platform::FindNameClash(platform::UpperCased(directory))) {
+    throw platform::AmbiguousPathError(std::string(directory),
+                                       platform::DisplayHostPath(clash->first),
+                                       platform::DisplayHostPath(clash->second));
+  }
+  platform::DirectoryLock lock = platform::DirectoryLock::Acquire(directory, kLockWait);
   if (lock.held()) {
     platform::RemoveStaleTemporaries(directory);
     store::RemoveSpillFiles(directory);
+    std::vector<std::string> deleted = store::FinishConsumedPartialFiles(directory);
+    if (finished != nullptr) finished->insert(finished->end(), deleted.begin(), deleted.end());
   }
   return lock;
 }
 
-bool LockIndexDirectoryFromDialog(std::string_view directory, platform::UserInterface& ui,
-                                  platform::DirectoryLock& lock) {
+bool LockForBuildFromDialog(platform::Profile& profile, std::string_view directory,
+                            platform::UserInterface& ui, WriterLocks& locks) {
   try {
-    lock = LockIndexDirectory(directory);
+    WriterLocks taken(profile);
+    taken.Add(directory);
+    locks = std::move(taken);
   } catch (const platform::FileError& error) {
     ui.ShowMessage(error.what());
     return false;
   }
   return true;
+}
+
+SearchLocks::SearchLocks(platform::Profile& profile)
+    : profile_(platform::ProfileLock::AcquireForReading(profile, kLockWait)) {}
+
+void SearchLocks::Add(std::string_view directory) {
+  directory_ = platform::DirectoryLock::AcquireForReading(directory, kLockWait);
 }
 
 }  // namespace shell

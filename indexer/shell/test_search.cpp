@@ -5,6 +5,7 @@
 
 #include "building/profile_keys.h"
 #include "shell/busy_flag.h"
+#include "shell/index_directory_lock.h"
 #include "store/letter_bucket.h"
 #include "zentu/zentu.h"
 
@@ -21,12 +22,16 @@ std::string TestSearchIndexPath(std::string_view index_directory, std::string_vi
 std::optional<query::UnreadSource> RunTestSearch(CommandContext& context,
                                                  std::string_view keyword) {
   if (!context.IsCommandEnabled()) return std::nullopt;
-  const std::string index_directory = building::ReadString(
-      context.application_profile(), building::profile_keys::kCurrentIndexDir);
-  const std::string index_path = TestSearchIndexPath(index_directory, keyword);
-  if (index_path.empty()) return std::nullopt;
+  if (TestSearchIndexPath("", keyword).empty()) return std::nullopt;
 
   ScopedBusyFlag busy(context.busy_flag());
+  // Another process may be writing the index or its source table: the search waits for it
+  // (index_directory_lock.h), so that it reads the index as it was before or as it is after.
+  SearchLocks locks(context.application_profile());
+  const std::string index_directory = building::ReadString(
+      context.application_profile(), building::profile_keys::kCurrentIndexDir);
+  locks.Add(index_directory);
+  const std::string index_path = TestSearchIndexPath(index_directory, keyword);
   CIndexerDoc& document = context.document();
   document.lines().ClearLines();
   std::string folded(keyword);
