@@ -73,8 +73,12 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
   m_pieceLength = 0;
   m_entryType = store::entry_type::kDefault;
   out_of_memory_ = false;
+  open_error_ = 0;
   m_sourceFile = platform::TextReader::TryOpen(path);
-  if (!m_sourceFile) return;
+  if (!m_sourceFile) {
+    open_error_ = errno != 0 ? errno : ENOENT;
+    return;
+  }
   // The file is closed on every way out, a read error included.
   const platform::ScopeExit close_file([this] { m_sourceFile.reset(); });
 

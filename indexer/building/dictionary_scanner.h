@@ -80,6 +80,8 @@ class DictionaryScanner {
   std::uint8_t entry_type() const { return m_entryType; }
   // Whether the last scan ended early because the index ran out of memory.
   bool ran_out_of_memory() const { return out_of_memory_; }
+  // The system's error number when the last scan could not open its file, else 0.
+  int open_error() const { return open_error_; }
 
  private:
   enum class LineRule { kEnglishJapanese, kBilingual, kJapaneseEnglish, kGeneric };
@@ -131,6 +133,7 @@ class DictionaryScanner {
   char* m_scanStart = nullptr;
   std::uint8_t m_entryType = store::entry_type::kDefault;
   bool out_of_memory_ = false;
+  int open_error_ = 0;
 };
 
 }  // namespace building

@@ -555,28 +555,59 @@ TEST_F(CliTest, ABuildThatIndexedNothingFailsAndWhatItPassedOverIsNamed) {
     EXPECT_EQ(run.err, "Finished!\nerror: " + c.error + "\n");
   }
 
-  // Names that upper-case alike, a name with a backslash, files beyond the 200th: warnings.
+  // Names that upper-case alike, a name with a backslash, a name with a line break, a name the
+  // table would cut, files beyond the 200th: warnings; and a failure, since files that were
+  // asked for were not indexed.
   const fs::path many = temp.path() / "many";
   fs::create_directories(many);
   WriteBytes((many / "a.txt").string(), "apple\r\n");
   WriteBytes((many / "A.TXT").string(), "Apple\r\n");
   WriteBytes((many / "b\\c.txt").string(), "cherry\r\n");
-  for (int i = 0; i < 198; ++i) {  // 201 files in all
+  WriteBytes((many / "d\ne.TXT").string(), "date\r\n");
+  WriteBytes((many / "e.TXT ").string(), "elder\r\n");
+  for (int i = 0; i < 201; ++i) {
     WriteBytes((many / ("F" + std::to_string(1000 + i) + ".TXT")).string(), "w\r\n");
   }
-  const Outcome run = Cli({"build", "generic", "--dir", many.string(), "--files", "*.TXT",
-                           "--index-dir", index_dir.string()});
-  EXPECT_EQ(run.status, 0);
+  Outcome run = Cli({"build", "generic", "--dir", many.string(), "--files", "*.TXT*",
+                     "--index-dir", index_dir.string()});
+  EXPECT_EQ(run.status, 1);
   const std::string dir = utf8_directory(many);
+  const std::string upper_dir = platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(many)));
   EXPECT_EQ(run.err,
             "Finished!\n"
             "warning: not indexed, beyond the 200 source files of a build: " +
-                platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(many))) +
-                "F1197.TXT\n" +
+                upper_dir + "F1200.TXT\n" +
                 "warning: " + dir + "A.TXT and " + dir +
-                "a.txt differ only in letter case; the build read one of them for both\n" +
+                "a.txt differ only in letter case, and one upper-cased path would name both; "
+                "neither was indexed\n" +
                 "warning: the name " + dir +
-                "b\\c.txt holds a backslash, which separates directories; not indexed\n");
+                "b\\c.txt holds a backslash, which separates directories; not indexed\n" +
+                "warning: " + upper_dir +
+                "D\\nE.TXT was not indexed: its name holds a line break, which the source-file "
+                "table cannot hold\n" +
+                "warning: " + upper_dir +
+                "E.TXT  was not indexed: its name ends in a blank, which the source-file table "
+                "does not keep\n" +
+                "error: not every source file was indexed (see the warnings)\n");
+  EXPECT_EQ(Cli({"search", "apple"}).out, "");
+  EXPECT_EQ(Cli({"search", "date"}).out, "");
+
+  // A source file that cannot be opened is named, and fails the build (as root every file can
+  // be opened).
+  if (::geteuid() != 0) {
+    fs::remove_all(many);
+    fs::create_directories(many);
+    WriteBytes((many / "OPEN.TXT").string(), "open\r\n");
+    WriteBytes((many / "SHUT.TXT").string(), "shut\r\n");
+    fs::permissions(many / "SHUT.TXT", fs::perms::none);
+    run = Cli({"build", "generic", "--dir", many.string(), "--files", "*.TXT", "--index-dir",
+               index_dir.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Finished!\nwarning: cannot open the source file " + upper_dir +
+                           "SHUT.TXT: Permission denied; not indexed\n"
+                           "error: not every source file was indexed (see the warnings)\n");
+    EXPECT_EQ(Cli({"search", "open"}).out, "open\n");
+  }
 }
 
 // Whether the process `pid` holds a flock lock on the file `path` (from /proc/locks).

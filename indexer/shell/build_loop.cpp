@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "building/profile_keys.h"
 #include "building/source_file_registry.h"
@@ -43,16 +44,28 @@ std::optional<std::vector<std::string>> ListSourcePaths(CommandContext& context,
     const std::vector<std::string>& names = listing->names;
     report.listed_files += static_cast<int>(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-      std::string upper = platform::UpperCased(names[i]);
-      // The listing is in upper-cased order: names that upper-case alike are neighbours.
-      if (i > 0 && platform::EqualIgnoringCase(names[i - 1], names[i])) {
+      // The listing is in upper-cased order: names that upper-case alike are neighbours. One
+      // upper-cased path would name them all, so none is taken.
+      const bool alike_before = i > 0 && platform::EqualIgnoringCase(names[i - 1], names[i]);
+      const bool alike_after =
+          i + 1 < names.size() && platform::EqualIgnoringCase(names[i], names[i + 1]);
+      if (alike_before) {
         report.same_upper_case_names.emplace_back(std::string(directory) + names[i - 1],
                                                   std::string(directory) + names[i]);
       }
+      if (alike_before || alike_after) continue;
       if (HoldsSeparator(names[i])) {
         report.names_with_backslash.push_back(std::string(directory) + names[i]);
+        continue;
       }
-      paths.push_back(std::string(directory) + upper);
+      std::string path = std::string(directory) + platform::UpperCased(names[i]);
+      const std::string registered = platform::UpperCased(path);
+      if (std::optional<std::string> reason =
+              building::SourceFileRegistry::WhyNotRegistrable(registered)) {
+        report.unregistrable_paths.push_back({registered, *reason});
+        continue;
+      }
+      paths.push_back(std::move(path));
     }
   }
   return paths;
@@ -99,6 +112,7 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   std::int32_t longest_path = 0;
   std::int32_t longest_name = 0;
   std::uint64_t scanned_bytes = 0;
+  std::set<std::string> written_partial_names;  // upper-cased
   ScopedProgressWindow progress_window(context.ui());
   auto fail_listing = [&] {
     progress_window.Destroy();
@@ -141,7 +155,13 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
         // Half a file's words would make an index that silently lacks the rest.
         throw platform::FileError(path, "index", ENOMEM);
       }
-      if (!document.index().IsEmpty()) document.SaveIndexFile(partial_path);
+      if (const int error = document.scanner().open_error(); error != 0) {
+        report.unopened_sources.push_back({path, error});
+      }
+      if (!document.index().IsEmpty()) {
+        document.SaveIndexFile(partial_path);
+        written_partial_names.insert(PartialIndexFileName(file_id));
+      }
       registry.Register(id, path);
       ++file_id;
       document.index().Reset();
@@ -162,6 +182,9 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   std::vector<std::string> partial_paths;
   for (const std::string& name : partial_files->names) {
     partial_paths.push_back(std::string(index_directory) + platform::UpperCased(name));
+    if (!written_partial_names.contains(platform::UpperCased(name))) {
+      report.earlier_partial_files.push_back(partial_paths.back());
+    }
   }
   platform::ReturnFreeMemoryToSystem();
   report.consolidated =
