@@ -122,8 +122,7 @@ ExitStatus Judge(Session& session, const shell::BuildReport& report,
   }
   for (const auto& [first, second] : report.same_upper_case_names) {
     session.ui.ReportWarning(first + " and " + second +
-                             " differ only in letter case, and one upper-cased path would name "
-                             "both; neither was indexed");
+                             " are the same name once upper-cased; neither was indexed");
   }
   for (const std::string& path : report.names_with_backslash) {
     session.ui.ReportWarning("the name " + path +

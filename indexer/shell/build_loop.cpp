@@ -50,8 +50,17 @@ std::optional<std::vector<std::string>> ListSourcePaths(CommandContext& context,
       const bool alike_after =
           i + 1 < names.size() && platform::EqualIgnoringCase(names[i], names[i + 1]);
       if (alike_before) {
-        report.same_upper_case_names.emplace_back(std::string(directory) + names[i - 1],
+        std::pair<std::string, std::string> alike(std::string(directory) + names[i - 1],
                                                   std::string(directory) + names[i]);
+        if (names[i - 1] == names[i]) {
+          // Host names whose bytes the code page lacks list alike: they are named by the host.
+          if (std::optional<platform::NameClash> clash =
+                  platform::FindNameClash(alike.second)) {
+            alike = {platform::DisplayHostPath(clash->first),
+                     platform::DisplayHostPath(clash->second)};
+          }
+        }
+        report.same_upper_case_names.push_back(std::move(alike));
       }
       if (alike_before || alike_after) continue;
       if (HoldsSeparator(names[i])) {

@@ -462,6 +462,34 @@ TEST_F(BuildTest, WhileABuildRunsCommandsDoNothingAndTheDocumentCannotClose) {
   EXPECT_TRUE(fixture.document.CanClose());
 }
 
+// The index directory is read once, when the build begins: a profile whose "Current"/"IndexDir"
+// changes under it (another process that takes no lock) does not draw its consolidation into a
+// directory it never locked.
+TEST_F(BuildTest, TheBuildConsolidatesIntoTheDirectoryItLockedWhateverTheProfileSaysLater) {
+  WriteSource("FENG5A.TXT", "apple\r\n");
+  WriteSource("FENG5B.TXT", "banana\r\n");
+  const std::string elsewhere = fixture.Folder("elsewhere");
+  struct Meddler : platform::MessagePump {
+    void Step() override {
+      if (!done) profile->WriteString("Current", "IndexDir", directory);
+      done = true;
+    }
+    platform::Profile* profile;
+    std::string directory;
+    bool done = false;
+  } meddler;
+  meddler.profile = &fixture.app();
+  meddler.directory = elsewhere;
+  const FengDicValues values = FengValues("FENG5*.TXT");
+  platform::ScopedMessagePump pump(&meddler);
+  EXPECT_TRUE(BuildEnglishJapanese(fixture.context, values).consolidated);
+  EXPECT_TRUE(meddler.done);
+  EXPECT_TRUE(fixture.Exists("idx/$$TMP$$.A"));
+  EXPECT_TRUE(fixture.Exists("idx/$$TMP$$.B"));
+  EXPECT_TRUE(fixture.Exists("idx/wordlist.qvx"));
+  EXPECT_TRUE(std::filesystem::is_empty(fixture.temp.path() / "elsewhere"));
+}
+
 TEST_F(BuildTest, AMissingIndexDirectoryEndsTheBuildWithAFileError) {
   WriteSource("FENG5A.TXT", "apple\r\n");
   idx = dic + "MISSING\\";

@@ -15,11 +15,12 @@ WriterLocks::WriterLocks(platform::Profile& profile)
     : profile_(platform::ProfileLock::Acquire(profile, kLockWait)) {}
 
 void WriterLocks::Add(std::string_view directory) {
-  directories_.push_back(LockIndexDirectory(directory, &finished_));
+  bool finished = false;
+  directories_.push_back(LockIndexDirectory(directory, &finished));
+  finished_consolidation_ = finished_consolidation_ || finished;
 }
 
-platform::DirectoryLock LockIndexDirectory(std::string_view directory,
-                                           std::vector<std::string>* finished) {
+platform::DirectoryLock LockIndexDirectory(std::string_view directory, bool* finished) {
   // The partial index files of a build are named upper-cased: a directory whose upper-cased
   // path names two would take them into the other one.
   if (std::optional<platform::NameClash> clash =
@@ -32,8 +33,8 @@ platform::DirectoryLock LockIndexDirectory(std::string_view directory,
   if (lock.held()) {
     platform::RemoveStaleTemporaries(directory);
     store::RemoveSpillFiles(directory);
-    std::vector<std::string> deleted = store::FinishConsumedPartialFiles(directory);
-    if (finished != nullptr) finished->insert(finished->end(), deleted.begin(), deleted.end());
+    const bool found = store::FinishConsumedPartialFiles(directory).has_value();
+    if (finished != nullptr) *finished = found;
   }
   return lock;
 }

@@ -43,14 +43,14 @@ class WriterLocks {
   // current directory) with LockIndexDirectory below, and keeps it.
   void Add(std::string_view directory);
 
-  // The names of the partial index files that an interrupted consolidation had already put
-  // into an index, whose deletion taking the locks has finished (LockIndexDirectory).
-  const std::vector<std::string>& finished_partial_files() const { return finished_; }
+  // Whether taking the locks finished a consolidation that had been killed while it deleted
+  // the partial index files it had put into the index (LockIndexDirectory).
+  bool finished_consolidation() const { return finished_consolidation_; }
 
  private:
   platform::ProfileLock profile_;
   std::vector<platform::DirectoryLock> directories_;
-  std::vector<std::string> finished_;
+  bool finished_consolidation_ = false;
 };
 
 // What a command that writes into an index directory does before it touches any file there:
@@ -58,12 +58,11 @@ class WriterLocks {
 // (platform::AmbiguousPathError), locks the directory for writing, and removes or finishes what
 // a process killed while it worked there left behind: temporaries of atomic replacements, the
 // spill files of a consolidation, and the partial index files that a consolidation had already
-// put into the index when it was killed (store/consumed_partial_files.h), whose names go to
-// `finished` when given. Throws platform::InUseError (platform::DirectoryInUseError for
+// put into the index when it was killed (store/consumed_partial_files.h); `finished`, when
+// given, is set when it did that. Throws platform::InUseError (platform::DirectoryInUseError for
 // another writer) when the directory is in use, platform::FileError when what was left cannot
 // be finished.
-platform::DirectoryLock LockIndexDirectory(std::string_view directory,
-                                           std::vector<std::string>* finished = nullptr);
+platform::DirectoryLock LockIndexDirectory(std::string_view directory, bool* finished = nullptr);
 
 // The same for a dialog whose OK starts a build, which must not throw through the window
 // system's event loop: takes the profile's writer lock and that of `directory` into `locks`

@@ -34,7 +34,7 @@ bool RunMergeCommand(CommandContext& context) {
   // A consolidation killed while it deleted the partial files it had put into the index has
   // just been finished by taking the locks: that was the merge to do.
   const bool merged =
-      (paths.empty() && !locks.finished_partial_files().empty()) ||
+      (paths.empty() && locks.finished_consolidation()) ||
       context.document().ConsolidateIndexes(paths, current_directory, merged_filename);
   context.ui().Beep();
   context.ui().ShowMessage(merged ? platform::Cp932Text("マージ完了!!")

@@ -149,12 +149,12 @@ void DeleteConsumedPartialFiles(const std::vector<std::string>& partial_paths) {
   }
 }
 
-std::vector<std::string> FinishConsumedPartialFiles(std::string_view directory) {
+std::optional<std::vector<std::string>> FinishConsumedPartialFiles(std::string_view directory) {
   const std::string record_path = RecordPath(directory);
   std::optional<platform::File> record = platform::File::TryOpenForReading(record_path);
   if (!record) {
     const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) return {};
+    if (error == ENOENT || error == ENOTDIR) return std::nullopt;
     throw platform::FileError(record_path, "read", error);
   }
   const std::string text = ReadWhole(*record);

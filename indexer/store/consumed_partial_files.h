@@ -1,6 +1,7 @@
 #ifndef INDEXER_STORE_CONSUMED_PARTIAL_FILES_H_
 #define INDEXER_STORE_CONSUMED_PARTIAL_FILES_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,12 +42,12 @@ void DeleteConsumedPartialFiles(const std::vector<std::string>& partial_paths);
 
 // Finishes an interrupted deletion in `directory` (a plain prefix; empty for the current
 // directory): deletes every partial file its record names that is still the file recorded,
-// then the record. Returns the names of the partial files deleted now; empty, doing nothing,
-// when there is no record. Throws platform::FileError when a file or the record cannot be
+// then the record. Returns the names of the partial files deleted now (possibly none, when the
+// process was killed after the last one); nothing, doing nothing, when there is no record. Throws platform::FileError when a file or the record cannot be
 // deleted, or when the record cannot be read or is not in the format above (the command must
 // then not go on, lest it merge what is left): remove the record, or the partial files, by
 // hand.
-std::vector<std::string> FinishConsumedPartialFiles(std::string_view directory);
+std::optional<std::vector<std::string>> FinishConsumedPartialFiles(std::string_view directory);
 
 }  // namespace store
 
