@@ -397,6 +397,41 @@ TEST_F(CliTest, ASearchThatCannotReadASourceFileFailsAndNamesIt) {
                          ", which has no source file in the profile\n");
 }
 
+// Sources whose lines end in LF alone, hold a lone CR or a 0x1A, run past one piece, or end
+// without a line feed: each line found is the line where the word is, with its own number.
+TEST_F(CliTest, LinesOfEveryLineEndAreFoundWhereTheyAreWithTheirOwnNumbers) {
+  const fs::path dic = temp.path() / "ends";
+  fs::create_directories(dic);
+  WriteBytes((dic / "A.TXT").string(), "first line alpha\nsecond line beta\nthird line gamma\n");
+  WriteBytes((dic / "B.TXT").string(), "one\rtwo sub\x1a" "after sub\r\nlast sub");
+  std::string long_line;
+  for (int i = 0; i < 4500; ++i) long_line += "x ";
+  WriteBytes((dic / "C.TXT").string(), long_line + "deep end\r\n");
+  ASSERT_EQ(Cli({"build", "generic", "--dir", dic.string(), "--files", "*.TXT", "--index-dir",
+                 index_dir.string()})
+                .status,
+            0);
+  const std::string upper = platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(dic)));
+  const struct {
+    std::string keyword;
+    std::string lines;
+  } cases[] = {
+      {"beta", upper + "A.TXT(      2)second line beta\n"},
+      {"gamma", upper + "A.TXT(      3)third line gamma\n"},
+      {"sub", upper + "B.TXT(      1)onetwo sub\n" + upper + "B.TXT(      1)after sub\n" + upper +
+                  "B.TXT(      2)last sub\n"},
+      {"deep", upper + "C.TXT(      1)" + long_line.substr(7997) + "deep end\n"},
+      {"x", upper + "C.TXT(      1)" + long_line.substr(0, 7998) + "\n" + upper +
+                "C.TXT(      1)" + long_line.substr(7997) + "deep end\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    const Outcome run = Cli({"search", "--tag", c.keyword});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.lines);
+  }
+}
+
 TEST_F(CliTest, RawSearchWritesWhatFileSaveWrites) {
   BuildEnglishJapaneseSamples();
   for (const bool tag : {false, true}) {
