@@ -95,6 +95,9 @@ std::optional<std::string> FailureOf(Session& session, const shell::BuildReport&
            std::strerror(unreadable.error_number);
   }
   if (report.listed_files == 0) return "no file matches " + Joined(patterns);
+  if (!report.consolidated && !report.ScannedEveryFile()) {
+    return std::string("nothing was indexed (see the warnings)");
+  }
   if (!report.consolidated) {
     platform::Profile& profile = session.context.application_profile();
     const std::string index_directory =

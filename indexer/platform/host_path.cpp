@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/file_error.h"
 #include "platform/shift_jis.h"
 #include "platform/windows_path.h"
 
@@ -157,6 +158,13 @@ std::optional<NameClash> FindNameClash(std::string_view program_path) {
     host = Join(host, alike[0]);
   }
   return std::nullopt;
+}
+
+void RefuseNameClash(std::string_view program_path) {
+  if (std::optional<NameClash> clash = FindNameClash(UpperCased(program_path))) {
+    throw AmbiguousPathError(std::string(program_path), DisplayHostPath(clash->first),
+                             DisplayHostPath(clash->second));
+  }
 }
 
 std::string DisplayHostPath(std::string_view host_path) {

@@ -77,6 +77,10 @@ struct NameClash {
 };
 std::optional<NameClash> FindNameClash(std::string_view program_path);
 
+// Refuses a path that names two host entries once upper-cased (FindNameClash of its upper-cased
+// form): throws AmbiguousPathError naming `program_path` and both entries (DisplayHostPath).
+void RefuseNameClash(std::string_view program_path);
+
 // A host path as messages show it, in code page 932: each character converted, and each byte
 // that is not part of a character the code page has written as "\xNN", so that two names
 // that differ only in such bytes read differently.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/host_path.h"
+#include "platform/interruption.h"
 #include "platform/message_pump.h"
 
 namespace platform {
@@ -153,6 +154,7 @@ ProcessLock ProcessLock::AcquireForWriting(const Place& place,
       return ProcessLock();
     }
     PumpMessages();
+    CheckInterruption();  // nothing is written yet, and what is held goes on the way out
     std::this_thread::sleep_for(kPollStep);
   }
   held.push_back(lock);
@@ -213,6 +215,7 @@ ProcessLock ProcessLock::AcquireForReading(const Place& place, std::chrono::mill
       return ProcessLock();
     }
     PumpMessages();
+    CheckInterruption();  // nothing is written yet, and what is held goes on the way out
     std::this_thread::sleep_for(kPollStep);
   }
 }

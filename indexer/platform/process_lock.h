@@ -21,7 +21,8 @@ namespace platform {
 //     for them, up to the time it is given).
 // A reader waits while a writer holds the writer file, even before the writer holds the
 // reader file, so that a stream of readers cannot keep a writer out; it gives up after the
-// time it is given.
+// time it is given. Either waits with the message-pump step, and an interruption
+// (interruption.h) ends the wait.
 //
 // Lock files fail closed: a lock file that is a symbolic link (dangling or not), a directory,
 // a FIFO or anything but a regular file, or that cannot be opened (another user's file without

@@ -106,12 +106,7 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   locks.Add(current_directory);
   // The source paths are upper-cased: a dictionary directory whose upper-cased path names two
   // would read the files of the other one.
-  if (std::optional<platform::NameClash> clash =
-          platform::FindNameClash(platform::UpperCased(dictionary_directory))) {
-    throw platform::AmbiguousPathError(std::string(dictionary_directory),
-                                       platform::DisplayHostPath(clash->first),
-                                       platform::DisplayHostPath(clash->second));
-  }
+  platform::RefuseNameClash(dictionary_directory);
   CIndexerDoc& document = context.document();
   // A build that ends early keeps no words of a half-done file in memory.
   const platform::ScopeExit empty_index([&document] { document.index().Reset(); });

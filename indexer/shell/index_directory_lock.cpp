@@ -1,11 +1,8 @@
 #include "shell/index_directory_lock.h"
 
-#include <optional>
-
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/host_path.h"
-#include "platform/shift_jis.h"
 #include "store/consolidation.h"
 #include "store/consumed_partial_files.h"
 
@@ -23,12 +20,7 @@ void WriterLocks::Add(std::string_view directory) {
 platform::DirectoryLock LockIndexDirectory(std::string_view directory, bool* finished) {
   // The partial index files of a build are named upper-cased: a directory whose upper-cased
   // path names two would take them into the other one.
-  if (std::optional<platform::NameClash> clash =
-          platform::FindNameClash(platform::UpperCased(directory))) {
-    throw platform::AmbiguousPathError(std::string(directory),
-                                       platform::DisplayHostPath(clash->first),
-                                       platform::DisplayHostPath(clash->second));
-  }
+  platform::RefuseNameClash(directory);
   platform::DirectoryLock lock = platform::DirectoryLock::Acquire(directory, kLockWait);
   if (lock.held()) {
     platform::RemoveStaleTemporaries(directory);
