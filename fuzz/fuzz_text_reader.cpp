@@ -1,14 +1,18 @@
 // Fuzzes text-mode reading (platform::TextReader): the input is the file.
 //
-// The file is read three ways: in whole lines, in pieces of a few bytes with bytes pushed back
+// The file is read three ways: in whole lines, in pieces of a few bytes with bytes handed back
 // now and then, and once more after SeekTo(0). Besides crashes and endless loops it checks the
 // reading rules that do not depend on how the reads are cut: no read is longer than asked, no
 // 0x1A is ever delivered, AtEnd() agrees with ReadLine, and, for files without 0x1A, the bytes
-// delivered are the file with each carriage return dropped and the byte after it kept.
+// delivered are the file with each carriage return dropped and the byte after it kept. The
+// offset of every read is where its text is found again: after SeekTo(line_offset()), a read
+// delivers the same bytes (up to a 0x1A, which ends a read differently at a line start).
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -29,12 +33,15 @@ std::string Expected(const std::uint8_t* data, std::size_t size) {
   return out;
 }
 
-// Reads to the end with reads of the sizes `sizes` in turn, pushing back the last
-// `push_back[k]` bytes of read k (cyclically). Returns the bytes delivered, each once.
+// Reads to the end with reads of the sizes `sizes` in turn, handing back the last
+// `push_back[k]` bytes of read k (cyclically). Returns the bytes delivered, each once. With
+// `again`, a second reader of the file, each read is made once more at its offset.
 std::string ReadAll(platform::TextReader& reader, const std::vector<std::size_t>& sizes,
-                    const std::vector<std::size_t>& push_back, std::size_t size_of_file) {
+                    const std::vector<std::size_t>& push_back, std::size_t size_of_file,
+                    platform::TextReader* again) {
   std::string delivered;
   std::vector<char> buffer(8001);
+  std::vector<char> reread(8001);
   // Every read but the pushed-back ones takes at least one byte of the file.
   const std::size_t most_reads = 4 * (size_of_file + 2) + 8;
   for (std::size_t k = 0;; ++k) {
@@ -54,9 +61,16 @@ std::string ReadAll(platform::TextReader& reader, const std::vector<std::size_t>
       if (buffer[i] == 0x1A) fuzz_support::Fail("0x1A delivered");
       if (buffer[i] == '\n' && i + 1 != count) fuzz_support::Fail("a read goes past a line feed");
     }
+    if (again != nullptr) {
+      again->SeekTo(reader.line_offset());
+      const std::size_t count_again = again->ReadLine(reread.data(), size);
+      if (std::string_view(reread.data(), count_again) != std::string_view(buffer.data(), count)) {
+        fuzz_support::Fail("a read at its offset delivers other bytes");
+      }
+    }
     std::size_t pushed = std::min(push_back[k % push_back.size()], count);
     delivered.append(buffer.data(), count - pushed);
-    for (std::size_t i = 0; i < pushed; ++i) reader.PushBack(buffer[count - 1 - i]);
+    reader.HandBack(std::string_view(buffer.data() + count - pushed, pushed));
   }
   return delivered;
 }
@@ -69,18 +83,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<platform::TextReader> reader = platform::TextReader::TryOpen(path);
   if (!reader) fuzz_support::Fail("the scratch file does not open");
 
-  const std::string whole = ReadAll(*reader, {8000}, {0}, size);
+  bool has_end_of_text = false;
+  for (std::size_t i = 0; i < size; ++i) has_end_of_text = has_end_of_text || data[i] == 0x1A;
+  std::optional<platform::TextReader> again;
+  if (!has_end_of_text) again = platform::TextReader::TryOpen(path);
+  platform::TextReader* checker = again ? &*again : nullptr;
+
+  const std::string whole = ReadAll(*reader, {8000}, {0}, size, checker);
   // Pieces of 1 to 4 bytes (size 2 to 5); the sizes and push-backs follow the input's length
   // so that different inputs cut differently.
   std::vector<std::size_t> sizes;
   for (std::size_t k = 0; k < 5; ++k) sizes.push_back(2 + (size + k * 7) % 4);
   reader->SeekTo(0);
-  const std::string pieces = ReadAll(*reader, sizes, {0, 1, 0, 2, 0, 0, 1}, size);
+  const std::string pieces = ReadAll(*reader, sizes, {0, 1, 0, 2, 0, 0, 1}, size, checker);
   reader->SeekTo(0);
-  if (ReadAll(*reader, {8000}, {0}, size) != whole) fuzz_support::Fail("reading again differs");
+  if (ReadAll(*reader, {8000}, {0}, size, nullptr) != whole) {
+    fuzz_support::Fail("reading again differs");
+  }
 
-  bool has_end_of_text = false;
-  for (std::size_t i = 0; i < size; ++i) has_end_of_text = has_end_of_text || data[i] == 0x1A;
   if (!has_end_of_text) {
     const std::string expected = Expected(data, size);
     if (whole != expected) fuzz_support::Fail("line reads deliver other bytes");

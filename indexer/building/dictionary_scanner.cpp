@@ -73,8 +73,12 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
   m_pieceLength = 0;
   m_entryType = store::entry_type::kDefault;
   out_of_memory_ = false;
+  open_error_ = 0;
   m_sourceFile = platform::TextReader::TryOpen(path);
-  if (!m_sourceFile) return;
+  if (!m_sourceFile) {
+    open_error_ = errno != 0 ? errno : ENOENT;
+    return;
+  }
   // The file is closed on every way out, a read error included.
   const platform::ScopeExit close_file([this] { m_sourceFile.reset(); });
 
@@ -82,11 +86,12 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
   batch_groups_.clear();
   batch_words_.clear();
   batch_text_.clear();
-  std::int64_t offset = 0;
+  lines_ended_ = 0;
   try {
     while (ReadPiece()) {
       platform::CheckInterruption();
-      if (offset > std::numeric_limits<std::int32_t>::max()) {
+      const std::uint64_t offset = m_sourceFile->line_offset();
+      if (offset > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
         // Offsets are 32-bit: this piece could not be found again.
         throw platform::FileError(std::string(path), "index", EFBIG);
       }
@@ -109,7 +114,6 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
           CollectWords(m_scanStart, false);
           break;
       }
-      offset += m_pieceLength;
       if (batch_words_.size() >= kBatchWords && !InsertBatch(file_id)) {
         out_of_memory_ = true;
         return;
@@ -130,17 +134,20 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
     out_of_memory_ = true;
     return;
   }
-  m_offset = static_cast<std::int32_t>(std::min<std::int64_t>(
-      offset, std::numeric_limits<std::int32_t>::max()));
+  m_offset = static_cast<std::int32_t>(std::min<std::uint64_t>(
+      m_sourceFile->next_offset(), std::numeric_limits<std::int32_t>::max()));
 }
 
 bool DictionaryScanner::ReadPiece() {
   char* const piece = m_lineBuffer.data();
   std::size_t length = m_sourceFile->ReadLine(piece, kMaxPieceLength + 1);
   if (length == 0) return false;
+  // Every piece carries the number of the line it belongs to.
+  m_lineNumber = static_cast<std::int32_t>(
+      std::min<std::int64_t>(lines_ended_ + 1, std::numeric_limits<std::int32_t>::max()));
   if (piece[length - 1] == kLineFeed) {
-    m_pieceLength = static_cast<std::int32_t>(length + 1);
-    ++m_lineNumber;
+    m_pieceLength = static_cast<std::int32_t>(length);
+    ++lines_ended_;
     return true;
   }
   // Cut at the buffer limit, ended by 0x1A, or the last line without a line feed: trailing
@@ -150,7 +157,7 @@ bool DictionaryScanner::ReadPiece() {
   while (kept > 0 && platform::IsWhiteSpace(piece[kept - 1])) --kept;
   const bool blank_full_buffer = kept == 0 && length == kMaxPieceLength;
   if (kept < length && !blank_full_buffer && !m_sourceFile->AtEnd()) {
-    for (std::size_t i = length; i > kept; --i) m_sourceFile->PushBack(piece[i - 1]);
+    m_sourceFile->HandBack(std::string_view(piece + kept, length - kept));
     piece[kept] = '\0';
     length = kept;
   }

@@ -25,11 +25,14 @@ namespace building {
 //   - a piece cut at the buffer limit that is white space only keeps it (so reading always
 //     advances), and
 //   - the last piece of the file keeps it (nothing is left to read it again).
-// The counted length of a piece is its byte count, plus one when it ends with a line feed (for
-// the carriage return before it); m_offset is the sum of the counted lengths of the earlier
-// pieces, so for CR LF files it is the exact byte position of the piece. m_lineNumber counts
-// the line feeds read, including the current piece's. A byte 0x00 counts in the length, but
-// the line rule and the word scanner see the piece only up to it.
+// m_offset is the byte position in the file of the piece's first byte (text_reader.h: the
+// carriage return dropped before it, if one was; a handed-back byte keeps its position),
+// whatever the line ends are: LF alone, CR LF, a lone CR or a 0x1A within a line. For a CR LF
+// file it is the sum of the earlier pieces' lengths, each line feed counted twice.
+// m_lineNumber is the number of the line the piece belongs to, counted from 1 by line feeds:
+// every piece of a long line carries the line's own number, and so does a last line without
+// a line feed. A byte 0x00 is part of the piece, but the line rule and the word scanner see
+// the piece only up to it.
 //
 // Line rules, each a byte-wise search ("◆" 81 9F, "●" 81 9C, "■" 81 A1):
 //   English-Japanese: cut the piece at the first "◆", then "●", then "■" found from its third
@@ -77,13 +80,15 @@ class DictionaryScanner {
   std::uint8_t entry_type() const { return m_entryType; }
   // Whether the last scan ended early because the index ran out of memory.
   bool ran_out_of_memory() const { return out_of_memory_; }
+  // The system's error number when the last scan could not open its file, else 0.
+  int open_error() const { return open_error_; }
 
  private:
   enum class LineRule { kEnglishJapanese, kBilingual, kJapaneseEnglish, kGeneric };
 
   void Scan(std::string_view path, std::int16_t file_id, LineRule rule);
-  // Reads the next piece into m_lineBuffer and sets m_pieceLength and m_lineNumber; false at
-  // the end of the file.
+  // Reads the next piece into m_lineBuffer and sets m_pieceLength (its bytes) and
+  // m_lineNumber; false at the end of the file.
   bool ReadPiece();
   void ApplyEnglishJapaneseRule();
   void ApplySeparatorRule(std::uint8_t entry_type);
@@ -122,11 +127,13 @@ class DictionaryScanner {
   std::optional<platform::TextReader> m_sourceFile;
   std::array<char, kLineBufferSize> m_lineBuffer{};
   std::int32_t m_lineNumber = 0;
+  std::int64_t lines_ended_ = 0;  // line feeds read so far in the current file
   std::int32_t m_offset = 0;
   std::int32_t m_pieceLength = 0;
   char* m_scanStart = nullptr;
   std::uint8_t m_entryType = store::entry_type::kDefault;
   bool out_of_memory_ = false;
+  int open_error_ = 0;
 };
 
 }  // namespace building

@@ -121,18 +121,34 @@ TEST_F(ScannerTest, EdgeCaseTable) {
       {"japanese-english fields", kJapaneseEnglish, "あい : love●affection\r\n",
        {{"affection", 0, 1, 4}, {"love", 0, 1, 4}}},
       {"the last field without a line feed", kJapaneseEnglish, "x\r\nあい : love●affection",
-       {{"x", 0, 1, 0}, {"affection", 3, 1, 4}, {"love", 3, 1, 4}}},
+       {{"x", 0, 1, 0}, {"affection", 3, 2, 4}, {"love", 3, 2, 4}}},
       {"runs of circles make no empty field", kJapaneseEnglish, "k : ●●a●●b●\r\n",
        {{"a", 0, 1, 4}, {"b", 0, 1, 4}}},
       {"folding", kGeneric, "Apple\r\n", {{"apple", 0, 1, 0}}},
       {"two lines", kGeneric, "a b\r\nc\r\n", {{"a", 0, 1, 0}, {"b", 0, 1, 0}, {"c", 5, 2, 0}}},
-      {"a bare line feed counts two bytes", kGeneric, "a\nb\n", {{"a", 0, 1, 0}, {"b", 3, 2, 0}}},
-      {"a long line is read in pieces", kGeneric, Repeat("a ", 5000) + "\r\nb\r\n",
+      {"a bare line feed is one byte", kGeneric, "first alpha\nsecond beta\nthird\n",
+       {{"first", 0, 1, 0}, {"alpha", 0, 1, 0}, {"second", 12, 2, 0}, {"beta", 12, 2, 0},
+        {"third", 24, 3, 0}}},
+      {"a lone carriage return is a byte of its line", kGeneric, "a\rb c\r\n\rd\r\ne\r\n",
+       {{"ab", 0, 1, 0}, {"c", 0, 1, 0}, {"d", 7, 2, 0}, {"e", 11, 3, 0}}},
+      {"two carriage returns before a line feed", kGeneric, "a\r\r\nb\r\n",
+       {{"a", 0, 1, 0}, {"b", 4, 2, 0}}},
+      {"a long line is read in pieces, each with the line's number", kGeneric,
+       Repeat("a ", 5000) + "\r\nb\r\n",
        // the first piece hands its trailing space back: 7,997 bytes
-       {{"a", 0, 0, 0}, {"a", 7997, 1, 0}, {"b", 10002, 2, 0}}},
+       {{"a", 0, 1, 0}, {"a", 7997, 1, 0}, {"b", 10002, 2, 0}}},
+      {"a long line of bare line feeds", kGeneric, "x\n" + Repeat("a ", 5000) + "\nb\n",
+       {{"x", 0, 1, 0}, {"a", 2, 2, 0}, {"a", 7999, 2, 0}, {"b", 10003, 3, 0}}},
+      {"bytes handed back after a dropped carriage return keep their place", kGeneric,
+       // 7,998 bytes are delivered up to the blanks handed back: the v comes in place of the
+       // return, so the blanks begin at byte 7,002
+       Repeat("w ", 3500) + "\rv" + std::string(997, ' ') + "z\r\n",
+       {{"w", 0, 1, 0}, {"v", 0, 1, 0}, {"z", 7002, 1, 0}}},
       {"0x1A after a line end ends the file", kGeneric, "a\r\n\x1A" "b\r\n", {{"a", 0, 1, 0}}},
-      {"0x1A inside a line ends the piece", kGeneric, "ab\x1A" "cd\r\n",
-       {{"ab", 0, 0, 0}, {"cd", 2, 1, 0}}},
+      {"0x1A inside a line ends the piece, not the line", kGeneric, "ab\x1A" "cd\r\nef\r\n",
+       {{"ab", 0, 1, 0}, {"cd", 3, 1, 0}, {"ef", 7, 2, 0}}},
+      {"a one-line file without a line feed", kGeneric, "solo word",
+       {{"solo", 0, 1, 0}, {"word", 0, 1, 0}}},
       {"an empty file", kGeneric, "", {}},
       {"an over-long word is dropped, the rest kept", kGeneric,
        long_word + " keep " + longest_word + "\r\n", {{"keep", 0, 1, 0}, {longest_word, 0, 1, 0}}},
@@ -140,8 +156,8 @@ TEST_F(ScannerTest, EdgeCaseTable) {
        std::string("ab\0cd ef\r\nzz\r\n", 14), {{"ab", 0, 1, 0}, {"zz", 10, 2, 0}}},
       {"a full buffer of blanks is kept whole", kGeneric, std::string(8000, ' ') + "word\r\n",
        {{"word", 7998, 1, 0}}},
-      {"a last line keeps its trailing blanks", kGeneric, "a\r\nb c  ",
-       {{"a", 0, 1, 0}, {"b", 3, 1, 0}, {"c", 3, 1, 0}}},
+      {"a last line keeps its trailing blanks and its own number", kGeneric, "a\r\nb c  ",
+       {{"a", 0, 1, 0}, {"b", 3, 2, 0}, {"c", 3, 2, 0}}},
       {"entry types start at 0 in every file", kBilingual, "plain\r\n", {{"plain", 0, 1, 0}}},
   };
   for (const ScanCase& c : cases) {
@@ -154,10 +170,11 @@ TEST_F(ScannerTest, EdgeCaseTable) {
 }
 
 TEST_F(ScannerTest, EveryByteIsCountedOnce) {
-  // The offset after the scan is the size of the file less its carriage returns before line
-  // feeds (each line end counts two), whatever the last piece ends with.
-  for (const std::string& input : {std::string("a b  "), std::string("word\r\n \t "),
-                                   Repeat("ab ", 3000), std::string(9000, ' ')}) {
+  // The offset after the scan is the size of the file, whatever its line ends and whatever the
+  // last piece ends with.
+  for (const std::string& input :
+       {std::string("a b  "), std::string("word\r\n \t "), Repeat("ab ", 3000),
+        std::string(9000, ' '), std::string("a\nb\rc\r\r\n d \r"), Repeat("x\ry \n", 2000)}) {
     Scan(Kind::kGeneric, input);
     EXPECT_EQ(scanner_.offset(), static_cast<std::int32_t>(input.size()));
   }

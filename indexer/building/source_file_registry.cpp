@@ -31,6 +31,20 @@ void SourceFileRegistry::RecordLengths(std::int32_t longest_path, std::int32_t l
   index_profile.Flush();
 }
 
+std::optional<std::string> SourceFileRegistry::WhyNotRegistrable(std::string_view source_path) {
+  if (source_path.find_first_of("\r\n") != std::string_view::npos) {
+    return "its name holds a line break, which the source-file table cannot hold";
+  }
+  if (!source_path.empty() && (source_path.back() == ' ' || source_path.back() == '\t')) {
+    return "its name ends in a blank, which the source-file table does not keep";
+  }
+  if (source_path.size() > platform::Profile::kMaxValueLength) {
+    return "its path is longer than the " + std::to_string(platform::Profile::kMaxValueLength) +
+           " bytes the source-file table can hold";
+  }
+  return std::nullopt;
+}
+
 std::string SourceFileRegistry::SourcePathOf(platform::Profile& application_profile,
                                              int file_id) {
   return application_profile.GetString(kFileIdSection, FileIdKey(file_id), "");

@@ -2,6 +2,7 @@
 #define INDEXER_BUILDING_SOURCE_FILE_REGISTRY_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,12 @@ class SourceFileRegistry {
 
   void Register(std::int16_t file_id, std::string_view source_path);
   void RecordLengths(std::int32_t longest_path, std::int32_t longest_name);
+
+  // Why `source_path` could not be registered so that the table gives it back as it is, or
+  // nothing when it can: it holds a line feed or a carriage return (which would break the
+  // table's lines), ends in a blank (which reading removes), or is longer than a value reads
+  // back (platform::Profile::kMaxValueLength bytes).
+  static std::optional<std::string> WhyNotRegistrable(std::string_view source_path);
 
   // The source path registered under `file_id` in `application_profile`; empty when none is.
   // What the test search and the text dump show for a file ID.

@@ -62,6 +62,21 @@ int CountSourceFiles(Session& session, const std::vector<std::string>& patterns)
   return static_cast<int>(std::min<std::size_t>(count, shell::kMaxSourceFiles));
 }
 
+// A path as one line of a message: line breaks shown as \n and \r.
+std::string OnOneLine(std::string_view path) {
+  std::string line;
+  for (const char c : path) {
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 std::string Joined(const std::vector<std::string>& texts) {
   std::string joined;
   for (const std::string& text : texts) joined += (joined.empty() ? "" : ", ") + text;
@@ -80,6 +95,9 @@ std::optional<std::string> FailureOf(Session& session, const shell::BuildReport&
            std::strerror(unreadable.error_number);
   }
   if (report.listed_files == 0) return "no file matches " + Joined(patterns);
+  if (!report.consolidated && !report.ScannedEveryFile()) {
+    return std::string("nothing was indexed (see the warnings)");
+  }
   if (!report.consolidated) {
     platform::Profile& profile = session.context.application_profile();
     const std::string index_directory =
@@ -107,14 +125,31 @@ ExitStatus Judge(Session& session, const shell::BuildReport& report,
   }
   for (const auto& [first, second] : report.same_upper_case_names) {
     session.ui.ReportWarning(first + " and " + second +
-                             " differ only in letter case; the build read one of them for both");
+                             " are the same name once upper-cased; neither was indexed");
   }
   for (const std::string& path : report.names_with_backslash) {
     session.ui.ReportWarning("the name " + path +
                              " holds a backslash, which separates directories; not indexed");
   }
+  for (const shell::BuildReport::UnregistrablePath& refused : report.unregistrable_paths) {
+    session.ui.ReportWarning(OnOneLine(refused.path) + " was not indexed: " + refused.reason);
+  }
+  for (const shell::BuildReport::UnopenedSource& unopened : report.unopened_sources) {
+    session.ui.ReportWarning("cannot open the source file " + unopened.path + ": " +
+                             std::strerror(unopened.error_number) + "; not indexed");
+  }
+  if (!report.earlier_partial_files.empty()) {
+    session.ui.ReportWarning(
+        "partial index files left by an earlier build that did not finish were merged into "
+        "this index: " +
+        Joined(report.earlier_partial_files));
+  }
   if (std::optional<std::string> failure = FailureOf(session, report, patterns)) {
     session.ui.ReportError(*failure);
+    return ExitStatus::kFailed;
+  }
+  if (!report.ScannedEveryFile()) {
+    session.ui.ReportError("not every source file was indexed (see the warnings)");
     return ExitStatus::kFailed;
   }
   return ExitStatus::kSuccess;
@@ -131,7 +166,8 @@ ExitStatus BuildEnglishJapanese(Session& session, const CommandLine& line) {
   };
   if (!TypeIntoBoxes(session, line, boxes)) return ExitStatus::kUsage;
   // Before the dialog's values reach the profile: a refused build changes nothing.
-  const platform::DirectoryLock lock = shell::LockIndexDirectory(values.m_indexDir);
+  shell::WriterLocks locks(profile);
+  locks.Add(values.m_indexDir);
   values.Save(profile);
 
   std::vector<std::string> patterns;
@@ -158,7 +194,9 @@ ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line,
     session.ui.ShowMessage(*message);
     return ExitStatus::kUsage;
   }
-  const platform::DirectoryLock lock = shell::LockIndexDirectory(values.m_indexDir);
+  // Before the dialog's values reach the profile: a refused build changes nothing.
+  shell::WriterLocks locks(profile);
+  locks.Add(values.m_indexDir);
   values.Save(profile);
 
   const std::vector<std::string> patterns = {values.m_dirName + values.m_fileName};

@@ -7,10 +7,11 @@ namespace {
 
 constexpr std::string_view kExitStatus =
     "Exit status: 0 success; 1 the operation failed (a file error, a build or merge that did\n"
-    "not complete or indexed nothing, an index directory in use by another process, an\n"
-    "unsupported index file, a search that could not read a source file); 2 a usage error or a\n"
-    "value the command's dialog refuses; 130 or 143 a build, merge or word list stopped by\n"
-    "Ctrl-C or SIGTERM.\n";
+    "not complete, indexed nothing or left out source files it was asked for, a profile or\n"
+    "index directory in use by another process, an index that cannot be read, an unsupported\n"
+    "index file, a search that could not read a source file); 2 a usage error or a value the\n"
+    "command's dialog refuses; 130 or 143 a build, merge, word list or dump stopped by Ctrl-C\n"
+    "or SIGTERM.\n";
 
 constexpr std::string_view kDirectories =
     "DIR is a directory in host form (/tmp/dic, samples/ej: relative to the current directory)\n"
@@ -119,7 +120,8 @@ std::string MergeHelp() {
       "directory (FENGDIC/IndexDir) into the letter index files and word list of the current\n"
       "index directory (Current/IndexDir), and deletes them, as a build does at its end.\n"
       "Prints \"マージ完了!!\" (exit status 0), or, when there is nothing to merge,\n"
-      "\"マージに失敗しました(;_;)\" (exit status 1).\n"
+      "\"マージに失敗しました(;_;)\" (exit status 1). Partial files that a consolidation killed\n"
+      "while it deleted them had already put into the index are deleted, not merged again.\n"
       "\n";
   text += kExitStatus;
   return text;
@@ -169,7 +171,10 @@ std::string SearchHelp() {
       "  --raw  the lines exactly as the program's File Save writes them: code page 932 bytes,\n"
       "         CR LF. Without --raw: UTF-8, LF.\n"
       "\n"
-      "A word that is not indexed lists nothing, with exit status 0.\n"
+      "A word that is not indexed lists nothing, with exit status 0; an index directory that\n"
+      "does not exist or cannot be read is a failure. While another process builds, merges,\n"
+      "writes the word list or dumps through the same profile or in the index directory, the\n"
+      "search waits for it, up to 5 seconds, then fails.\n"
       "\n";
   text += kExitStatus;
   return text;

@@ -61,6 +61,7 @@ ExitStatus RunCommand(Session& session, const CommandLine& line) {
       platform::InstallInterruptionHandlers();
       return RunWordListCommand(session);
     case Command::kDump:
+      platform::InstallInterruptionHandlers();
       return RunDumpCommand(session);
     case Command::kSearch:
       return RunSearchCommand(session, line, stdout);
@@ -88,6 +89,9 @@ std::string InterruptionAdvice(Session& session, Command command) {
              ": run 'indexer-cli merge' again to finish it";
     case Command::kWordList:
       return "the word list was not written: run 'indexer-cli wordlist' again";
+    case Command::kDump:
+      return "the dump did not finish (the dump files of the buckets before it are written): "
+             "run 'indexer-cli dump' again";
     default:
       return "the command did not finish";
   }

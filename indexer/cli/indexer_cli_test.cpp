@@ -34,6 +34,8 @@
 #include "shell/document.h"
 #include "shell/indexer_app.h"
 #include "shell/test_search.h"
+#include "store/index_file_writer.h"
+#include "store/index_tree.h"
 #include "testing/sjis.h"
 #include "testing/temp_directory.h"
 
@@ -412,6 +414,41 @@ TEST_F(CliTest, ASearchThatCannotReadASourceFileFailsAndNamesIt) {
                          ", which has no source file in the profile\n");
 }
 
+// Sources whose lines end in LF alone, hold a lone CR or a 0x1A, run past one piece, or end
+// without a line feed: each line found is the line where the word is, with its own number.
+TEST_F(CliTest, LinesOfEveryLineEndAreFoundWhereTheyAreWithTheirOwnNumbers) {
+  const fs::path dic = temp.path() / "ends";
+  fs::create_directories(dic);
+  WriteBytes((dic / "A.TXT").string(), "first line alpha\nsecond line beta\nthird line gamma\n");
+  WriteBytes((dic / "B.TXT").string(), "one\rtwo sub\x1a" "after sub\r\nlast sub");
+  std::string long_line;
+  for (int i = 0; i < 4500; ++i) long_line += "x ";
+  WriteBytes((dic / "C.TXT").string(), long_line + "deep end\r\n");
+  ASSERT_EQ(Cli({"build", "generic", "--dir", dic.string(), "--files", "*.TXT", "--index-dir",
+                 index_dir.string()})
+                .status,
+            0);
+  const std::string upper = platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(dic)));
+  const struct {
+    std::string keyword;
+    std::string lines;
+  } cases[] = {
+      {"beta", upper + "A.TXT(      2)second line beta\n"},
+      {"gamma", upper + "A.TXT(      3)third line gamma\n"},
+      {"sub", upper + "B.TXT(      1)onetwo sub\n" + upper + "B.TXT(      1)after sub\n" + upper +
+                  "B.TXT(      2)last sub\n"},
+      {"deep", upper + "C.TXT(      1)" + long_line.substr(7997) + "deep end\n"},
+      {"x", upper + "C.TXT(      1)" + long_line.substr(0, 7998) + "\n" + upper +
+                "C.TXT(      1)" + long_line.substr(7997) + "deep end\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    const Outcome run = Cli({"search", "--tag", c.keyword});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.lines);
+  }
+}
+
 TEST_F(CliTest, RawSearchWritesWhatFileSaveWrites) {
   BuildEnglishJapaneseSamples();
   for (const bool tag : {false, true}) {
@@ -572,28 +609,58 @@ TEST_F(CliTest, ABuildThatIndexedNothingFailsAndWhatItPassedOverIsNamed) {
     EXPECT_EQ(run.err, "Finished!\nerror: " + c.error + "\n");
   }
 
-  // Names that upper-case alike, a name with a backslash, files beyond the 200th: warnings.
+  // Names that upper-case alike, a name with a backslash, a name with a line break, a name the
+  // table would cut, files beyond the 200th: warnings; and a failure, since files that were
+  // asked for were not indexed.
   const fs::path many = temp.path() / "many";
   fs::create_directories(many);
   WriteBytes((many / "a.txt").string(), "apple\r\n");
   WriteBytes((many / "A.TXT").string(), "Apple\r\n");
   WriteBytes((many / "b\\c.txt").string(), "cherry\r\n");
-  for (int i = 0; i < 198; ++i) {  // 201 files in all
+  WriteBytes((many / "d\ne.TXT").string(), "date\r\n");
+  WriteBytes((many / "e.TXT ").string(), "elder\r\n");
+  for (int i = 0; i < 201; ++i) {
     WriteBytes((many / ("F" + std::to_string(1000 + i) + ".TXT")).string(), "w\r\n");
   }
-  const Outcome run = Cli({"build", "generic", "--dir", many.string(), "--files", "*.TXT",
-                           "--index-dir", index_dir.string()});
-  EXPECT_EQ(run.status, 0);
+  Outcome run = Cli({"build", "generic", "--dir", many.string(), "--files", "*.TXT*",
+                     "--index-dir", index_dir.string()});
+  EXPECT_EQ(run.status, 1);
   const std::string dir = utf8_directory(many);
+  const std::string upper_dir = platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(many)));
   EXPECT_EQ(run.err,
             "Finished!\n"
             "warning: not indexed, beyond the 200 source files of a build: " +
-                platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(many))) +
-                "F1197.TXT\n" +
+                upper_dir + "F1200.TXT\n" +
                 "warning: " + dir + "A.TXT and " + dir +
-                "a.txt differ only in letter case; the build read one of them for both\n" +
+                "a.txt are the same name once upper-cased; neither was indexed\n" +
                 "warning: the name " + dir +
-                "b\\c.txt holds a backslash, which separates directories; not indexed\n");
+                "b\\c.txt holds a backslash, which separates directories; not indexed\n" +
+                "warning: " + upper_dir +
+                "D\\nE.TXT was not indexed: its name holds a line break, which the source-file "
+                "table cannot hold\n" +
+                "warning: " + upper_dir +
+                "E.TXT  was not indexed: its name ends in a blank, which the source-file table "
+                "does not keep\n" +
+                "error: not every source file was indexed (see the warnings)\n");
+  EXPECT_EQ(Cli({"search", "apple"}).out, "");
+  EXPECT_EQ(Cli({"search", "date"}).out, "");
+
+  // A source file that cannot be opened is named, and fails the build (as root every file can
+  // be opened).
+  if (::geteuid() != 0) {
+    fs::remove_all(many);
+    fs::create_directories(many);
+    WriteBytes((many / "OPEN.TXT").string(), "open\r\n");
+    WriteBytes((many / "SHUT.TXT").string(), "shut\r\n");
+    fs::permissions(many / "SHUT.TXT", fs::perms::none);
+    run = Cli({"build", "generic", "--dir", many.string(), "--files", "*.TXT", "--index-dir",
+               index_dir.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Finished!\nwarning: cannot open the source file " + upper_dir +
+                           "SHUT.TXT: Permission denied; not indexed\n"
+                           "error: not every source file was indexed (see the warnings)\n");
+    EXPECT_EQ(Cli({"search", "open"}).out, "open\n");
+  }
 }
 
 // Whether the process `pid` holds a flock lock on the file `path` (from /proc/locks).
@@ -668,6 +735,23 @@ TEST_F(CliTest, ASecondWriterIsRefusedWhileABuildRuns) {
     EXPECT_EQ(run.err, refusal);
     EXPECT_EQ(ReadBytes(other_profile), other_before);
   }
+  // A build through the same profile, into another directory, is refused at once: the
+  // profile's source-file table describes the first build's index.
+  fs::create_directories(temp.path() / "elsewhere");
+  Outcome run = Cli({"build", "generic", "--dir", (kSamples / "generic").string(), "--files",
+                     "*.TXT", "--index-dir", (temp.path() / "elsewhere").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "error: another build, merge, word list or dump is using the profile " +
+                         profile + "; try again when it has finished\n");
+  EXPECT_TRUE(fs::is_empty(temp.path() / "elsewhere"));
+  // A search of the index waits for the build, and gives up after its time.
+  run = RunProcess({"--profile", other_profile, "search", "apple"}, temp.path(),
+                   temp.path() / "scratch");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "error: a build, merge, word list or dump is writing in the index directory " +
+                         platform::Cp932ToUtf8(ProgramDirectory(index_dir)) +
+                         " (waited 5 seconds); try again when it has finished\n");
 
   // Reading the pipe lets the first build end.
   std::string first_err;
@@ -721,6 +805,29 @@ Outcome RunAndSignal(const std::vector<std::string>& arguments, const fs::path& 
   return run;
 }
 
+// Writes `files` source files T0.TXT, T1.TXT, ... of about `bytes` bytes each into `directory`:
+// CR LF lines of ten generated words, always the same.
+void WriteGeneratedSources(const fs::path& directory, int files, std::size_t bytes) {
+  fs::create_directories(directory);
+  std::uint32_t seed = 7;
+  for (int file = 0; file < files; ++file) {
+    std::string text;
+    while (text.size() < bytes) {
+      for (int word = 0; word < 10; ++word) {
+        seed = seed * 1103515245u + 12345u;
+        std::uint32_t n = (seed >> 8) % 300000;
+        do {
+          text += static_cast<char>('a' + n % 26);
+          n /= 26;
+        } while (n != 0);
+        text += ' ';
+      }
+      text += "\r\n";
+    }
+    WriteBytes((directory / ("T" + std::to_string(file) + ".TXT")).string(), text);
+  }
+}
+
 // Temporaries of replacements and spill files in a directory.
 std::vector<std::string> Leftovers(const fs::path& directory) {
   std::vector<std::string> found;
@@ -746,24 +853,7 @@ TEST_F(CliTest, AnInterruptedBuildCleansUpAndCanBeFinishedByAMerge) {
   }
   // Six source files of 2 MB of generated words, enough to spill in consolidation.
   const fs::path big = temp.path() / "big";
-  fs::create_directories(big);
-  std::uint32_t seed = 7;
-  for (int file = 0; file < 6; ++file) {
-    std::string text;
-    while (text.size() < (2u << 20)) {
-      for (int word = 0; word < 10; ++word) {
-        seed = seed * 1103515245u + 12345u;
-        std::uint32_t n = (seed >> 8) % 300000;
-        do {
-          text += static_cast<char>('a' + n % 26);
-          n /= 26;
-        } while (n != 0);
-        text += ' ';
-      }
-      text += "\r\n";
-    }
-    WriteBytes((big / ("T" + std::to_string(file) + ".TXT")).string(), text);
-  }
+  WriteGeneratedSources(big, 6, 2u << 20);
   const std::vector<std::string> build = {"--profile", profile, "build", "generic", "--dir",
                                           big.string(), "--files", "*.TXT", "--index-dir",
                                           index_dir.string()};
@@ -952,6 +1042,251 @@ TEST_F(CliTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
   run = RunProcess(build, temp.path(), temp.path() / "scratch", Stderr::kTerminal);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "Finished!\r\n");
+}
+
+// Runs indexer-cli with `environment` added, killed with SIGKILL just before a chosen deletion
+// when the environment asks for it (kill_on_unlink.cpp).
+Outcome RunKilledAtDeletion(const std::vector<std::string>& arguments, const fs::path& directory,
+                            const fs::path& scratch, std::string_view match, int at) {
+  const int out_fd = ::open((scratch / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err_fd = ::open((scratch / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("LD_PRELOAD", INDEXER_KILL_ON_UNLINK_PATH, 1);
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+    ::setenv("KILL_ON_UNLINK_MATCH", std::string(match).c_str(), 1);
+    ::setenv("KILL_ON_UNLINK_AT", std::to_string(at).c_str(), 1);
+    ExecCli(arguments, directory, scratch / "config", out_fd, err_fd);
+  }
+  ::close(out_fd);
+  ::close(err_fd);
+  Outcome run;
+  run.status = WaitForExit(child);
+  run.err = ReadBytes((scratch / "stderr").string());
+  return run;
+}
+
+// The names in `directory` that begin with `prefix`.
+std::vector<std::string> NamesBeginningWith(const fs::path& directory, std::string_view prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A build killed (kill -9) at any step of the deletion of the partial files it has consolidated,
+// even once more while the next command finishes that deletion: the next merge leaves exactly
+// the index of a build alone, and never rebuilds it from the few partial files left.
+TEST_F(CliTest, AKillWhileThePartialFilesAreDeletedLeavesAnIndexAMergeKeeps) {
+  const fs::path sources = temp.path() / "sources";
+  WriteGeneratedSources(sources, 4, 20000);
+  const auto build_into = [&](const std::string& profile_path, const fs::path& index) {
+    return std::vector<std::string>{"--profile", profile_path, "build", "ej", "--dir",
+                                    sources.string(), "--general", "T*.TXT", "--tech", "",
+                                    "--proper", "", "--abbrev", "", "--supplement", "",
+                                    "--bilingual", "", "--index-dir", index.string()};
+  };
+  const fs::path lone = temp.path() / "lone";
+  fs::create_directories(lone);
+  ASSERT_EQ(RunProcess(build_into(temp / "LONE.INI", lone), temp.path(), temp.path() / "scratch")
+                .status,
+            0);
+  const auto expect_index_of_lone_build = [&] {
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(lone)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(".")) continue;
+      EXPECT_EQ(ReadBytes((index_dir / name).string()), ReadBytes(entry.path().string())) << name;
+      ++compared;
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_EQ(NamesBeginningWith(index_dir, "IDX_TEST."), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(index_dir / ".indexer-consumed"));
+  };
+
+  struct Kill {
+    std::string match;  // of the path of the deletions counted
+    int at;             // the one killed before
+    std::size_t partial_files_left;
+  };
+  std::vector<Kill> kills;
+  for (int at = 1; at <= 4; ++at) kills.push_back({"IDX_TEST.", at, 5u - at});
+  kills.push_back({".indexer-consumed", 1, 0});  // every partial file gone, the record not
+  for (const Kill& kill : kills) {
+    SCOPED_TRACE(kill.match + " " + std::to_string(kill.at));
+    fs::remove_all(index_dir);
+    fs::create_directories(index_dir);
+    Outcome run = RunKilledAtDeletion(build_into(profile, index_dir), temp.path(),
+                                      temp.path() / "scratch", kill.match, kill.at);
+    ASSERT_EQ(run.status, 128 + SIGKILL) << run.err;
+    EXPECT_EQ(NamesBeginningWith(index_dir, "IDX_TEST.").size(), kill.partial_files_left);
+    EXPECT_TRUE(fs::exists(index_dir / ".indexer-consumed"));
+
+    run = Cli({"merge"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "マージ完了!!\n");
+    expect_index_of_lone_build();
+  }
+
+  // Killed again while the merge finishes the deletion, then merged again.
+  fs::remove_all(index_dir);
+  fs::create_directories(index_dir);
+  ASSERT_EQ(RunKilledAtDeletion(build_into(profile, index_dir), temp.path(),
+                                temp.path() / "scratch", "IDX_TEST.", 2)
+                .status,
+            128 + SIGKILL);
+  ASSERT_EQ(RunKilledAtDeletion({"--profile", profile, "merge"}, temp.path(),
+                                temp.path() / "scratch", "IDX_TEST.", 2)
+                .status,
+            128 + SIGKILL);
+  EXPECT_EQ(NamesBeginningWith(index_dir, "IDX_TEST.").size(), 2u);
+  EXPECT_EQ(Cli({"merge"}).status, 0);
+  expect_index_of_lone_build();
+
+  // A build after a killed one finishes the deletion first: nothing of the earlier run is
+  // merged into it.
+  ASSERT_EQ(RunKilledAtDeletion(build_into(profile, index_dir), temp.path(),
+                                temp.path() / "scratch", "IDX_TEST.", 3)
+                .status,
+            128 + SIGKILL);
+  const Outcome run = RunProcess(build_into(profile, index_dir), temp.path(), temp.path() / "scratch");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Finished!\n");
+  expect_index_of_lone_build();
+}
+
+TEST_F(CliTest, PartialFilesOfAnEarlierBuildMergedIntoABuildAreNamed) {
+  store::CStringTreeIndex stale;
+  stale.Insert("stale", 0, 40, 3, 9);
+  store::WriteIndexFile(stale, platform::ProgramPathOfHost((index_dir / "IDX_TEST.OLD").string()));
+  const Outcome run = Cli({"build", "generic", "--dir", (kSamples / "generic").string(),
+                           "--files", "*.TXT", "--index-dir", index_dir.string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Finished!\nwarning: partial index files left by an earlier build that did "
+                     "not finish were merged into this index: " +
+                         platform::Cp932ToUtf8(ProgramDirectory(index_dir)) + "IDX_TEST.OLD\n");
+}
+
+// A path whose upper-cased form names two host directories or files is refused, naming both,
+// never guessed.
+TEST_F(CliTest, NamesThatUpperCaseToTwoHostEntriesAreRefused) {
+  fs::create_directories(temp.path() / "d");
+  fs::create_directories(temp.path() / "D");
+  WriteBytes(temp / "d/x.txt", "lower\r\n");
+  WriteBytes(temp / "D/x.txt", "upper\r\n");
+  Outcome run = Cli({"build", "generic", "--dir", (temp.path() / "d").string(), "--files",
+                     "*.txt", "--index-dir", index_dir.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "error: the path " +
+                         platform::Cp932ToUtf8(ProgramDirectory(temp.path() / "d")) +
+                         " names both " + (temp.path() / "D").string() + " and " +
+                         (temp.path() / "d").string() +
+                         " once letter case is ignored; rename one of them\n");
+  EXPECT_EQ(NamesBeginningWith(index_dir, "$$TMP$$"), std::vector<std::string>{});
+
+  // An index directory with a sibling of the same upper-cased name: nothing is written in
+  // either, and the profile keeps its values.
+  fs::create_directories(temp.path() / "idx");
+  fs::create_directories(temp.path() / "IDX");
+  const std::string before = fs::exists(profile) ? ReadBytes(profile) : "";
+  run = Cli({"build", "generic", "--dir", (kSamples / "generic").string(), "--files", "*.TXT",
+             "--index-dir", (temp.path() / "idx").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(" names both " + (temp.path() / "IDX").string() + " and " +
+                         (temp.path() / "idx").string()),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(fs::is_empty(temp.path() / "idx"));
+  EXPECT_TRUE(fs::is_empty(temp.path() / "IDX"));
+  EXPECT_EQ(ReadBytes(profile), before);
+
+  // Two names that differ only in bytes the code page lacks list alike: both are refused, and
+  // named apart.
+  const fs::path odd = temp.path() / "odd";
+  fs::create_directories(odd);
+  WriteBytes((odd / "a\xfe.txt").string(), "first\r\n");
+  WriteBytes((odd / "a\xff.txt").string(), "second\r\n");
+  WriteBytes((odd / "b.txt").string(), "plain\r\n");
+  run = Cli({"build", "generic", "--dir", odd.string(), "--files", "*.txt", "--index-dir",
+             index_dir.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Finished!\nwarning: " + odd.string() + "/a\\xFE.txt and " + odd.string() +
+                         "/a\\xFF.txt are the same name once upper-cased; neither was indexed\n"
+                         "error: not every source file was indexed (see the warnings)\n");
+  EXPECT_EQ(Cli({"search", "first"}).out, "");
+  EXPECT_EQ(Cli({"search", "plain"}).out, "plain\n");
+}
+
+TEST_F(CliTest, ASearchOfAnIndexThatCannotBeReadFails) {
+  const fs::path missing = temp.path() / "missing";
+  {
+    auto file = platform::ProfileFile::AtHostPath(profile, false);
+    file->WriteString("Current", "IndexDir", ProgramDirectory(missing));
+  }
+  Outcome run = Cli({"search", "apple"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "error: the index directory " +
+                         platform::Cp932ToUtf8(ProgramDirectory(missing)) + " does not exist\n");
+
+  BuildEnglishJapaneseSamples();
+  EXPECT_EQ(Cli({"search", "zebra"}).status, 0) << "no word in bucket Z: not found";
+  fs::remove(index_dir / "$$TMP$$.A");
+  fs::create_directories(index_dir / "$$TMP$$.A");
+  run = Cli({"search", "apple"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "error: cannot open " + platform::Cp932ToUtf8(ProgramDirectory(index_dir)) +
+                         "$$TMP$$.A: Is a directory\n");
+
+  // A profile that cannot record the tag form: a warning, and the search goes on (it finds no
+  // index in the current directory, which the empty profile names).
+  fs::create_directories(temp.path() / "PROFILE-DIR");
+  run = RunProcess({"--profile", temp / "PROFILE-DIR", "search", "--tag", "apple"}, temp.path(),
+                   temp.path() / "scratch");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "warning: cannot read " +
+                         platform::Cp932ToUtf8(platform::ProgramPathOfHost(temp / "PROFILE-DIR")) +
+                         ": Is a directory; the tag form is not recorded, the search goes on\n");
+}
+
+// SIGTERM (twice, as an impatient user sends it) while the dump writes: exit 143 with the
+// message, and no temporary left of the dump file being written.
+TEST_F(CliTest, AStoppedDumpCleansUpEvenWhenSignalledTwice) {
+  const fs::path sources = temp.path() / "sources";
+  WriteGeneratedSources(sources, 2, 3u << 20);
+  ASSERT_EQ(Cli({"build", "ej", "--dir", sources.string(), "--general", "T*.TXT", "--tech", "",
+                 "--proper", "", "--abbrev", "", "--supplement", "", "--bilingual", "",
+                 "--index-dir", index_dir.string()})
+                .status,
+            0);
+  const int out_fd = ::open((temp / "scratch/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err_fd = ::open((temp / "scratch/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ExecCli({"--profile", profile, "dump"}, temp.path(), temp.path() / "scratch/config", out_fd,
+            err_fd);
+  }
+  ::close(out_fd);
+  ::close(err_fd);
+  // Signalled once it writes a dump file.
+  bool signalled = false;
+  while (!signalled) {
+    for (const auto& entry : fs::directory_iterator(index_dir)) {
+      if (entry.path().filename().string().starts_with(".DUMP.")) signalled = true;
+    }
+    if (::waitpid(child, nullptr, WNOHANG) != 0) break;
+  }
+  ASSERT_TRUE(signalled) << "the dump ended before it could be signalled";
+  ::kill(child, SIGTERM);
+  ::usleep(2000);
+  ::kill(child, SIGTERM);
+  EXPECT_EQ(WaitForExit(child), 143);
+  EXPECT_EQ(ReadBytes(temp / "scratch/stderr"),
+            "error: interrupted: the dump did not finish (the dump files of the buckets before it "
+            "are written): run 'indexer-cli dump' again\n");
+  EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "building/profile_keys.h"
 #include "cli/argument_text.h"
 #include "platform/code_page.h"
+#include "platform/file_error.h"
 #include "query/keyword_checks.h"
 #include "shell/test_search.h"
 
@@ -34,11 +35,22 @@ ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE
     session.ui.ShowMessage(query::EmptyKeywordMessage());
     return ExitStatus::kUsage;
   }
-  building::WriteInt(session.context.application_profile(),
-                     building::profile_keys::kOptionTagForm, line.tag ? 1 : 0);
+  try {
+    building::WriteInt(session.context.application_profile(),
+                       building::profile_keys::kOptionTagForm, line.tag ? 1 : 0);
+  } catch (const platform::FileError& error) {
+    // The setting is the dialog's to remember; the search itself needs none of it.
+    session.ui.ReportWarning(std::string(error.what()) +
+                             "; the tag form is not recorded, the search goes on");
+  }
 
-  const std::optional<query::UnreadSource> unread = shell::RunTestSearch(session.context, *keyword);
+  const shell::TestSearchResult result = shell::RunTestSearch(session.context, *keyword);
+  const std::optional<query::UnreadSource>& unread = result.unread;
   if (session.ui.WarningShown()) return ExitStatus::kFailed;
+  if (result.unreadable_index) {
+    session.ui.ReportError(*result.unreadable_index);
+    return ExitStatus::kFailed;
+  }
   if (!WriteResultLines(session.document.lines(), line.raw, out)) {
     session.ui.ReportError("cannot write the results to standard output");
     return ExitStatus::kFailed;

@@ -118,4 +118,13 @@ std::vector<std::string> ListSubdirectories(std::string_view pattern) {
 
 std::vector<std::string> ListDrives() { return {"[-c-]"}; }
 
+int DirectoryReadError(std::string_view directory) {
+  const std::string host_directory = directory.empty() ? "." : ResolveHostPath(directory);
+  if (host_directory.empty()) return ENOENT;  // no such drive
+  DIR* stream = ::opendir(host_directory.c_str());
+  if (stream == nullptr) return errno;
+  ::closedir(stream);
+  return 0;
+}
+
 }  // namespace platform

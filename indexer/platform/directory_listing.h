@@ -39,6 +39,11 @@ struct FileListing {
 FileListing ListFilesReportingErrors(std::string_view pattern,
                                      ReadOnlyFiles read_only = ReadOnlyFiles::kIncluded);
 
+// 0 when the directory named by the program path `directory` (a plain prefix; empty for the
+// current directory) can be read, else the system's error number (ENOENT when it does not
+// exist, ENOTDIR, EACCES, ...).
+int DirectoryReadError(std::string_view directory);
+
 // The subdirectories that match, as "[NAME]", and "[..]" for the parent directory unless the
 // directory is the root (".." matches "*.*" and "*"). Hidden directories are not listed.
 // "[..]" comes first, the rest in the order above.

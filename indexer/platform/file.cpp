@@ -262,6 +262,19 @@ std::optional<std::uint64_t> FileSize(std::string_view path) {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
+std::optional<FileIdentity> IdentityOf(std::string_view path) {
+  struct stat info {};
+  if (::stat(ResolveHostPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  FileIdentity identity;
+  identity.size = static_cast<std::uint64_t>(info.st_size);
+  identity.inode = static_cast<std::uint64_t>(info.st_ino);
+  identity.modified_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
+                         info.st_mtim.tv_nsec;
+  return identity;
+}
+
 void RemoveStaleTemporaries(std::string_view directory) {
   std::string host_directory = ResolveHostPath(directory);
   if (host_directory.empty()) return;

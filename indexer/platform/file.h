@@ -96,6 +96,17 @@ bool FileExists(std::string_view path);
 // The size in bytes of the regular file under the program path; nothing when there is none.
 std::optional<std::uint64_t> FileSize(std::string_view path);
 
+// What tells a regular file apart from another of the same name made later: its size, its
+// inode number and the time of its last modification (nanoseconds since the epoch).
+struct FileIdentity {
+  std::uint64_t size = 0;
+  std::uint64_t inode = 0;
+  std::int64_t modified_ns = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// The identity of the regular file under the program path; nothing when there is none.
+std::optional<FileIdentity> IdentityOf(std::string_view path);
+
 }  // namespace platform
 
 #endif  // INDEXER_PLATFORM_FILE_H_

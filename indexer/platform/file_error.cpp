@@ -29,4 +29,10 @@ FileError::FileError(std::string path, std::string operation, int error_number,
 EndOfFileError::EndOfFileError(std::string path)
     : FileError(path, "read", 0, "unexpected end of file in " + path) {}
 
+AmbiguousPathError::AmbiguousPathError(std::string path, const std::string& first,
+                                       const std::string& second)
+    : FileError(path, "resolve", 0,
+                "the path " + path + " names both " + first + " and " + second +
+                    " once letter case is ignored; rename one of them") {}
+
 }  // namespace platform

@@ -38,6 +38,15 @@ class EndOfFileError : public FileError {
   explicit EndOfFileError(std::string path);
 };
 
+// A path whose upper-cased form names more than one host entry (host_path.h, NameClash); it
+// is refused rather than guessed:
+//   the path C:\T\D\ names both /t/d and /t/D once letter case is ignored; rename one of them
+class AmbiguousPathError : public FileError {
+ public:
+  // `first` and `second` as messages show host paths (DisplayHostPath).
+  AmbiguousPathError(std::string path, const std::string& first, const std::string& second);
+};
+
 }  // namespace platform
 
 #endif  // INDEXER_PLATFORM_FILE_ERROR_H_

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/file_error.h"
 #include "platform/shift_jis.h"
 #include "platform/windows_path.h"
 
@@ -125,6 +127,67 @@ std::string ResolveHostPathForCreation(std::string_view program_path) {
 std::string ResolveHostNameIn(const std::string& host_directory, std::string_view name) {
   bool exists = true;
   return Join(host_directory, ResolveComponent(host_directory, name, exists));
+}
+
+std::optional<NameClash> FindNameClash(std::string_view program_path) {
+  const WindowsPathParts parsed = ParseWindowsPath(program_path);
+  if (parsed.drive && *parsed.drive != 'C') return std::nullopt;
+  std::string host = parsed.rooted ? "/" : "";
+  for (std::string_view component : parsed.components) {
+    if (component == "." || component == "..") {
+      host = Join(host, component);
+      continue;
+    }
+    DIR* directory = ::opendir(host.empty() ? "." : host.c_str());
+    if (directory == nullptr) return std::nullopt;
+    std::vector<std::string> alike;
+    while (const dirent* entry = ::readdir(directory)) {
+      const std::string_view host_name = entry->d_name;
+      if (host_name == "." || host_name == "..") continue;
+      if (EqualIgnoringCase(ProgramNameOfHost(host_name), component)) {
+        alike.emplace_back(host_name);
+      }
+    }
+    ::closedir(directory);
+    if (alike.size() > 1) {
+      std::sort(alike.begin(), alike.end());
+      return NameClash{Join(host.empty() ? "." : host, alike[0]),
+                       Join(host.empty() ? "." : host, alike[1])};
+    }
+    if (alike.empty()) return std::nullopt;
+    host = Join(host, alike[0]);
+  }
+  return std::nullopt;
+}
+
+void RefuseNameClash(std::string_view program_path) {
+  if (std::optional<NameClash> clash = FindNameClash(UpperCased(program_path))) {
+    throw AmbiguousPathError(std::string(program_path), DisplayHostPath(clash->first),
+                             DisplayHostPath(clash->second));
+  }
+}
+
+std::string DisplayHostPath(std::string_view host_path) {
+  std::string shown;
+  for (std::size_t at = 0; at < host_path.size();) {
+    const auto lead = static_cast<unsigned char>(host_path[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::optional<std::string> converted;
+    if (at + length <= host_path.size()) {
+      converted = Utf8ToCp932Exactly(host_path.substr(at, length));
+    }
+    if (converted) {
+      shown += *converted;
+      at += length;
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kHex[lead >> 4];
+      shown += kHex[lead & 0xF];
+      ++at;
+    }
+  }
+  return shown;
 }
 
 std::string ProgramNameOfHost(std::string_view host_name) { return Utf8ToCp932(host_name); }

@@ -1,6 +1,7 @@
 #ifndef INDEXER_PLATFORM_HOST_PATH_H_
 #define INDEXER_PLATFORM_HOST_PATH_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,27 @@ std::string ResolveHostPathForCreation(std::string_view program_path);
 // The host path of the program name `name` (one component, no separators) inside the host
 // directory `host_directory`, resolved as a component above.
 std::string ResolveHostNameIn(const std::string& host_directory, std::string_view name);
+
+// Two host entries that one path could name: `program_path` with its letters upper-cased (as
+// the program upper-cases source and index paths) names, in some component, more than one
+// entry of its directory (their program names equal it with letter case ignored: "d" and "D",
+// or two names whose bytes both become '?'). The first component that does, with the first two
+// such entries in byte order of their host names, as host paths; nothing when every component
+// names one entry at most (components below a missing one are not looked at).
+struct NameClash {
+  std::string first;
+  std::string second;
+};
+std::optional<NameClash> FindNameClash(std::string_view program_path);
+
+// Refuses a path that names two host entries once upper-cased (FindNameClash of its upper-cased
+// form): throws AmbiguousPathError naming `program_path` and both entries (DisplayHostPath).
+void RefuseNameClash(std::string_view program_path);
+
+// A host path as messages show it, in code page 932: each character converted, and each byte
+// that is not part of a character the code page has written as "\xNN", so that two names
+// that differ only in such bytes read differently.
+std::string DisplayHostPath(std::string_view host_path);
 
 // The program's name for a host file name: UTF-8 converted to code page 932, '?' for what it
 // cannot represent (characters outside the code page, bytes that are not valid UTF-8).

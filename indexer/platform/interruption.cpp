@@ -12,8 +12,9 @@ std::atomic<int> received_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void NoteSignal(int signal_number) {
-  received_signal.store(signal_number, std::memory_order_relaxed);
-  ::signal(signal_number, SIG_DFL);  // a second signal ends the process at once
+  // The first signal decides how the command ends (130 or 143); later ones change nothing.
+  int none = 0;
+  received_signal.compare_exchange_strong(none, signal_number, std::memory_order_relaxed);
 }
 
 }  // namespace

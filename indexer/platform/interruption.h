@@ -7,12 +7,13 @@ namespace platform {
 
 // Ctrl-C (SIGINT) and SIGTERM as a request to stop, for a front end without a window.
 //
-// InstallInterruptionHandlers() makes the first such signal set a flag instead of ending the
-// process at once (a second one ends it as usual). Long operations call CheckInterruption() at
-// points where stopping leaves nothing that their way out does not clean up: it throws
-// Interrupted once a signal has come, and the exception unwinds the operation, which removes
-// its temporaries and spill files as on any error. Without the handlers the check never
-// throws, so the window's commands, which cannot be interrupted, are unaffected.
+// InstallInterruptionHandlers() makes such signals set a flag instead of ending the process at
+// once. Long operations call CheckInterruption() at points where stopping leaves nothing that
+// their way out does not clean up: it throws Interrupted once a signal has come, and the
+// exception unwinds the operation, which removes its temporaries and spill files as on any
+// error. A second signal is noted like the first, so it never cuts that clean-up short (SIGKILL
+// still ends the process at once). Without the handlers the check never throws, so the
+// window's commands, which cannot be interrupted, are unaffected.
 class Interrupted : public std::runtime_error {
  public:
   explicit Interrupted(int signal_number);

@@ -39,6 +39,10 @@ class Profile {
   // The system's flushing call (a write with section, key and value all absent): when it
   // returns, everything written before is on disk.
   virtual void Flush() = 0;
+
+  // The host path of the file, beside which the locks of the commands that use the profile
+  // are kept (profile_lock.h); empty for a profile that is no file on disk.
+  virtual std::string HostPathForLocks() { return {}; }
 };
 
 // The integer rule of GetInt, for implementations: `value` as read (blanks already removed or

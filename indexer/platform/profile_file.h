@@ -51,6 +51,7 @@ class ProfileFile final : public Profile {
                    std::string_view value) override;
   void WriteInt(std::string_view section, std::string_view key, int value) override;
   void Flush() override;
+  std::string HostPathForLocks() override { return HostPath(); }
 
   // How errors name the file: its program path.
   std::string DisplayPath() const;

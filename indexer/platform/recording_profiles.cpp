@@ -31,6 +31,7 @@ class RecordingProfiles::Recorder final : public Profile {
     owner_.Add(label_ + " Flush", false);
     target_.Flush();
   }
+  std::string HostPathForLocks() override { return target_.HostPathForLocks(); }
 
  private:
   std::string Describe(std::string_view operation, std::string_view section,

@@ -76,17 +76,26 @@ std::size_t TextReader::Buffer(std::size_t count) {
 }
 
 std::size_t TextReader::ReadLine(char* buffer, std::size_t size) {
+  line_offset_ = next_offset();
+  line_handed_back_offsets_.clear();
+  line_after_carriage_return_.clear();
+  line_length_ = 0;
   if (size == 0) return 0;
   const std::size_t limit = size - 1;
   std::size_t count = 0;
-  while (count < limit) {
-    if (!pushed_back_.empty()) {
-      char byte = pushed_back_.back();
-      pushed_back_.pop_back();
-      buffer[count++] = byte;
-      if (byte == kLineFeed) break;
-      continue;
+  while (count < limit && !handed_back_.empty()) {
+    const HandedBack back = handed_back_.back();
+    handed_back_.pop_back();
+    line_handed_back_offsets_.push_back(back.offset);
+    buffer[count++] = back.byte;
+    if (back.byte == kLineFeed) {
+      buffer[count] = '\0';
+      line_length_ = count;
+      return count;
     }
+  }
+  line_file_offset_ = buffer_offset_ + next_;
+  while (count < limit) {
     if (ended_ || Buffer(1) == 0) break;
 
     // Copy the run of ordinary bytes in one go.
@@ -109,6 +118,7 @@ std::size_t TextReader::ReadLine(char* buffer, std::size_t size) {
       if (Buffer(1) == 0) break;
       byte = buffer_[next_++];
       if (byte != kEndOfText) {
+        line_after_carriage_return_.push_back(count);
         buffer[count++] = byte;
         if (byte == kLineFeed) break;
         continue;
@@ -119,13 +129,38 @@ std::size_t TextReader::ReadLine(char* buffer, std::size_t size) {
     break;
   }
   buffer[count] = '\0';
+  line_length_ = count;
   return count;
 }
 
-void TextReader::PushBack(char byte) { pushed_back_.push_back(byte); }
+void TextReader::HandBack(std::string_view tail) {
+  // The offset of the i-th byte of the last line: a handed-back byte kept its own; a byte read
+  // from the file lies after the bytes read before it, each one further on for every byte
+  // before it that came in place of a dropped carriage return (whose offset is that return's).
+  const std::size_t handed = line_handed_back_offsets_.size();
+  auto offset_of = [&](std::size_t i) {
+    if (i < handed) return line_handed_back_offsets_[i];
+    const auto returns = static_cast<std::uint64_t>(
+        std::lower_bound(line_after_carriage_return_.begin(), line_after_carriage_return_.end(),
+                         i) -
+        line_after_carriage_return_.begin());
+    return line_file_offset_ + (i - handed) + returns;
+  };
+  const std::size_t count = std::min(tail.size(), line_length_);
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = line_length_ - 1 - k;
+    handed_back_.push_back(HandedBack{tail[tail.size() - 1 - k], offset_of(i)});
+  }
+  line_length_ -= count;
+}
+
+std::uint64_t TextReader::next_offset() const {
+  if (!handed_back_.empty()) return handed_back_.back().offset;
+  return buffer_offset_ + next_;
+}
 
 bool TextReader::AtEnd() {
-  if (!pushed_back_.empty()) return false;
+  if (!handed_back_.empty()) return false;
   if (ended_) return true;
   std::size_t available = Buffer(2);
   if (available == 0) return true;
@@ -136,7 +171,11 @@ bool TextReader::AtEnd() {
 }
 
 void TextReader::SeekTo(std::uint64_t offset) {
-  pushed_back_.clear();
+  handed_back_.clear();
+  line_handed_back_offsets_.clear();
+  line_after_carriage_return_.clear();
+  line_length_ = 0;
+  line_offset_ = offset;
   ended_ = false;
   if (offset >= buffer_offset_ && offset - buffer_offset_ <= end_) {
     // Still in the buffer: a listing's offsets mostly rise by less than a buffer within a file.

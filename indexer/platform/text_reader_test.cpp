@@ -76,10 +76,20 @@ TEST(TextReaderTest, EndOfTextEndsTheFileForGood) {
   EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 0u);
   EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 0u);
   EXPECT_TRUE(reader.AtEnd());
-  reader.PushBack('x');  // a pushed-back byte is still delivered after the end
+}
+
+TEST(TextReaderTest, AHandedBackByteIsDeliveredAfterTheEnd) {
+  TempDirectory dir;
+  TextReader reader = OpenWith(dir, "ab \x1a");
+  char buffer[16];
+  EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 3u);  // the 0x1A ends the read
+  EXPECT_TRUE(reader.AtEnd());
+  reader.HandBack(" ");
   EXPECT_FALSE(reader.AtEnd());
   EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 1u);
-  EXPECT_STREQ(buffer, "x");
+  EXPECT_STREQ(buffer, " ");
+  EXPECT_EQ(reader.line_offset(), 2u);
+  EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 0u);
 }
 
 TEST(TextReaderTest, CarriageReturnAcrossTheBufferBoundary) {
@@ -96,23 +106,73 @@ TEST(TextReaderTest, CarriageReturnAcrossTheBufferBoundary) {
   EXPECT_STREQ(buffer.data(), "y");
 }
 
-TEST(TextReaderTest, PushedBackBytesComeAgainLastFirst) {
+TEST(TextReaderTest, HandedBackBytesComeAgainFirst) {
   TempDirectory dir;
   TextReader reader = OpenWith(dir, "ab  cd\r\nef");
   char buffer[5];
   ASSERT_EQ(reader.ReadLine(buffer, sizeof buffer), 4u);
   EXPECT_STREQ(buffer, "ab  ");
   // A scanner hands back trailing white space from the end of its piece.
-  reader.PushBack(' ');
-  reader.PushBack(' ');
-  reader.PushBack('b');
+  reader.HandBack("b  ");
   char rest[16];
   EXPECT_EQ(reader.ReadLine(rest, sizeof rest), 6u);
   EXPECT_STREQ(rest, "b  cd\n");
-  // Pushed-back bytes are delivered as they are: a CR pushed back is not dropped again.
-  reader.PushBack('\r');
-  EXPECT_EQ(reader.ReadLine(rest, sizeof rest), 3u);
-  EXPECT_STREQ(rest, "\ref");
+  EXPECT_EQ(reader.line_offset(), 1u);
+
+  // Handed-back bytes are delivered as they are: a carriage return delivered in place of a
+  // dropped one is not dropped again, and keeps the dropped one's offset.
+  TextReader returns = OpenWith(dir, "a\r\rb\n");
+  char three[3];
+  ASSERT_EQ(returns.ReadLine(three, sizeof three), 2u);
+  EXPECT_STREQ(three, "a\r");
+  returns.HandBack("\r");
+  EXPECT_EQ(returns.ReadLine(rest, sizeof rest), 3u);
+  EXPECT_STREQ(rest, "\rb\n");
+  EXPECT_EQ(returns.line_offset(), 1u);
+}
+
+TEST(TextReaderTest, EveryReadBeginsAtTheOffsetOfItsFirstByte) {
+  struct Read {
+    std::size_t size;
+    std::size_t hand_back;  // bytes of this read handed back after it
+    std::string text;
+    std::uint64_t offset;
+  };
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<Read> reads;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF lines", "ab\r\ncd\r\n", {{100, 0, "ab\n", 0}, {100, 0, "cd\n", 4}}},
+      {"bare line feeds", "ab\ncd\n", {{100, 0, "ab\n", 0}, {100, 0, "cd\n", 3}}},
+      {"a lone carriage return", "a\rb\r\nc", {{100, 0, "ab\n", 0}, {100, 0, "c", 5}}},
+      {"a line that begins with a dropped return", "a\n\rb\n", {{100, 0, "a\n", 0}, {100, 0, "b\n", 2}}},
+      {"0x1A within a line", "ab\x1a" "cd\n", {{100, 0, "ab", 0}, {100, 0, "cd\n", 3}}},
+      {"a cut between CR and LF", "ab\r\n", {{3, 0, "ab", 0}, {3, 0, "\n", 2}}},
+      {"a byte handed back after a dropped return", "ab\r cd\n",
+       {{4, 1, "ab ", 0}, {100, 0, " cd\n", 2}}},
+      {"blanks handed back before a 0x1A", "ab  \x1a" "cd\n",
+       {{100, 2, "ab  ", 0}, {100, 0, "  cd\n", 2}}},
+      {"bytes handed back twice over", "abc def\n",
+       {{5, 1, "abc ", 0}, {4, 3, " de", 3}, {100, 0, " def\n", 3}}},
+  };
+  TempDirectory dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextReader reader = OpenWith(dir, c.input);
+    for (const Read& read : c.reads) {
+      std::vector<char> buffer(read.size);
+      const std::size_t got = reader.ReadLine(buffer.data(), read.size);
+      EXPECT_EQ(std::string(buffer.data(), got), read.text);
+      EXPECT_EQ(reader.line_offset(), read.offset);
+      if (read.hand_back != 0) {
+        reader.HandBack(std::string_view(buffer.data() + got - read.hand_back, read.hand_back));
+      }
+    }
+    EXPECT_EQ(reader.ReadLine(std::vector<char>(16).data(), 16), 0u);
+    EXPECT_EQ(reader.next_offset(), c.input.size());
+  }
 }
 
 TEST(TextReaderTest, AtEndSeesWhatWouldStillBeDelivered) {
@@ -134,13 +194,17 @@ TEST(TextReaderTest, AtEndSeesWhatWouldStillBeDelivered) {
   }
 }
 
-TEST(TextReaderTest, SeekingForgetsPushBackAndEnd) {
+TEST(TextReaderTest, SeekingForgetsHandedBackBytesAndTheEnd) {
   TempDirectory dir;
   TextReader reader = OpenWith(dir, "first\r\n\x1a" "second\r\n");
+  char small[4];
+  EXPECT_EQ(reader.ReadLine(small, sizeof small), 3u);
+  reader.HandBack("ir");
   char buffer[32];
+  reader.SeekTo(0);
   EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 6u);
+  EXPECT_STREQ(buffer, "first\n");
   EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 0u);  // the 0x1A ends the file
-  reader.PushBack('z');
   reader.SeekTo(8);  // just after the 0x1A, as the test search positions on an offset
   EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 7u);
   EXPECT_STREQ(buffer, "second\n");

@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "building/profile_keys.h"
 #include "building/source_file_registry.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/host_path.h"
 #include "platform/interruption.h"
 #include "platform/memory.h"
 #include "platform/progress_window.h"
@@ -42,16 +44,37 @@ std::optional<std::vector<std::string>> ListSourcePaths(CommandContext& context,
     const std::vector<std::string>& names = listing->names;
     report.listed_files += static_cast<int>(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-      std::string upper = platform::UpperCased(names[i]);
-      // The listing is in upper-cased order: names that upper-case alike are neighbours.
-      if (i > 0 && platform::EqualIgnoringCase(names[i - 1], names[i])) {
-        report.same_upper_case_names.emplace_back(std::string(directory) + names[i - 1],
+      // The listing is in upper-cased order: names that upper-case alike are neighbours. One
+      // upper-cased path would name them all, so none is taken.
+      const bool alike_before = i > 0 && platform::EqualIgnoringCase(names[i - 1], names[i]);
+      const bool alike_after =
+          i + 1 < names.size() && platform::EqualIgnoringCase(names[i], names[i + 1]);
+      if (alike_before) {
+        std::pair<std::string, std::string> alike(std::string(directory) + names[i - 1],
                                                   std::string(directory) + names[i]);
+        if (names[i - 1] == names[i]) {
+          // Host names whose bytes the code page lacks list alike: they are named by the host.
+          if (std::optional<platform::NameClash> clash =
+                  platform::FindNameClash(alike.second)) {
+            alike = {platform::DisplayHostPath(clash->first),
+                     platform::DisplayHostPath(clash->second)};
+          }
+        }
+        report.same_upper_case_names.push_back(std::move(alike));
       }
+      if (alike_before || alike_after) continue;
       if (HoldsSeparator(names[i])) {
         report.names_with_backslash.push_back(std::string(directory) + names[i]);
+        continue;
       }
-      paths.push_back(std::string(directory) + upper);
+      std::string path = std::string(directory) + platform::UpperCased(names[i]);
+      const std::string registered = platform::UpperCased(path);
+      if (std::optional<std::string> reason =
+              building::SourceFileRegistry::WhyNotRegistrable(registered)) {
+        report.unregistrable_paths.push_back({registered, *reason});
+        continue;
+      }
+      paths.push_back(std::move(path));
     }
   }
   return paths;
@@ -71,10 +94,19 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   BuildReport report;
   if (!context.IsCommandEnabled()) return report;
   ScopedBusyFlag busy(context.busy_flag());
-  // Consolidation writes into "Current"/"IndexDir", which the dialog has set to the same.
-  const platform::DirectoryLock index_lock = LockIndexDirectory(index_directory);
-  const platform::DirectoryLock current_lock = LockIndexDirectory(building::ReadString(
-      context.application_profile(), building::profile_keys::kCurrentIndexDir));
+  platform::Profile& profile = context.application_profile();
+  WriterLocks locks(profile);
+  locks.Add(index_directory);
+  // Consolidation writes into "Current"/"IndexDir", which the dialog has set to the same; it is
+  // read once, under the profile's lock, and used to the end.
+  const std::string current_directory =
+      building::ReadString(profile, building::profile_keys::kCurrentIndexDir);
+  const std::string merged_filename =
+      building::ReadString(profile, building::profile_keys::kMergedFilename);
+  locks.Add(current_directory);
+  // The source paths are upper-cased: a dictionary directory whose upper-cased path names two
+  // would read the files of the other one.
+  platform::RefuseNameClash(dictionary_directory);
   CIndexerDoc& document = context.document();
   // A build that ends early keeps no words of a half-done file in memory.
   const platform::ScopeExit empty_index([&document] { document.index().Reset(); });
@@ -84,6 +116,7 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   std::int32_t longest_path = 0;
   std::int32_t longest_name = 0;
   std::uint64_t scanned_bytes = 0;
+  std::set<std::string> written_partial_names;  // upper-cased
   ScopedProgressWindow progress_window(context.ui());
   auto fail_listing = [&] {
     progress_window.Destroy();
@@ -126,7 +159,13 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
         // Half a file's words would make an index that silently lacks the rest.
         throw platform::FileError(path, "index", ENOMEM);
       }
-      if (!document.index().IsEmpty()) document.SaveIndexFile(partial_path);
+      if (const int error = document.scanner().open_error(); error != 0) {
+        report.unopened_sources.push_back({path, error});
+      }
+      if (!document.index().IsEmpty()) {
+        document.SaveIndexFile(partial_path);
+        written_partial_names.insert(PartialIndexFileName(file_id));
+      }
       registry.Register(id, path);
       ++file_id;
       document.index().Reset();
@@ -147,9 +186,13 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   std::vector<std::string> partial_paths;
   for (const std::string& name : partial_files->names) {
     partial_paths.push_back(std::string(index_directory) + platform::UpperCased(name));
+    if (!written_partial_names.contains(platform::UpperCased(name))) {
+      report.earlier_partial_files.push_back(partial_paths.back());
+    }
   }
   platform::ReturnFreeMemoryToSystem();
-  report.consolidated = document.ConsolidateIndexes(partial_paths);
+  report.consolidated =
+      document.ConsolidateIndexes(partial_paths, current_directory, merged_filename);
 
   progress_window.Destroy();
   context.ui().Beep();

@@ -42,20 +42,51 @@ struct BuildReport {
   // Source paths listed after the 200th (upper-cased), neither scanned nor registered.
   std::vector<std::string> beyond_limit;
   // Two names of one listing that are the same once upper-cased, as "directory + name" each:
-  // the build's upper-cased source path opens one and the same file for both.
+  // the build's upper-cased source path would name both, so it guesses neither: none of the
+  // names alike is scanned or registered.
   std::vector<std::pair<std::string, std::string>> same_upper_case_names;
-  // Listed names that hold a backslash, as "directory + name": as a source path they name a
-  // file in a subdirectory, which the scan does not find.
+  // Listed names that hold a backslash, as "directory + name": as a source path they would
+  // name a file in a subdirectory; they are neither scanned nor registered.
   std::vector<std::string> names_with_backslash;
+  // Source paths (upper-cased) that the profile's source-file table could not give back as
+  // they are (building::SourceFileRegistry::WhyNotRegistrable), with the reason: a search
+  // could never find them, so they are neither scanned nor registered.
+  struct UnregistrablePath {
+    std::string path;
+    std::string reason;
+  };
+  std::vector<UnregistrablePath> unregistrable_paths;
+  // Source files that could not be opened (no permission, deleted during the build), with the
+  // system's error number: registered without words, as the window does it in silence.
+  struct UnopenedSource {
+    std::string path;
+    int error_number;
+  };
+  std::vector<UnopenedSource> unopened_sources;
+  // Partial index files of the index directory that this build did not write (left there by
+  // an earlier build that did not finish), merged into the index with the build's own.
+  std::vector<std::string> earlier_partial_files;
+
+  // Whether every source file listed within the limit was scanned: none was refused before
+  // the build (the names above) and none failed to open.
+  bool ScannedEveryFile() const {
+    return same_upper_case_names.empty() && names_with_backslash.empty() &&
+           unregistrable_paths.empty() && unopened_sources.empty();
+  }
 };
 
 // The build that every build command runs once its dialog values are confirmed (and saved to
 // the profile, which names the index directory in "Current"/"IndexDir"):
-//   0. with the view busy, lock the index directory and "Current"/"IndexDir"
-//      (index_directory_lock.h; another process writing there ends the build with
-//      platform::DirectoryInUseError before anything is written);
+//   0. with the view busy, lock the profile, the index directory and "Current"/"IndexDir"
+//      (index_directory_lock.h; another process writing through the profile or there ends the
+//      build with platform::InUseError before anything is written), read once under the
+//      profile's lock: consolidation and the word list go there, whatever the profile says
+//      later. A dictionary directory or index directory whose upper-cased path names two host
+//      directories ends the build with platform::AmbiguousPathError;
 //   1. list the first phase's patterns; each name, upper-cased and put
-//      after `dictionary_directory`, is one source path (a name listed twice is scanned twice);
+//      after `dictionary_directory`, is one source path (a name listed twice is scanned twice),
+//      except names that such a path cannot name alone or that the source-file table cannot
+//      hold, which are passed over and reported (BuildReport);
 //   2. show the progress window; for each source path in order, under the next file ID (one
 //      counter through all phases): upper-case it, keep the longest path and name lengths,
 //      show it (control 107) with its partial index file `index_directory` + "IDX_TEST.%03d"

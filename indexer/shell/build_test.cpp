@@ -322,24 +322,72 @@ TEST_F(BuildTest, AnEmptyIndexDirectoryKeepsThePartialFilesInTheCurrentDirectory
   EXPECT_EQ(fixture.ui.messages().back().text, "Finished!");
 }
 
-// What the window passes over in silence is in the build's report: names that one upper-cased
-// path stands for, names that hold a backslash, a directory that cannot be listed.
+// What the window passes over in silence is in the build's report. Names that one upper-cased
+// path stands for, names that hold a backslash and paths the source-file table cannot give back
+// are refused before the build: not scanned, not registered, no file ID. A listed file that
+// cannot be opened is registered without words.
 TEST_F(BuildTest, TheReportNamesWhatTheBuildPassedOver) {
   WriteSource("a.txt", "lower\r\n");
   WriteSource("A.TXT", "upper\r\n");
   WriteSource("b\\c.txt", "hidden behind a backslash\r\n");
-  BuildReport report = BuildEnglishJapanese(fixture.context, FengValues("*.TXT"));
+  WriteSource("line\nbreak.txt", "broken\r\n");
+  WriteSource("blank.txt ", "blank\r\n");
+  WriteSource(std::string(250 - dic.size(), 'L') + ".TXT", "long\r\n");
+  WriteSource("PLAIN.TXT", "plain\r\n");
+  WriteSource("ZEBRA.TXT", "zebra\r\n");
+  // A name listed that is gone when it is to be scanned.
+  fixture.context.SetFileLister([](std::string_view pattern) {
+    std::optional<platform::FileListing> listing = ListMatchingFiles(pattern);
+    if (!pattern.ends_with("IDX_TEST.*")) listing->names.insert(listing->names.begin() + 3, "GONE.TXT");
+    return listing;
+  });
+  BuildReport report = BuildEnglishJapanese(fixture.context, FengValues("*.*"));
   EXPECT_TRUE(report.finished);
   EXPECT_TRUE(report.consolidated);
-  EXPECT_EQ(report.listed_files, 3);
+  EXPECT_FALSE(report.ScannedEveryFile());
+  EXPECT_EQ(report.listed_files, 9);
   EXPECT_EQ(report.same_upper_case_names,
             (std::vector<std::pair<std::string, std::string>>{{dic + "A.TXT", dic + "a.txt"}}));
   EXPECT_EQ(report.names_with_backslash, std::vector<std::string>{dic + "b\\c.txt"});
+  const std::string upper_dic = platform::UpperCased(dic);
+  ASSERT_EQ(report.unregistrable_paths.size(), 2u);
+  EXPECT_EQ(report.unregistrable_paths[0].path, upper_dic + "BLANK.TXT ");
+  EXPECT_EQ(report.unregistrable_paths[0].reason,
+            "its name ends in a blank, which the source-file table does not keep");
+  EXPECT_EQ(report.unregistrable_paths[1].path, upper_dic + "LINE\nBREAK.TXT");
+  EXPECT_EQ(report.unregistrable_paths[1].reason,
+            "its name holds a line break, which the source-file table cannot hold");
+  ASSERT_EQ(report.unopened_sources.size(), 1u);
+  EXPECT_EQ(report.unopened_sources[0].path, upper_dic + "GONE.TXT");
+  EXPECT_EQ(report.unopened_sources[0].error_number, ENOENT);
   EXPECT_TRUE(report.unreadable_directories.empty());
+  EXPECT_TRUE(report.earlier_partial_files.empty());
+
+  // The long name fits (250 bytes); the files refused took no file ID.
+  const std::string long_path = upper_dic + std::string(250 - dic.size(), 'L') + ".TXT";
+  EXPECT_EQ(ScannedPaths(), (std::vector<std::string>{upper_dic + "GONE.TXT", long_path,
+                                                      upper_dic + "PLAIN.TXT",
+                                                      upper_dic + "ZEBRA.TXT"}));
+  EXPECT_EQ(Registered(0), upper_dic + "GONE.TXT");
+  EXPECT_EQ(Registered(3), upper_dic + "ZEBRA.TXT");
   const auto index = FinishedIndex();
-  EXPECT_EQ(index.count("lower"), 0u) << "both upper-cased paths open A.TXT";
-  EXPECT_EQ(index.at("upper"), (std::vector<Occ>{{0, 0, 1, 0}, {1, 0, 1, 0}}));
-  EXPECT_EQ(index.count("hidden"), 0u);
+  for (const char* refused : {"lower", "upper", "hidden", "broken", "blank"}) {
+    EXPECT_EQ(index.count(refused), 0u) << refused;
+  }
+  EXPECT_EQ(index.at("plain"), (std::vector<Occ>{{2, 0, 1, 0}}));
+  EXPECT_EQ(index.at("zebra"), (std::vector<Occ>{{3, 0, 1, 0}}));
+
+  // A path one byte longer than a value reads back is refused.
+  fixture.context.SetFileLister(ListMatchingFiles);
+  std::filesystem::remove_all(fixture.temp.path() / "dic");
+  dic = fixture.Folder("dic");
+  WriteSource(std::string(256 - dic.size(), 'L') + ".TXT", "long\r\n");
+  report = BuildEnglishJapanese(fixture.context, FengValues("*.*"));
+  ASSERT_EQ(report.unregistrable_paths.size(), 1u);
+  EXPECT_EQ(report.unregistrable_paths[0].path.size(), 260u);
+  EXPECT_EQ(report.unregistrable_paths[0].reason,
+            "its path is longer than the 259 bytes the source-file table can hold");
+  EXPECT_FALSE(report.consolidated);
 
   // A dictionary directory that does not exist lists nothing, as an empty one, but says so;
   // the window's messages stay those of a build without files.
@@ -386,7 +434,7 @@ TEST_F(BuildTest, JapaneseEnglishAndGenericBuildsUseTheirScanners) {
   BuildGeneric(fixture.context, JapEngValuesFor(building::BuildMode::kGeneric, "*.*"));
   index = FinishedIndex();
   EXPECT_EQ(index.at("error"), (std::vector<Occ>{{1, 0, 1, 0}}));
-  EXPECT_EQ(index.at("zip"), (std::vector<Occ>{{0, 0, 0, 0}}));
+  EXPECT_EQ(index.at("zip"), (std::vector<Occ>{{0, 0, 1, 0}}));  // line 1, without a line feed
   // The earlier build's letter files of buckets this build leaves empty are gone.
   for (const char* earlier : {"love", "affection", "dog"}) EXPECT_EQ(index.count(earlier), 0u);
   EXPECT_EQ(Registered(0), platform::UpperCased(dic) + "ARCHIVE.ZIP");
@@ -412,6 +460,34 @@ TEST_F(BuildTest, WhileABuildRunsCommandsDoNothingAndTheDocumentCannotClose) {
   EXPECT_TRUE(probe.document_busy_seen);
   EXPECT_EQ(fixture.ui.messages().size(), 1u);  // "Finished!" only: no merge ran
   EXPECT_TRUE(fixture.document.CanClose());
+}
+
+// The index directory is read once, when the build begins: a profile whose "Current"/"IndexDir"
+// changes under it (another process that takes no lock) does not draw its consolidation into a
+// directory it never locked.
+TEST_F(BuildTest, TheBuildConsolidatesIntoTheDirectoryItLockedWhateverTheProfileSaysLater) {
+  WriteSource("FENG5A.TXT", "apple\r\n");
+  WriteSource("FENG5B.TXT", "banana\r\n");
+  const std::string elsewhere = fixture.Folder("elsewhere");
+  struct Meddler : platform::MessagePump {
+    void Step() override {
+      if (!done) profile->WriteString("Current", "IndexDir", directory);
+      done = true;
+    }
+    platform::Profile* profile;
+    std::string directory;
+    bool done = false;
+  } meddler;
+  meddler.profile = &fixture.app();
+  meddler.directory = elsewhere;
+  const FengDicValues values = FengValues("FENG5*.TXT");
+  platform::ScopedMessagePump pump(&meddler);
+  EXPECT_TRUE(BuildEnglishJapanese(fixture.context, values).consolidated);
+  EXPECT_TRUE(meddler.done);
+  EXPECT_TRUE(fixture.Exists("idx/$$TMP$$.A"));
+  EXPECT_TRUE(fixture.Exists("idx/$$TMP$$.B"));
+  EXPECT_TRUE(fixture.Exists("idx/wordlist.qvx"));
+  EXPECT_TRUE(std::filesystem::is_empty(fixture.temp.path() / "elsewhere"));
 }
 
 TEST_F(BuildTest, AMissingIndexDirectoryEndsTheBuildWithAFileError) {

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "building/profile_keys.h"
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/scope_exit.h"
@@ -66,11 +65,9 @@ void CIndexerDoc::SaveIndexFile(std::string_view path) {
   store::WriteIndexFile(m_index, path);
 }
 
-bool CIndexerDoc::ConsolidateIndexes(const std::vector<std::string>& partial_paths) {
-  using building::profile_keys::kCurrentIndexDir;
-  using building::profile_keys::kMergedFilename;
-  const std::string index_directory = building::ReadString(profile_, kCurrentIndexDir);
-  const std::string merged_filename = building::ReadString(profile_, kMergedFilename);
+bool CIndexerDoc::ConsolidateIndexes(const std::vector<std::string>& partial_paths,
+                                     std::string_view index_directory,
+                                     std::string_view merged_filename) {
   const platform::ScopeExit clear_busy([this] { m_busy = 0; });
   return store::ConsolidateIndexes(
       m_index, partial_paths, index_directory, merged_filename,
@@ -78,9 +75,8 @@ bool CIndexerDoc::ConsolidateIndexes(const std::vector<std::string>& partial_pat
       [this](std::uint64_t done, std::uint64_t total) { ui_.SetProgressAmount(done, total); });
 }
 
-bool CIndexerDoc::WriteWordList() {
-  return store::WriteWordList(building::ReadString(profile_, building::profile_keys::kCurrentIndexDir),
-                       m_index);
+bool CIndexerDoc::WriteWordList(std::string_view index_directory) {
+  return store::WriteWordList(index_directory, m_index);
 }
 
 std::optional<query::UnreadSource> CIndexerDoc::SearchIndexFile(std::string_view keyword,

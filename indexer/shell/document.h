@@ -43,14 +43,17 @@ class CIndexerDoc {
   // Writes m_index, which must not be empty, as the index file `path` (replacing it whole).
   void SaveIndexFile(std::string_view path);
 
-  // Consolidates the partial index files `partial_paths` into the letter index files of the
-  // profile's "Current"/"IndexDir" (store/consolidation.h, with "Merged"/"Filename" for its
-  // guard), deletes them and writes the word list. False when it did nothing.
-  bool ConsolidateIndexes(const std::vector<std::string>& partial_paths);
+  // Consolidates the partial index files `partial_paths` into the letter index files of
+  // `index_directory` (store/consolidation.h, with `merged_filename` for its guard), deletes
+  // them and writes the word list. False when it did nothing. The two values are the profile's
+  // "Current"/"IndexDir" and "Merged"/"Filename" as the command read them when it began.
+  bool ConsolidateIndexes(const std::vector<std::string>& partial_paths,
+                          std::string_view index_directory, std::string_view merged_filename);
 
-  // Writes the word list of the finished index in "Current"/"IndexDir" (store/word_list.h).
-  // False when the word list file could not be created.
-  bool WriteWordList();
+  // Writes the word list of the finished index in `index_directory`, the profile's
+  // "Current"/"IndexDir" (store/word_list.h). False when the word list file could not be
+  // created.
+  bool WriteWordList(std::string_view index_directory);
 
   // The test search's lookup: lists into m_lines every occurrence of `keyword` (already folded)
   // found in the letter index file `index_path`, as query/occurrence_listing.h describes. A

@@ -14,12 +14,13 @@ void RunDumpCommand(CommandContext& context) {
   if (!context.IsCommandEnabled()) return;
   ScopedBusyFlag busy(context.busy_flag());
   platform::Profile& profile = context.application_profile();
+  WriterLocks locks(profile);
   // The command makes the index directory the current one; a relative value is anchored first,
   // or the files would be looked for one level too deep.
   const std::string directory =
       platform::AnchoredPath(building::ReadString(profile, building::profile_keys::kFengIndexDir),
                              platform::CurrentDirectoryPrefix());
-  const platform::DirectoryLock lock = LockIndexDirectory(directory);
+  locks.Add(directory);
   platform::ChangeCurrentDirectory(directory);
   store::DumpIndexFiles(directory, [&profile](int file_id) {
     return building::SourceFileRegistry::SourcePathOf(profile, file_id);

@@ -80,7 +80,7 @@ void CFengDicDlg::OnOK() {
   UpdateData(true);
   // The build that OK starts writes into the index directory: while another process does,
   // the command ends here, with nothing saved.
-  if (!LockIndexDirectoryFromDialog(values_.m_indexDir, ui(), index_lock_)) {
+  if (!LockForBuildFromDialog(profile_, values_.m_indexDir, ui(), index_lock_)) {
     EndDialog(platform::DialogResult::kCancel);
     return;
   }

@@ -5,7 +5,7 @@
 
 #include "building/feng_dic_values.h"
 #include "platform/dialog.h"
-#include "platform/directory_lock.h"
+#include "shell/index_directory_lock.h"
 #include "platform/profile.h"
 
 namespace shell {
@@ -14,8 +14,9 @@ namespace shell {
 // with the values of the application profile (building::FengDicValues::Load: first-run
 // defaults "FENG5*.*" and the current directory); OK takes the boxes, saves them
 // (FengDicValues::Save) and ends with OK; nothing is checked. Since OK starts a build, it first
-// locks the index directory (index_directory_lock.h): while another process writes there, the
-// refusal is shown and the dialog ends with Cancel, nothing saved.
+// locks the profile and the index directory (index_directory_lock.h): while another process
+// writes through the profile or in the directory, the refusal is shown and the dialog ends
+// with Cancel, nothing saved.
 //
 // The six file browse buttons (103 general, 129 technical, 132 proper nouns, 133
 // abbreviations, 134 supplement, 135 bilingual) take the boxes, make the dictionary directory
@@ -47,9 +48,9 @@ class CFengDicDlg : public platform::Dialog {
 
   platform::Profile& profile_;
   building::FengDicValues values_;
-  // The index directory's lock, which OK takes before it saves: the dialog lives as long as the
-  // build it starts, so the lock holds for the whole build.
-  platform::DirectoryLock index_lock_;
+  // The profile's and the index directory's locks, which OK takes before it saves: the dialog
+  // lives as long as the build it starts, so the locks hold for the whole build.
+  WriterLocks index_lock_;
 };
 
 }  // namespace shell

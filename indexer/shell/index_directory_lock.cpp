@@ -2,28 +2,53 @@
 
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/host_path.h"
 #include "store/consolidation.h"
+#include "store/consumed_partial_files.h"
 
 namespace shell {
 
-platform::DirectoryLock LockIndexDirectory(std::string_view directory) {
-  platform::DirectoryLock lock = platform::DirectoryLock::Acquire(directory);
+WriterLocks::WriterLocks(platform::Profile& profile)
+    : profile_(platform::ProfileLock::Acquire(profile, kLockWait)) {}
+
+void WriterLocks::Add(std::string_view directory) {
+  bool finished = false;
+  directories_.push_back(LockIndexDirectory(directory, &finished));
+  finished_consolidation_ = finished_consolidation_ || finished;
+}
+
+platform::DirectoryLock LockIndexDirectory(std::string_view directory, bool* finished) {
+  // The partial index files of a build are named upper-cased: a directory whose upper-cased
+  // path names two would take them into the other one.
+  platform::RefuseNameClash(directory);
+  platform::DirectoryLock lock = platform::DirectoryLock::Acquire(directory, kLockWait);
   if (lock.held()) {
     platform::RemoveStaleTemporaries(directory);
     store::RemoveSpillFiles(directory);
+    const bool found = store::FinishConsumedPartialFiles(directory).has_value();
+    if (finished != nullptr) *finished = found;
   }
   return lock;
 }
 
-bool LockIndexDirectoryFromDialog(std::string_view directory, platform::UserInterface& ui,
-                                  platform::DirectoryLock& lock) {
+bool LockForBuildFromDialog(platform::Profile& profile, std::string_view directory,
+                            platform::UserInterface& ui, WriterLocks& locks) {
   try {
-    lock = LockIndexDirectory(directory);
+    WriterLocks taken(profile);
+    taken.Add(directory);
+    locks = std::move(taken);
   } catch (const platform::FileError& error) {
     ui.ShowMessage(error.what());
     return false;
   }
   return true;
+}
+
+SearchLocks::SearchLocks(platform::Profile& profile)
+    : profile_(platform::ProfileLock::AcquireForReading(profile, kLockWait)) {}
+
+void SearchLocks::Add(std::string_view directory) {
+  directory_ = platform::DirectoryLock::AcquireForReading(directory, kLockWait);
 }
 
 }  // namespace shell

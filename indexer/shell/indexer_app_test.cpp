@@ -379,6 +379,45 @@ TEST_F(AppTest, ABuildRefusedForADirectoryInUseSavesNothingFromItsDialog) {
   ::close(other);
 }
 
+// Another process that builds through the same profile: the window's build is refused at its
+// dialog's OK, and its test search waits for that build, then is refused in a message box,
+// with the text as it was.
+TEST_F(AppTest, CommandsThroughAProfileAnotherProcessBuildsWithAreRefused) {
+  const std::string index = PathOf("idx") + "\\";
+  std::filesystem::create_directory(fixture.temp.path() / "idx");
+  fixture.app().WriteString("Current", "IndexDir", index);
+  const std::string profile_path = (fixture.temp / "INDEXER.INI");
+  const int other = ::open((fixture.temp / ".INDEXER.INI.writer-lock").c_str(),
+                           O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+  ui.AddDialogScript([&](DialogDriver& user) {
+    user.Type(101, "*.TXT");
+    user.Type(138, index);
+    user.Type(139, index);
+    user.Click(platform::kOkButton);
+  });
+  fixture.profiles.Clear();
+  EXPECT_TRUE(app.RunCommand(command::kBuildGeneric));
+  EXPECT_EQ(ui.messages().back().text,
+            "another build, merge, word list or dump is using the profile " + profile_path +
+                "; try again when it has finished");
+  EXPECT_EQ(fixture.profiles.writes(), std::vector<std::string>{});
+
+  SetText({"earlier line\n"});
+  ui.AddDialogScript([](DialogDriver& user) {
+    user.Type(104, "apple");
+    user.Click(platform::kOkButton);
+  });
+  EXPECT_TRUE(app.RunCommand(command::kTestSearch));
+  EXPECT_EQ(ui.messages().back().text,
+            "a build, merge, word list or dump is using the profile " + profile_path +
+                " (waited 5 seconds); try again when it has finished");
+  EXPECT_EQ(app.document().lines().GetCount(), 1u);
+  EXPECT_EQ(app.context().busy(), 0);
+  ::close(other);
+}
+
 TEST(ViewLayoutTest, LaysOutOnlyTheVisibleLinesOfTheWholeText) {
   const TextMetrics metrics{16, 8};
   EXPECT_FALSE(LayOutText(0, -1, metrics, 0, 400).has_value());

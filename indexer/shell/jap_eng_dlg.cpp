@@ -43,7 +43,7 @@ void CJapEngDlg::OnOK() {
   }
   // The build that OK starts writes into the index directory: while another process does,
   // the command ends here, with nothing saved.
-  if (!LockIndexDirectoryFromDialog(values_.m_indexDir, ui(), index_lock_)) {
+  if (!LockForBuildFromDialog(profile_, values_.m_indexDir, ui(), index_lock_)) {
     EndDialog(platform::DialogResult::kCancel);
     return;
   }

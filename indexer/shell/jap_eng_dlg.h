@@ -5,7 +5,7 @@
 
 #include "building/jap_eng_values.h"
 #include "platform/dialog.h"
-#include "platform/directory_lock.h"
+#include "shell/index_directory_lock.h"
 #include "platform/profile.h"
 
 namespace shell {
@@ -14,11 +14,10 @@ namespace shell {
 // (template 107). It opens with the mode's label in control 140 and the mode's values of the
 // application profile (building::JapEngValues::Load); OK checks the file name, the directory
 // and the index directory in that order (JapEngValues::ValidationMessage: the message is shown
-// and the dialog stays open), then locks the index directory as CFengDicDlg does (a refusal
-// ends the dialog with Cancel, nothing saved), saves them (JapEngValues::Save) and ends with
-// OK. The
-// buttons 126 (directory) and 150 (index directory) open CGetDirDialog on their box's value and
-// put the chosen directory there; Cancel there changes nothing.
+// and the dialog stays open), then locks the profile and the index directory as CFengDicDlg
+// does (a refusal ends the dialog with Cancel, nothing saved), saves them (JapEngValues::Save)
+// and ends with OK. The buttons 126 (directory) and 150 (index directory) open CGetDirDialog
+// on their box's value and put the chosen directory there; Cancel there changes nothing.
 class CJapEngDlg : public platform::Dialog {
  public:
   CJapEngDlg(platform::Profile& application_profile, building::BuildMode mode);
@@ -37,9 +36,9 @@ class CJapEngDlg : public platform::Dialog {
 
   platform::Profile& profile_;
   building::JapEngValues values_;
-  // The index directory's lock, which OK takes before it saves: the dialog lives as long as the
-  // build it starts, so the lock holds for the whole build.
-  platform::DirectoryLock index_lock_;
+  // The profile's and the index directory's locks, which OK takes before it saves: the dialog
+  // lives as long as the build it starts, so the locks hold for the whole build.
+  WriterLocks index_lock_;
 };
 
 }  // namespace shell

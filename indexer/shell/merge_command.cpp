@@ -11,11 +11,16 @@ namespace shell {
 bool RunMergeCommand(CommandContext& context) {
   if (!context.IsCommandEnabled()) return false;
   ScopedBusyFlag busy(context.busy_flag());
-  const std::string directory =
-      building::ReadString(context.application_profile(), building::profile_keys::kFengIndexDir);
-  const platform::DirectoryLock partial_lock = LockIndexDirectory(directory);
-  const platform::DirectoryLock current_lock = LockIndexDirectory(building::ReadString(
-      context.application_profile(), building::profile_keys::kCurrentIndexDir));
+  platform::Profile& profile = context.application_profile();
+  WriterLocks locks(profile);
+  // Both directories are read once, under the profile's lock, and used to the end.
+  const std::string directory = building::ReadString(profile, building::profile_keys::kFengIndexDir);
+  locks.Add(directory);
+  const std::string current_directory =
+      building::ReadString(profile, building::profile_keys::kCurrentIndexDir);
+  const std::string merged_filename =
+      building::ReadString(profile, building::profile_keys::kMergedFilename);
+  locks.Add(current_directory);
   std::optional<platform::FileListing> listing = context.ListFiles(directory + "IDX_TEST.*");
   if (!listing) {
     context.ReportListingFailure();
@@ -26,7 +31,11 @@ bool RunMergeCommand(CommandContext& context) {
     paths.push_back(platform::UpperCased(directory + name));
   }
 
-  const bool merged = context.document().ConsolidateIndexes(paths);
+  // A consolidation killed while it deleted the partial files it had put into the index has
+  // just been finished by taking the locks: that was the merge to do.
+  const bool merged =
+      (paths.empty() && locks.finished_consolidation()) ||
+      context.document().ConsolidateIndexes(paths, current_directory, merged_filename);
   context.ui().Beep();
   context.ui().ShowMessage(merged ? platform::Cp932Text("マージ完了!!")
                                   : platform::Cp932Text("マージに失敗しました(;_;)"));

@@ -1,10 +1,15 @@
 #include "shell/test_search.h"
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
 #include "building/profile_keys.h"
+#include "platform/directory_listing.h"
+#include "platform/file.h"
+#include "platform/file_error.h"
 #include "shell/busy_flag.h"
+#include "shell/index_directory_lock.h"
 #include "store/letter_bucket.h"
 #include "zentu/zentu.h"
 
@@ -18,23 +23,52 @@ std::string TestSearchIndexPath(std::string_view index_directory, std::string_vi
   return std::string(index_directory) + store::LetterIndexFileName(*bucket);
 }
 
-std::optional<query::UnreadSource> RunTestSearch(CommandContext& context,
-                                                 std::string_view keyword) {
-  if (!context.IsCommandEnabled()) return std::nullopt;
-  const std::string index_directory = building::ReadString(
-      context.application_profile(), building::profile_keys::kCurrentIndexDir);
-  const std::string index_path = TestSearchIndexPath(index_directory, keyword);
-  if (index_path.empty()) return std::nullopt;
+namespace {
+
+// Why the letter index file `index_path` of `index_directory` cannot be read, or nothing when
+// it can be opened or simply does not exist in a readable directory.
+std::optional<std::string> WhyUnreadable(const std::string& index_directory,
+                                         const std::string& index_path) {
+  if (platform::File::TryOpenForReading(index_path)) return std::nullopt;
+  const int error = errno;
+  const std::string named =
+      index_directory.empty() ? std::string("(the current directory)") : index_directory;
+  if (const int directory_error = platform::DirectoryReadError(index_directory)) {
+    if (directory_error == ENOENT || directory_error == ENOTDIR) {
+      return "the index directory " + named + " does not exist";
+    }
+    return "cannot read the index directory " + named + ": " + std::strerror(directory_error);
+  }
+  if (error == ENOENT) return std::nullopt;  // the word's bucket has no word: not found
+  return platform::FileError(index_path, "open", error).what();
+}
+
+}  // namespace
+
+TestSearchResult RunTestSearch(CommandContext& context, std::string_view keyword) {
+  if (!context.IsCommandEnabled()) return {};
+  if (TestSearchIndexPath("", keyword).empty()) return {};
 
   ScopedBusyFlag busy(context.busy_flag());
+  // Another process may be writing the index or its source table: the search waits for it
+  // (index_directory_lock.h), so that it reads the index as it was before or as it is after.
+  SearchLocks locks(context.application_profile());
+  const std::string index_directory = building::ReadString(
+      context.application_profile(), building::profile_keys::kCurrentIndexDir);
+  locks.Add(index_directory);
+  const std::string index_path = TestSearchIndexPath(index_directory, keyword);
   CIndexerDoc& document = context.document();
   document.lines().ClearLines();
   std::string folded(keyword);
   folded.resize(std::strlen(folded.c_str()));  // the keyword is a C string to the lookup
   _mbstrlwr(folded.data());
-  std::optional<query::UnreadSource> unread = document.SearchIndexFile(folded, index_path);
+  TestSearchResult result;
+  result.unread = document.SearchIndexFile(folded, index_path);
+  if (document.lines().GetCount() == 0) {
+    result.unreadable_index = WhyUnreadable(index_directory, index_path);
+  }
   context.ui().Beep();
-  return unread;
+  return result;
 }
 
 }  // namespace shell

@@ -16,11 +16,22 @@ namespace shell {
 //      _mbstrlwr and looked up with CIndexerDoc::SearchIndexFile in the letter index file of
 //      its bucket (store/letter_bucket.h) in the profile's "Current"/"IndexDir";
 //   3. the standard beep, whatever was found.
-// File errors propagate (with no beep); the busy flags are cleared on every way out. Asked for
-// while a command runs, it does nothing. Returns the source file that stopped the listing early
-// (query/occurrence_listing.h), which the window does not mention, if one did.
-std::optional<query::UnreadSource> RunTestSearch(CommandContext& context,
-                                                 std::string_view keyword);
+// Before the lookup the search takes the profile's and the index directory's reader locks
+// (index_directory_lock.h): while another process writes through the profile or in the
+// directory it waits, up to kLockWait, and then ends with platform::InUseError, the text as it
+// was. File errors propagate (with no beep); the busy flags are cleared on every way out. Asked
+// for while a command runs, it does nothing.
+//
+// What the window does not mention, for a front end that has to tell a script: the source file
+// that stopped the listing early (query/occurrence_listing.h), and why the index could not be
+// read when the listing found nothing because the letter index file could not be opened: the
+// index directory does not exist or cannot be read, or the letter file exists but cannot be
+// opened. A letter file that does not exist in a readable index directory is a word not found.
+struct TestSearchResult {
+  std::optional<query::UnreadSource> unread;
+  std::optional<std::string> unreadable_index;
+};
+TestSearchResult RunTestSearch(CommandContext& context, std::string_view keyword);
 
 // The letter index file the test search reads for `keyword`: the index directory followed by
 // "$$TMP$$." and the bucket character; empty for a keyword that is not searched.

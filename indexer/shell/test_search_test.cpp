@@ -83,10 +83,11 @@ TEST_F(TestSearchTest, ALongSourceLineIsListedWithItsFirst7998Bytes) {
 }
 
 TEST_F(TestSearchTest, AFileIdWithoutPathEndsTheListing) {
-  EXPECT_EQ(RunTestSearch(fixture.context, "apple"), std::nullopt) << "everything was listed";
+  EXPECT_EQ(RunTestSearch(fixture.context, "apple").unread, std::nullopt)
+      << "everything was listed";
 
   fixture.app().WriteString("FileID", "1", "");
-  std::optional<query::UnreadSource> unread = RunTestSearch(fixture.context, "apple");
+  std::optional<query::UnreadSource> unread = RunTestSearch(fixture.context, "apple").unread;
   EXPECT_EQ(Lines(), (std::vector<std::string>{Sjis("■apple : りんご\n"), "* see apple\n"}));
   ASSERT_TRUE(unread.has_value());
   EXPECT_EQ(unread->file_id, 1);
@@ -94,7 +95,7 @@ TEST_F(TestSearchTest, AFileIdWithoutPathEndsTheListing) {
 
   // A source file that is gone does the same.
   fixture.app().WriteString("FileID", "0", source_a + ".GONE");
-  unread = RunTestSearch(fixture.context, "apple");
+  unread = RunTestSearch(fixture.context, "apple").unread;
   EXPECT_TRUE(Lines().empty());
   ASSERT_TRUE(unread.has_value());
   EXPECT_EQ(unread->file_id, 0);
@@ -114,6 +115,25 @@ TEST_F(TestSearchTest, MissesAndMissingFilesLeaveAnEmptyTextAndABeep) {
   EXPECT_TRUE(Lines().empty());
   EXPECT_EQ(fixture.context.busy(), 0);
   EXPECT_EQ(fixture.document.busy(), 0);
+  // A letter file that does not exist in a readable index directory: the word is not found.
+  EXPECT_EQ(RunTestSearch(fixture.context, "zebra").unreadable_index, std::nullopt);
+}
+
+// The window shows nothing when the index cannot be read; the result says why, for a front end
+// that has to tell a script.
+TEST_F(TestSearchTest, AnIndexThatCannotBeReadIsToldApartFromAWordNotFound) {
+  std::filesystem::create_directory(fixture.temp.path() / "idx" / "$$TMP$$.Z");  // unopenable
+  TestSearchResult result = RunTestSearch(fixture.context, "zebra");
+  EXPECT_EQ(result.unreadable_index,
+            "cannot open " + idx + "$$TMP$$.Z: Is a directory");
+  EXPECT_TRUE(Lines().empty());
+
+  const std::string missing = fixture.Folder("dic") + "MISSING\\";
+  fixture.app().WriteString("Current", "IndexDir", missing);
+  const std::size_t messages = fixture.ui.messages().size();
+  result = RunTestSearch(fixture.context, "apple");
+  EXPECT_EQ(result.unreadable_index, "the index directory " + missing + " does not exist");
+  EXPECT_EQ(fixture.ui.messages().size(), messages) << "the window stays silent";
 }
 
 TEST_F(TestSearchTest, AKeywordBeginningWithALeadByteIsNotSearched) {

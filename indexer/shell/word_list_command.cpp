@@ -8,9 +8,11 @@ namespace shell {
 
 bool RunWordListCommand(CommandContext& context) {
   if (!context.IsCommandEnabled()) return false;
-  const platform::DirectoryLock lock = LockIndexDirectory(building::ReadString(
-      context.application_profile(), building::profile_keys::kCurrentIndexDir));
-  const bool written = context.document().WriteWordList();
+  WriterLocks locks(context.application_profile());
+  const std::string directory = building::ReadString(context.application_profile(),
+                                                     building::profile_keys::kCurrentIndexDir);
+  locks.Add(directory);
+  const bool written = context.document().WriteWordList(directory);
   context.ui().ShowMessage(platform::Cp932Text("終了しました"));
   return written;
 }

@@ -19,6 +19,7 @@
 #include "platform/scope_exit.h"
 #include "platform/memory.h"
 #include "store/block_arena.h"
+#include "store/consumed_partial_files.h"
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
@@ -337,7 +338,6 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
   // The word list is written as the letter files are, and put in place at the end: it holds
   // what WriteWordList would read back from them.
   WordListFileWriter word_list(index_directory);
-  bool wrote_letter_file = false;
   {
     const platform::ScopeExit reset_index([&index] { index.Reset(); });
     // The index serves only buckets whose partial files are not in word order; what it kept
@@ -453,17 +453,19 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
         });
         AddWordsInFileOrder(index, word_list);
       }
-      wrote_letter_file = true;
     }
   }
 
-  // From here on the partial files go: an interruption waits for the end, or the partial files
-  // left would make an index of only some of them.
-  // The letter files were replaced without a flush each; they reach the disk before the partial
-  // files they were made from are gone, so a system crash cannot take both.
-  if (wrote_letter_file) platform::SyncFileSystemOf(directory);
-  for (const std::string& path : partial_paths) platform::DeleteFile(path);
+  // The index is complete once the word list is in place too. From here on the partial files
+  // go: an interruption waits for the end. The letter files and the word list were replaced
+  // without a flush each; they reach the disk before the partial files they were made from are
+  // gone, so a system crash cannot take both. The record of what was consumed is on disk before
+  // the first partial file goes, so that a kill while they go leaves nothing that a merge would
+  // take for the index (consumed_partial_files.h).
   word_list.Commit();
+  platform::SyncFileSystemOf(directory);
+  RecordConsumedPartialFiles(partial_paths);
+  DeleteConsumedPartialFiles(partial_paths);
   return true;
 }
 

@@ -35,8 +35,9 @@ using ConsolidationProgress = std::function<void(std::uint64_t done, std::uint64
 //      bucket, an old file of that name (from an earlier index, whose file IDs would point into
 //      the new source table) is deleted instead, so that the directory holds exactly the new
 //      index. A partial file whose first byte is not the version 4 contributes nothing;
-//   2. deleting every partial file, in list order;
-//   3. writing the word list.
+//   2. writing the word list;
+//   3. deleting every partial file, in list order, once the letter files and the word list are
+//      on disk and the partial files are recorded as consumed (consumed_partial_files.h).
 // `index` is the caller's tree, used as working storage: it is empty afterwards (on every way
 // out). The word list is written word by word as the letter files are (its words are not
 // collected in `index`'s word list) and replaces the old one at the end.
@@ -61,10 +62,10 @@ using ConsolidationProgress = std::function<void(std::uint64_t done, std::uint64
 // Errors: a partial file that cannot be opened, ends inside a record or is malformed ends the
 // consolidation before any letter index file is written; a letter index file that cannot be
 // written or an old one that cannot be deleted ends it with the earlier buckets' files in place
-// (each file is replaced atomically); a partial file that cannot be deleted ends it before the
-// word list. Running out of memory for a bucket throws std::bad_alloc rather than write an
-// incomplete index. When partial files of both halves fail, the error of the first half is the
-// one thrown. An interruption (platform/interruption.h) is taken before each partial file of the
+// (each file is replaced atomically); a partial file that cannot be deleted ends it with the
+// index complete and the record of the consumed files left for the next command. Running out
+// of memory for a bucket throws std::bad_alloc rather than write an incomplete index. When
+// partial files of both halves fail, the error of the first half is the one thrown. An interruption (platform/interruption.h) is taken before each partial file of the
 // first half is read, while the second half is awaited (which then stops after its file in
 // hand) and before each bucket is built, never once the partial files are being deleted: it
 // leaves the partial files and the letter files written so far, as a killed process would, but

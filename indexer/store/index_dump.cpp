@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/file.h"
+#include "platform/interruption.h"
 #include "store/letter_bucket.h"
 
 namespace store {
@@ -22,6 +23,7 @@ void Write(platform::ArchiveWriter& out, std::string_view text) {
 void DumpNode(IndexFileReader& reader, platform::ArchiveWriter& out,
               const FileNameLookup& file_name_of) {
   while (reader.NextRecord()) {
+    platform::CheckInterruption();
     Write(out, kRule);
     Write(out, "Word : ");
     Write(out, reader.word());

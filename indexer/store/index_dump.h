@@ -34,7 +34,9 @@ void DumpNode(IndexFileReader& reader, platform::ArchiveWriter& out,
 // (consolidation writes none for an empty bucket), yields an empty dump file, and the dump goes
 // on with the next bucket. Any other error (a letter file that exists but cannot be opened, one
 // that ends inside a record, a dump file that cannot be written) ends the dump there: the dump
-// files of the earlier buckets stay, that bucket's dump file is left as it was.
+// files of the earlier buckets stay, that bucket's dump file is left as it was. So does an
+// interruption (platform/interruption.h), taken before each record: the dump file being
+// written is removed, not left half written.
 void DumpIndexFiles(std::string_view index_directory, const FileNameLookup& file_name_of);
 
 }  // namespace store
