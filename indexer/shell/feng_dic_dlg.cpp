@@ -1,12 +1,14 @@
 #include "shell/feng_dic_dlg.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/current_directory.h"
 #include "platform/file_prompt.h"
 #include "platform/ui_text.h"
 #include "platform/windows_path.h"
 #include "shell/dialog_templates.h"
+#include "shell/directory_box.h"
 #include "shell/get_dir_dialog.h"
 #include "shell/index_directory_lock.h"
 
@@ -78,6 +80,18 @@ void CFengDicDlg::OnInitDialog() {
 
 void CFengDicDlg::OnOK() {
   UpdateData(true);
+  // Typed directories become the values a build can use ("C:\...\"); one that cannot stays in
+  // its box with the reason.
+  for (const auto& [box, directory] :
+       {std::pair{kDirectoryEdit, &values_.m_directory}, {kIndexDirEdit, &values_.m_indexDir}}) {
+    if (const std::optional<std::string> problem = TakeTypedDirectory(*directory)) {
+      UpdateData(false);
+      ShowMessage(*problem);
+      SetFocus(box);
+      return;
+    }
+  }
+  UpdateData(false);
   // The build that OK starts writes into the index directory: while another process does,
   // the command ends here, with nothing saved.
   if (!LockIndexDirectoryFromDialog(values_.m_indexDir, ui(), index_lock_)) {

@@ -12,10 +12,13 @@ namespace shell {
 
 // CFengDicDlg: the dictionary selection of the English-Japanese build (template 101). It opens
 // with the values of the application profile (building::FengDicValues::Load: first-run
-// defaults "FENG5*.*" and the current directory); OK takes the boxes, saves them
-// (FengDicValues::Save) and ends with OK; nothing is checked. Since OK starts a build, it first
-// locks the index directory (index_directory_lock.h): while another process writes there, the
-// refusal is shown and the dialog ends with Cancel, nothing saved.
+// defaults "FENG5*.*" and the current directory); OK takes the boxes, turns the two directories
+// as typed into the values a build can use ("/home/me/idx" or "C:\home\me\idx" becomes
+// "C:\home\me\idx\", directory_box.h; one that cannot, on another drive, is refused with the
+// reason and the dialog stays open), saves them (FengDicValues::Save) and ends with OK; nothing
+// else is checked. Since OK starts a build, it first locks the index directory
+// (index_directory_lock.h): while another process writes there, the refusal is shown and the
+// dialog ends with Cancel, nothing saved.
 //
 // The six file browse buttons (103 general, 129 technical, 132 proper nouns, 133
 // abbreviations, 134 supplement, 135 bilingual) take the boxes, make the dictionary directory

@@ -14,7 +14,8 @@ namespace shell {
 // (template 107). It opens with the mode's label in control 140 and the mode's values of the
 // application profile (building::JapEngValues::Load); OK checks the file name, the directory
 // and the index directory in that order (JapEngValues::ValidationMessage: the message is shown
-// and the dialog stays open), then locks the index directory as CFengDicDlg does (a refusal
+// and the dialog stays open), turns the two directories as typed into the values a build can use
+// (as CFengDicDlg does, directory_box.h), then locks the index directory as CFengDicDlg does (a refusal
 // ends the dialog with Cancel, nothing saved), saves them (JapEngValues::Save) and ends with
 // OK. The
 // buttons 126 (directory) and 150 (index directory) open CGetDirDialog on their box's value and
