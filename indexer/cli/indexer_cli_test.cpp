@@ -832,12 +832,14 @@ TEST_F(CliTest, WordListAndDump) {
                         "FENG5A.TXT ]]\r\n9 10 \r\n"),
             std::string::npos);
 
-  // A word list that cannot be written is not reported by the program; the front end fails.
+  // A word list that cannot be written: the window's message names it, and the front end fails.
   fs::remove(index_dir / "wordlist.qvx");
   fs::create_directories(index_dir / "wordlist.qvx");
   run = Cli({"wordlist"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "終了しました\nerror: cannot write the word list " +
+  EXPECT_EQ(run.err, "warning: " + (index_dir / "wordlist.qvx").string() +
+                         " を作成できません。単語リストは書き込まれませんでした。\n"
+                         "error: cannot write the word list " +
                          platform::Cp932ToUtf8(ProgramDirectory(index_dir)) + "wordlist.qvx\n");
 
   // A dump into a directory that is gone.

@@ -17,8 +17,12 @@ const std::string& ConsolidationStageText() {
       "現在アルファベットごとにインデックスをまとめています(^_^;)まだまだかかります");
 }
 
+const std::string& StopText() { return Cp932Text("中止"); }
+
 std::string InitialText(int control_id) {
   switch (control_id) {
+    case kStopButton:
+      return StopText();
     case kSourceFile:
     case kIndexFile:
       return "Static";

@@ -17,6 +17,7 @@
 #include "platform/windows_path.h"
 #include "shell/busy_flag.h"
 #include "shell/index_directory_lock.h"
+#include "shell/source_table_snapshot.h"
 
 namespace shell {
 namespace {
@@ -34,6 +35,7 @@ std::optional<std::vector<std::string>> ListSourcePaths(CommandContext& context,
                                                         BuildReport& report) {
   std::vector<std::string> paths;
   for (const std::string& pattern : patterns) {
+    report.patterns.push_back(pattern);
     std::optional<platform::FileListing> listing = context.ListFiles(pattern);
     if (!listing) return std::nullopt;
     if (listing->directory_error != 0) {
@@ -57,7 +59,52 @@ std::optional<std::vector<std::string>> ListSourcePaths(CommandContext& context,
   return paths;
 }
 
+// Why a source file from which the scan took nothing could not be opened: its error number, or
+// nothing when it opens (it is empty, or holds no word).
+std::optional<int> OpenErrorOf(const std::string& path) {
+  try {
+    platform::File::OpenForReading(path);
+  } catch (const platform::FileError& error) {
+    return error.error_number();
+  }
+  return std::nullopt;
+}
+
+// The first reason why a build that ran to its end made no index, if one applies.
+std::optional<BuildFailure> FailureOf(CommandContext& context, const BuildReport& report) {
+  using Kind = BuildFailure::Kind;
+  for (const BuildReport::UnreadableDirectory& unreadable : report.unreadable_directories) {
+    const std::string directory(platform::DirectoryPartOf(unreadable.pattern));
+    if (unreadable.error_number == ENOENT || unreadable.error_number == ENOTDIR) {
+      return BuildFailure{Kind::kMissingDirectory, directory, unreadable.error_number};
+    }
+    return BuildFailure{Kind::kUnreadableDirectory, directory, unreadable.error_number};
+  }
+  if (report.listed_files == 0) return BuildFailure{Kind::kNoMatchingFile, "", 0};
+  if (!report.consolidated) {
+    platform::Profile& profile = context.application_profile();
+    const std::string index_directory =
+        building::ReadString(profile, building::profile_keys::kCurrentIndexDir);
+    if (index_directory.empty() &&
+        building::ReadString(profile, building::profile_keys::kMergedFilename).empty()) {
+      return BuildFailure{Kind::kNoIndexDirectory, "", 0};
+    }
+    return BuildFailure{Kind::kNothingIndexed, index_directory, 0};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+void KeepPreviousIndexDirectory(platform::Profile& application_profile, const BuildReport& report,
+                                std::string_view previous) {
+  if (!report.failure) return;
+  if (building::ReadString(application_profile, building::profile_keys::kCurrentIndexDir) ==
+      previous) {
+    return;
+  }
+  building::WriteString(application_profile, building::profile_keys::kCurrentIndexDir, previous);
+}
 
 std::string PartialIndexFileName(int file_id) {
   char name[32];
@@ -79,6 +126,9 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   // A build that ends early keeps no words of a half-done file in memory.
   const platform::ScopeExit empty_index([&document] { document.index().Reset(); });
   building::SourceFileRegistry registry(context.profiles(), index_directory);
+  // What the registrations overwrite, for a build that makes no index.
+  const SourceTableSnapshot application_table(context.application_profile());
+  const SourceTableSnapshot index_table(context.profiles().Named(registry.index_profile_path()));
 
   int file_id = 0;
   std::int32_t longest_path = 0;
@@ -126,7 +176,14 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
         // Half a file's words would make an index that silently lacks the rest.
         throw platform::FileError(path, "index", ENOMEM);
       }
-      if (!document.index().IsEmpty()) document.SaveIndexFile(partial_path);
+      if (!document.index().IsEmpty()) {
+        document.SaveIndexFile(partial_path);
+      } else if (const std::optional<int> error =
+                     HoldsSeparator(std::string_view(path).substr(dictionary_directory.size()))
+                         ? std::nullopt  // named in names_with_backslash already
+                         : OpenErrorOf(path)) {
+        report.unreadable_sources.push_back({path, *error});
+      }
       registry.Register(id, path);
       ++file_id;
       document.index().Reset();
@@ -155,6 +212,11 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   context.ui().Beep();
   context.ui().ShowMessage("Finished!");
   report.finished = true;
+  report.failure = FailureOf(context, report);
+  if (report.failure) {
+    application_table.Restore(context.application_profile());
+    index_table.Restore(context.profiles().Named(registry.index_profile_path()));
+  }
   return report;
 }
 

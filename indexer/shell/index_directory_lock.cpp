@@ -2,6 +2,7 @@
 
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "shell/file_error_text.h"
 #include "store/consolidation.h"
 
 namespace shell {
@@ -20,7 +21,7 @@ bool LockIndexDirectoryFromDialog(std::string_view directory, platform::UserInte
   try {
     lock = LockIndexDirectory(directory);
   } catch (const platform::FileError& error) {
-    ui.ShowMessage(error.what());
+    ui.ShowMessage(FileErrorMessage(error), platform::MessageIcon::kWarning);
     return false;
   }
   return true;

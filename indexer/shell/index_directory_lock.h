@@ -23,8 +23,8 @@ platform::DirectoryLock LockIndexDirectory(std::string_view directory);
 
 // The same for a dialog whose OK starts a writing command (the build dialogs), which must not
 // throw through the window system's event loop: locks `directory` into `lock` and returns true,
-// or shows why it cannot (the refusal's text, or another file error's) on `ui` and returns
-// false, so that the dialog ends without saving anything.
+// or shows why it cannot (the refusal, or another file error, in Japanese: file_error_text.h)
+// on `ui` and returns false, so that the dialog ends without saving anything.
 bool LockIndexDirectoryFromDialog(std::string_view directory, platform::UserInterface& ui,
                                   platform::DirectoryLock& lock);
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "building/profile_keys.h"
+#include "platform/scope_exit.h"
 #include "shell/busy_flag.h"
 #include "store/letter_bucket.h"
 #include "zentu/zentu.h"
@@ -29,6 +30,9 @@ std::optional<query::UnreadSource> RunTestSearch(CommandContext& context,
   ScopedBusyFlag busy(context.busy_flag());
   CIndexerDoc& document = context.document();
   document.lines().ClearLines();
+  // The view shows the new text whatever became of the search: an index file that is missing
+  // or of another version, a word not found, a file error.
+  const platform::ScopeExit redraw([&document] { document.UpdateAllViews(); });
   std::string folded(keyword);
   folded.resize(std::strlen(folded.c_str()));  // the keyword is a C string to the lookup
   _mbstrlwr(folded.data());

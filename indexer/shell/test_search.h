@@ -16,6 +16,9 @@ namespace shell {
 //      _mbstrlwr and looked up with CIndexerDoc::SearchIndexFile in the letter index file of
 //      its bucket (store/letter_bucket.h) in the profile's "Current"/"IndexDir";
 //   3. the standard beep, whatever was found.
+// Every search that gets this far asks the views to redraw, whatever its outcome, so that the
+// view never shows the lines of an earlier search as this one's (an index file that does not
+// exist lists nothing, and the view is then empty).
 // File errors propagate (with no beep); the busy flags are cleared on every way out. Asked for
 // while a command runs, it does nothing. Returns the source file that stopped the listing early
 // (query/occurrence_listing.h), which the window does not mention, if one did.

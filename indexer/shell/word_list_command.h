@@ -6,8 +6,10 @@
 namespace shell {
 
 // The word-list command ("単語ﾘｽﾄ"): writes the word list of the finished index in
-// "Current"/"IndexDir" (CIndexerDoc::WriteWordList) and shows "終了しました", also when the
-// word list file could not be created. The directory is locked first (index_directory_lock.h):
+// "Current"/"IndexDir" (CIndexerDoc::WriteWordList) and shows "終了しました". With no index
+// directory in the profile it writes nothing (the current directory is no index) and says so;
+// a word list file that cannot be created is named in a message (with the warning icon) instead
+// of "終了しました". The directory is locked first (index_directory_lock.h):
 // another process writing there ends the command with platform::DirectoryInUseError. It does
 // not set the view's busy flag. File errors (a letter index file that ends inside a record)
 // propagate, with no message. True when the word list file was written.
