@@ -46,8 +46,8 @@ constexpr int kBrowseGeneral = 103;
 constexpr int kChooseIndexDirectory = 126;  // beside the index directory box
 constexpr int kChooseDirectory = 127;       // beside the dictionary directory box
 
-// The caption of the file prompt: the system's open prompt.
-constexpr char kOpenPromptTitle[] = "Open";
+// The caption of the file prompt: the system's open prompt, as its Japanese edition words it.
+const std::string& OpenPromptTitle() { return platform::Cp932Text("開く"); }
 
 // The file prompt's filter, in the system's notation of label and pattern pairs: the dictionary
 // families by name.
@@ -55,6 +55,12 @@ const std::string& FileFilter() {
   return platform::Cp932Text(
       "英辞郎|英辞郎*.*|専辞郎|専辞郎*.*|名辞郎|名辞郎*.*|略語郎|略辞郎*.*|一般用語|FENG5*.*|"
       "専門用語|FENTEC*.*|固有名詞|FENG固名.*|略語|FENG略語.*||");
+}
+
+// After the families, every file: none of them lists the proper-noun and abbreviation files
+// (FENGKOYU.TXT, FENGRYAK.TXT).
+platform::FilePrompt::Filter AllFilesFilter() {
+  return {platform::Cp932Text("すべてのファイル"), "*.*"};
 }
 
 }  // namespace
@@ -127,9 +133,10 @@ void CFengDicDlg::OnBrowse(int button_id) {
 
   platform::FilePrompt prompt;
   prompt.kind = platform::FilePrompt::Kind::kOpen;
-  prompt.title = kOpenPromptTitle;
+  prompt.title = OpenPromptTitle();
   prompt.initial_name = *member;
   prompt.filters = platform::ParseFilterList(FileFilter());
+  prompt.filters.push_back(AllFilesFilter());
   prompt.selected_filter = 0;
   const std::optional<std::string> chosen = ui().PromptForFile(prompt);
   if (!chosen) return;

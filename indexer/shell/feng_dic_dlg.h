@@ -23,8 +23,9 @@ namespace shell {
 // The six file browse buttons (103 general, 129 technical, 132 proper nouns, 133
 // abbreviations, 134 supplement, 135 bilingual) take the boxes, make the dictionary directory
 // current when it is not empty (the change outlasts the dialog; a directory that does not exist
-// is ignored), and open the file prompt ("Open") with the box's text as the initial name and the
-// dictionary families' filter, its first entry selected. A chosen file's name without directory
+// is ignored), and open the file prompt ("開く") with the box's text as the initial name and the
+// dictionary families' eight filter entries, the first selected, then one for every file
+// ("すべてのファイル", *.*). A chosen file's name without directory
 // goes into the button's box; 103 also sets the dictionary directory to DirectoryOf the chosen
 // path (upper-cased). A cancelled prompt changes nothing.
 //

@@ -188,6 +188,8 @@ TEST_F(FengDicDlgTest, BrowseButtonsFillTheirOwnBox) {
       {Sjis("名辞郎"), Sjis("名辞郎*.*")},  {Sjis("略語郎"), Sjis("略辞郎*.*")},
       {Sjis("一般用語"), "FENG5*.*"},       {Sjis("専門用語"), "FENTEC*.*"},
       {Sjis("固有名詞"), Sjis("FENG固名.*")}, {Sjis("略語"), Sjis("FENG略語.*")},
+      // None of the eight lists FENGKOYU.TXT or FENGRYAK.TXT: the last entry shows every file.
+      {Sjis("すべてのファイル"), "*.*"},
   };
   // The box each button fills, which is the prompt's initial name.
   const std::map<int, int> box_of = {{103, kGeneral}, {129, kTech},  {132, kProper},
@@ -213,7 +215,7 @@ TEST_F(FengDicDlgTest, BrowseButtonsFillTheirOwnBox) {
     ASSERT_EQ(ui.file_prompts().size(), 1u) << c.button;
     const FilePrompt& prompt = ui.file_prompts()[0];
     EXPECT_EQ(prompt.kind, FilePrompt::Kind::kOpen);
-    EXPECT_EQ(prompt.title, "Open");
+    EXPECT_EQ(prompt.title, Sjis("開く"));
     EXPECT_EQ(prompt.initial_name, "X*.TXT") << c.button;
     EXPECT_EQ(prompt.filters, filters);
     EXPECT_EQ(prompt.selected_filter, 0);
