@@ -387,6 +387,7 @@ TEST_F(DesktopTest, TheDirectoryChooserListsAFolderAndMovesIntoASubfolderOnADoub
     // A person's double click: the first click selects the item, the second enters it.
     const QPoint middle = directories->visualItemRect(alpha).center();
     QTest::mouseClick(directories->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::qWait(50);  // the time between the clicks, in which the window does its work
     QTest::mouseDClick(directories->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
     QTRY_COMPARE(directories->count(), 1);  // only "[..]" inside alpha
     typed_path = qobject_cast<QLineEdit*>(dialog->ControlWidget(141))->text();

@@ -14,6 +14,8 @@ bool InstallJapaneseTranslations(QCoreApplication& application) {
     delete translator;
     return false;
   }
+  // Dates and numbers in Qt's windows (the file prompt's list) as a Japanese reader writes them.
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
   return QCoreApplication::installTranslator(translator);
 }
 
