@@ -3,7 +3,8 @@
 # walks it through what a person does with the mouse and the keyboard, checks what they would
 # check, and writes a screenshot of each step to docs/ (or to the folder given):
 #   - the start-up warning, "Good Luck!", the main window, a menu, the about box;
-#   - the dictionary selection and the directory chooser, a build with "Finished!";
+#   - the dictionary selection and the directory chooser, a build with "Finished!", whose index
+#     must be byte for byte the one indexer-cli makes from the same values;
 #   - a test search for "apple" and its lines, then one for "hello", which has no letter index
 #     file: the view must be empty (no line, no scroll bar);
 #   - File Open of a sample dictionary (the Japanese file prompt), its lines in the view, then
@@ -28,7 +29,7 @@ out=$(realpath -m "${1:-docs}")
 if [ -z "${INDEXER_SCREENSHOTS_HOME:-}" ]; then
   scripts/setup.sh xvfb xauth x11-utils xdotool xclip imagemagick fonts-noto-cjk openbox
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build --target indexer
+  cmake --build build --target indexer indexer-cli
   namespace=(unshare --mount --propagation private)
   [ "$(id -u)" -eq 0 ] || namespace=(unshare --map-root-user --mount --propagation private)
   if [[ "$repo" != /home/* && "$out" != /home/* ]] && "${namespace[@]}" true 2>/dev/null; then
@@ -168,6 +169,16 @@ wait_for "^Windows アプリケーション INDEXER$" >/dev/null
 shot build-finished
 xdotool key Return
 [ -f "$HOME/index/ej/\$\$TMP\$\$.A" ] || fail "the build made no letter index file"
+# indexer-cli, given the same values, makes the same index, byte for byte.
+mkdir -p "$HOME/index/ej-cli"
+"$REPO/build/indexer/cli/indexer-cli" --quiet --profile "$HOME/cli.ini" build ej \
+  --dir "$HOME/dic/ej" --general 'FENG5*.*' --tech FENTEC.TXT --proper FENGKOYU.TXT \
+  --abbrev FENGRYAK.TXT --supplement FENGHOI.TXT --bilingual BILING.TXT \
+  --index-dir "$HOME/index/ej-cli" 2>/dev/null || fail "indexer-cli could not build the samples"
+for file in "$HOME"/index/ej/'$$TMP$$'.* "$HOME/index/ej/wordlist.qvx" "$HOME/index/ej/qvxindex.ini"; do
+  cmp -s "$file" "$HOME/index/ej-cli/${file##*/}" ||
+    fail "the window and indexer-cli made different ${file##*/}"
+done
 
 # Test search for "apple" in tag form, then for "hello", which no index file holds.
 click "$main" $test_search $bar_y
