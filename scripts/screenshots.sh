@@ -171,7 +171,7 @@ xdotool key Return
 [ -f "$HOME/index/ej/\$\$TMP\$\$.A" ] || fail "the build made no letter index file"
 # indexer-cli, given the same values, makes the same index, byte for byte.
 mkdir -p "$HOME/index/ej-cli"
-"$REPO/build/indexer/cli/indexer-cli" --quiet --profile "$HOME/cli.ini" build ej \
+"$REPO/build/indexer/cli/indexer-cli" --quiet --profile "$HOME/.config/indexer-cli/INDEXER.INI" build ej \
   --dir "$HOME/dic/ej" --general 'FENG5*.*' --tech FENTEC.TXT --proper FENGKOYU.TXT \
   --abbrev FENGRYAK.TXT --supplement FENGHOI.TXT --bilingual BILING.TXT \
   --index-dir "$HOME/index/ej-cli" 2>/dev/null || fail "indexer-cli could not build the samples"
