@@ -14,7 +14,8 @@ bool InstallJapaneseTranslations(QCoreApplication& application) {
     delete translator;
     return false;
   }
-  // Dates and numbers in Qt's windows (the file prompt's list) as a Japanese reader writes them.
+  // What Qt words by the default locale, such as the kinds of file in the file prompt's list
+  // ("平文テキスト"), in Japanese too. (Its dates follow the system's locale.)
   QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
   return QCoreApplication::installTranslator(translator);
 }
