@@ -1,65 +1,30 @@
 #include "cli/argument_text.h"
 
-#include <vector>
-
 #include "platform/code_page.h"
-#include "platform/host_path.h"
+#include "platform/directory_value.h"
 #include "platform/profile.h"
-#include "platform/windows_path.h"
 
 namespace cli {
-namespace {
-
-// Appends the components of `path` (UTF-8) to `components`, resolving "." and ".." by name.
-void AddComponents(const platform::WindowsPathParts& path,
-                   std::vector<std::string_view>& components) {
-  for (const std::string_view name : path.components) {
-    if (name == "..") {
-      if (!components.empty()) components.pop_back();
-    } else if (name != ".") {
-      components.push_back(name);
-    }
-  }
-}
-
-}  // namespace
 
 std::variant<std::string, ArgumentError> DirectoryArgument(
     std::string_view utf8, std::string_view host_current_directory) {
-  if (utf8.empty()) return std::string();
-
-  const platform::WindowsPathParts path =
-      platform::ParseWindowsPath(utf8, platform::PathEncoding::kUtf8);
-  if (path.drive && *path.drive != 'C') {
-    return ArgumentError{"no drive " + std::string(utf8.substr(0, 2)) + " in '" +
-                         std::string(utf8) + "': drive C: is the root of the file system"};
-  }
-
-  std::vector<std::string_view> components;
-  const platform::WindowsPathParts current =
-      platform::ParseWindowsPath(host_current_directory, platform::PathEncoding::kUtf8);
-  if (!path.rooted) {
-    if (host_current_directory.empty()) {
+  using Kind = platform::DirectoryValueProblem::Kind;
+  std::variant<std::string, platform::DirectoryValueProblem> value =
+      platform::DirectoryValueOf(utf8, platform::PathEncoding::kUtf8, host_current_directory);
+  if (auto* directory = std::get_if<std::string>(&value)) return std::move(*directory);
+  switch (std::get<platform::DirectoryValueProblem>(value).kind) {
+    case Kind::kOtherDrive:
+      return ArgumentError{"no drive " + std::string(utf8.substr(0, 2)) + " in '" +
+                           std::string(utf8) + "': drive C: is the root of the file system"};
+    case Kind::kNoCurrentDirectory:
       return ArgumentError{"cannot tell the current directory to place '" + std::string(utf8) +
                            "' in"};
-    }
-    AddComponents(current, components);
+    case Kind::kTooLong:
+      break;
   }
-  AddComponents(path, components);
-
-  std::string host_path;
-  for (const std::string_view name : components) {
-    host_path += '/';
-    host_path += name;
-  }
-  if (host_path.empty()) host_path = "/";
-  const std::string program_path = platform::ProgramDirectoryOfHost(host_path);
-  if (program_path.size() > platform::Profile::kMaxValueLength) {
-    return ArgumentError{"the directory '" + std::string(utf8) + "' is longer than the " +
-                         std::to_string(platform::Profile::kMaxValueLength) +
-                         " bytes a profile value can hold"};
-  }
-  return program_path;
+  return ArgumentError{"the directory '" + std::string(utf8) + "' is longer than the " +
+                       std::to_string(platform::Profile::kMaxValueLength) +
+                       " bytes a profile value can hold"};
 }
 
 std::variant<std::string, ArgumentError> Cp932Argument(std::string_view utf8,

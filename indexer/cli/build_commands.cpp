@@ -84,41 +84,38 @@ std::string Joined(const std::vector<std::string>& texts) {
 }
 
 // Why a build that the window ends with "Finished!" is no success for a script, or nothing.
-std::optional<std::string> FailureOf(Session& session, const shell::BuildReport& report,
+std::optional<std::string> FailureOf(const shell::BuildReport& report,
                                      const std::vector<std::string>& patterns) {
-  for (const shell::BuildReport::UnreadableDirectory& unreadable : report.unreadable_directories) {
-    const std::string directory(platform::DirectoryPartOf(unreadable.pattern));
-    if (unreadable.error_number == ENOENT || unreadable.error_number == ENOTDIR) {
-      return "the dictionary directory " + directory + " does not exist";
-    }
-    return "cannot read the dictionary directory " + directory + ": " +
-           std::strerror(unreadable.error_number);
-  }
-  if (report.listed_files == 0) return "no file matches " + Joined(patterns);
-  if (!report.consolidated && !report.ScannedEveryFile()) {
-    return std::string("nothing was indexed (see the warnings)");
-  }
-  if (!report.consolidated) {
-    platform::Profile& profile = session.context.application_profile();
-    const std::string index_directory =
-        building::ReadString(profile, building::profile_keys::kCurrentIndexDir);
-    if (index_directory.empty() &&
-        building::ReadString(profile, building::profile_keys::kMergedFilename).empty()) {
+  if (!report.failure) return std::nullopt;
+  const shell::BuildFailure& failure = *report.failure;
+  switch (failure.kind) {
+    case shell::BuildFailure::Kind::kMissingDirectory:
+      return "the dictionary directory " + failure.directory + " does not exist";
+    case shell::BuildFailure::Kind::kUnreadableDirectory:
+      return "cannot read the dictionary directory " + failure.directory + ": " +
+             std::strerror(failure.error_number);
+    case shell::BuildFailure::Kind::kNoMatchingFile:
+      return "no file matches " + Joined(patterns);
+    case shell::BuildFailure::Kind::kNothingScanned:
+      return std::string("nothing was indexed (see the warnings)");
+    case shell::BuildFailure::Kind::kNoIndexDirectory:
       return std::string(
           "nothing was consolidated: no index directory is given, so the partial index files "
           "stay in the current directory");
-    }
-    return "nothing was consolidated: no partial index file in " + index_directory +
-           " (no source file held a word)";
+    case shell::BuildFailure::Kind::kNothingIndexed:
+      break;
   }
-  return std::nullopt;
+  return "nothing was consolidated: no partial index file in " + failure.directory +
+         " (no source file held a word)";
 }
 
 // The build's outcome for a script: the warnings of what the build passed over, then success,
 // or an error line and failure.
 ExitStatus Judge(Session& session, const shell::BuildReport& report,
-                 const std::vector<std::string>& patterns) {
+                 const std::vector<std::string>& patterns, std::string_view previous_index) {
   if (!report.finished) return ExitStatus::kFailed;
+  shell::KeepPreviousIndexDirectory(session.context.application_profile(), report,
+                                    previous_index);
   for (const std::string& path : report.beyond_limit) {
     session.ui.ReportWarning("not indexed, beyond the " + std::to_string(shell::kMaxSourceFiles) +
                              " source files of a build: " + path);
@@ -144,7 +141,7 @@ ExitStatus Judge(Session& session, const shell::BuildReport& report,
         "this index: " +
         Joined(report.earlier_partial_files));
   }
-  if (std::optional<std::string> failure = FailureOf(session, report, patterns)) {
+  if (std::optional<std::string> failure = FailureOf(report, patterns)) {
     session.ui.ReportError(*failure);
     return ExitStatus::kFailed;
   }
@@ -168,6 +165,8 @@ ExitStatus BuildEnglishJapanese(Session& session, const CommandLine& line) {
   // Before the dialog's values reach the profile: a refused build changes nothing.
   shell::WriterLocks locks(profile);
   locks.Add(values.m_indexDir);
+  const std::string previous_index =
+      building::ReadString(profile, building::profile_keys::kCurrentIndexDir);
   values.Save(profile);
 
   std::vector<std::string> patterns;
@@ -177,7 +176,8 @@ ExitStatus BuildEnglishJapanese(Session& session, const CommandLine& line) {
   if (session.shows_progress()) {
     session.ui.ExpectSourceFiles(CountSourceFiles(session, patterns));
   }
-  return Judge(session, shell::BuildEnglishJapanese(session.context, values), patterns);
+  return Judge(session, shell::BuildEnglishJapanese(session.context, values), patterns,
+               previous_index);
 }
 
 ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line,
@@ -197,6 +197,8 @@ ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line,
   // Before the dialog's values reach the profile: a refused build changes nothing.
   shell::WriterLocks locks(profile);
   locks.Add(values.m_indexDir);
+  const std::string previous_index =
+      building::ReadString(profile, building::profile_keys::kCurrentIndexDir);
   values.Save(profile);
 
   const std::vector<std::string> patterns = {values.m_dirName + values.m_fileName};
@@ -207,7 +209,7 @@ ExitStatus BuildWithFileSelection(Session& session, const CommandLine& line,
                mode == building::BuildMode::kGeneric
                    ? shell::BuildGeneric(session.context, values)
                    : shell::BuildJapaneseEnglish(session.context, values),
-               patterns);
+               patterns, previous_index);
 }
 
 }  // namespace

@@ -25,10 +25,13 @@ namespace cli {
 // asked:
 //   - warnings: every listed source file beyond the 200th (not indexed), two names that differ
 //     only in letter case (the upper-cased source path reaches one file for both), a name that
-//     holds a backslash (its source path names another file);
-//   - failures, the first that applies: the dictionary directory does not exist or cannot be
-//     read; no file matches the patterns; consolidation did nothing (no index directory, or
-//     no partial index file: no source file held a word).
+//     holds a backslash (its source path names another file), a source file that cannot be
+//     opened (not indexed);
+//   - failures, the first that applies (shell::BuildFailure): the dictionary directory does not
+//     exist or cannot be read; no file matches the patterns; consolidation did nothing (no
+//     index directory, or no partial index file: no source file held a word). A build that
+//     failed so leaves "Current"/"IndexDir" and the source-file tables as they were before it,
+//     as the window does.
 // A listing that cannot be made ("失敗しました(/_;)") is a failure too; file errors propagate to
 // the caller.
 ExitStatus RunBuildCommand(Session& session, const CommandLine& line);

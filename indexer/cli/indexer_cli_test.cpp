@@ -663,6 +663,31 @@ TEST_F(CliTest, ABuildThatIndexedNothingFailsAndWhatItPassedOverIsNamed) {
   }
 }
 
+// A build that made no index leaves the one made before current, with its own source files:
+// the next search still finds its lines, as in the window.
+TEST_F(CliTest, AFailedBuildKeepsThePreviousIndexCurrent) {
+  BuildEnglishJapaneseSamples();
+  const std::string current = ProfileValue("Current", "IndexDir");
+  const std::string first_source = ProfileValue("FileID", "0");
+  const Outcome before = Cli({"search", "apple"});
+  ASSERT_EQ(before.status, 0);
+  ASSERT_NE(before.out, "");
+  fs::create_directories(temp.path() / "empty-files");
+  WriteBytes(temp / "empty-files/EMPTY.TXT", "");
+  fs::create_directories(temp.path() / "other-index");
+  for (const char* directory : {"missing", "empty-files"}) {
+    SCOPED_TRACE(directory);
+    const Outcome failed = Cli({"build", "generic", "--dir", temp / directory, "--files", "*.TXT",
+                                "--index-dir", temp / "other-index"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(ProfileValue("Current", "IndexDir"), current);
+    EXPECT_EQ(ProfileValue("FileID", "0"), first_source);
+    const Outcome after = Cli({"search", "apple"});
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(after.out, before.out);
+  }
+}
+
 // Whether the process `pid` holds a flock lock on the file `path` (from /proc/locks).
 bool HoldsFlock(pid_t pid, const fs::path& path) {
   struct stat info {};
@@ -939,12 +964,14 @@ TEST_F(CliTest, WordListAndDump) {
                         "FENG5A.TXT ]]\r\n9 10 \r\n"),
             std::string::npos);
 
-  // A word list that cannot be written is not reported by the program; the front end fails.
+  // A word list that cannot be written: the window's message names it, and the front end fails.
   fs::remove(index_dir / "wordlist.qvx");
   fs::create_directories(index_dir / "wordlist.qvx");
   run = Cli({"wordlist"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "終了しました\nerror: cannot write the word list " +
+  EXPECT_EQ(run.err, "warning: " + (index_dir / "wordlist.qvx").string() +
+                         " を作成できません。単語リストは書き込まれませんでした。\n"
+                         "error: cannot write the word list " +
                          platform::Cp932ToUtf8(ProgramDirectory(index_dir)) + "wordlist.qvx\n");
 
   // A dump into a directory that is gone.

@@ -7,6 +7,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QProgressBar>
+#include <QWheelEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -22,6 +26,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,16 +39,19 @@
 #include "desktop/qt_user_interface.h"
 #include "desktop/template_dialog.h"
 #include "desktop/text_view.h"
+#include "desktop/translations.h"
 #include "platform/code_page.h"
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "platform/profiles.h"
+#include "platform/progress_window.h"
 #include "platform/shift_jis.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_templates.h"
 #include "shell/english_japanese_build.h"
 #include "shell/get_dir_dialog.h"
 #include "shell/indexer_app.h"
+#include "testing/scoped_current_directory.h"
 #include "testing/temp_directory.h"
 
 namespace desktop {
@@ -77,7 +86,7 @@ void ConfirmMessage(QWidget* modal, QString* text) {
 }
 
 class DesktopTest : public ::testing::Test {
- protected:
+ public:
   DesktopTest() : profiles(temp / "INDEXER.INI"), app(profiles, ui), pump(&ui) {}
 
   TempDirectory temp;
@@ -229,9 +238,15 @@ TEST_F(DesktopTest, MainWindowHasTheCaptionAndTheMenusAndGreysThemWhileACommandR
   window.ActionOf(shell::command::kMerge)->trigger();
   window.ActionOf(shell::command::kTestSearch)->trigger();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  // Closing is refused while the command runs.
+  // Closing while the command runs asks whether to stop it; No: the window stays.
   window.show();
+  QString question;
+  WhenModalAppears([&](QWidget* box) {
+    question = qobject_cast<QMessageBox*>(box)->text();
+    qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+  });
   EXPECT_FALSE(window.close());
+  EXPECT_EQ(question, Text("処理中です。中止して終了しますか?"));
   app.context().busy_flag() = 0;
   EXPECT_TRUE(window.close());
 }
@@ -255,7 +270,7 @@ TEST_F(DesktopTest, AcceleratorsRunTheirCommands) {
     QMetaObject::invokeMethod(modal, "reject");
   });
   QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
-  EXPECT_EQ(title, "Open");
+  EXPECT_EQ(title, Text("開く"));
 }
 
 TEST_F(DesktopTest, SaveAsWritesTheLinesThroughTheFilePrompt) {
@@ -267,7 +282,12 @@ TEST_F(DesktopTest, SaveAsWritesTheLinesThroughTheFilePrompt) {
   WhenModalAppears([&](QWidget* modal) {
     auto* prompt = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(prompt->windowTitle(), "Save As");
+    EXPECT_EQ(prompt->windowTitle(), Text("名前を付けて保存"));
+    // Qt's own words in the prompt are Japanese too.
+    auto* buttons = prompt->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->text().contains(Text("キャンセル")))
+        << buttons->button(QDialogButtonBox::Cancel)->text().toStdString();
     // Typed into the name field, as a user does (selectFile leaves a field that has the focus).
     auto* name = prompt->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (name == nullptr) {
@@ -364,8 +384,11 @@ TEST_F(DesktopTest, TheDirectoryChooserListsAFolderAndMovesIntoASubfolderOnADoub
     ASSERT_EQ(directories->count(), 2);  // "[..]" and "[alpha]"
     QListWidgetItem* alpha = directories->item(1);
     EXPECT_EQ(alpha->text(), "[alpha]");
-    // What the list reports when the user double-clicks the item.
-    emit directories->itemDoubleClicked(alpha);
+    // A person's double click: the first click selects the item, the second enters it.
+    const QPoint middle = directories->visualItemRect(alpha).center();
+    QTest::mouseClick(directories->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::qWait(50);  // the time between the clicks, in which the window does its work
+    QTest::mouseDClick(directories->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
     QTRY_COMPARE(directories->count(), 1);  // only "[..]" inside alpha
     typed_path = qobject_cast<QLineEdit*>(dialog->ControlWidget(141))->text();
     QTest::keyClick(dialog, Qt::Key_Return);
@@ -377,27 +400,368 @@ TEST_F(DesktopTest, TheDirectoryChooserListsAFolderAndMovesIntoASubfolderOnADoub
   EXPECT_EQ(typed_path, FromCp932(expected));
 }
 
-TEST_F(DesktopTest, AHundredThousandLinesScrollToTheLast) {
+// An index of the shipped English-Japanese samples in temp/idx, "Finished!" confirmed.
+void BuildSamples(DesktopTest& test) {
+  std::filesystem::create_directories(test.temp.path() / "idx");
+  building::FengDicValues values;
+  values.m_directory = platform::ProgramPathOfHost(INDEXER_SAMPLES_DIR "/ej") + "\\";
+  values.m_fileNames = "FENG5*.*";
+  values.m_indexDir = platform::ProgramPathOfHost((test.temp.path() / "idx").string()) + "\\";
+  values.Save(test.profiles.Application());
+  WhenModalAppears([](QWidget* box) { ConfirmMessage(box, nullptr); });  // "Finished!"
+  ASSERT_FALSE(shell::BuildEnglishJapanese(test.app.context(), values).failure.has_value());
+}
+
+// Runs the test search through its real dialog: the keyword typed, tag form as given, Enter.
+void SearchThroughTheDialog(MainWindow& window, const char* keyword, bool tag_form) {
+  WhenModalAppears([keyword, tag_form](QWidget* modal) {
+    auto* dialog = dynamic_cast<TemplateDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* box = qobject_cast<QCheckBox*>(dialog->ControlWidget(136));
+    if (box->isChecked() != tag_form) box->click();
+    QTest::keyClicks(dialog->ControlWidget(104), keyword);
+    QTest::keyClick(dialog->ControlWidget(104), Qt::Key_Return);
+  });
+  window.RunCommand(shell::command::kTestSearch);
+}
+
+// Opening a dictionary shows its lines, and Ctrl+S then writes nothing: the dictionary keeps
+// its bytes (it used to be replaced by the view's lines).
+TEST_F(DesktopTest, OpeningADictionaryShowsItsLinesAndCtrlSLeavesItsBytes) {
+  const std::string original = testing_support::ReadBytes(INDEXER_SAMPLES_DIR "/ej/FENG5A.TXT");
+  const std::string copy = temp / "FENG5A.TXT";
+  testing_support::WriteBytes(copy, original);
   MainWindow window(app);
+  ui.SetMainWindow(&window);
   window.show();
-  for (int i = 0; i < 100000; ++i) {
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  WhenModalAppears([&](QWidget* modal) {
+    auto* prompt = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->windowTitle(), Text("開く"));
+    prompt->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(FromHostPath(copy));
+    QMetaObject::invokeMethod(prompt, "accept");
+  });
+  QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(window.windowTitle(), Text("FENG5A.TXT - Windows アプリケーション INDEXER"));
+  const auto lines = static_cast<std::size_t>(std::count(original.begin(), original.end(), '\n'));
+  ASSERT_EQ(app.document().lines().GetCount(), lines);
+  EXPECT_EQ(std::string(shell::DrawnText(app.document().lines()[0])) + "\r\n",
+            original.substr(0, original.find('\n') + 1));
+
+  QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(testing_support::ReadBytes(copy), original);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// After a search with results, a search whose letter index file does not exist empties the
+// view: no line, and no scroll bar left from the earlier lines.
+TEST_F(DesktopTest, ASearchThatFindsNothingEmptiesTheView) {
+  BuildSamples(*this);
+  MainWindow window(app);
+  ui.SetMainWindow(&window);
+  window.resize(300, 300);  // the tagged lines are wider than the view
+  window.show();
+  SearchThroughTheDialog(window, "apple", true);
+  TextView* view = window.text_view();
+  ASSERT_EQ(app.document().lines().GetCount(), 2u);
+  EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+
+  SearchThroughTheDialog(window, "hello", false);  // no word begins with h: no $$TMP$$.H
+  EXPECT_EQ(app.document().lines().GetCount(), 0u);
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+  QApplication::processEvents();
+  EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+}
+
+// 200,000 lines: Up and Down move one line, Page Up and Page Down the view less a line, a notch
+// of the wheel three lines, Home and End (and with Ctrl) the first and the last line, which is
+// then drawn whole at the bottom; after the window shrinks and a horizontal bar appears, the
+// last line is still reached whole.
+TEST_F(DesktopTest, EveryLineOfALargeResultIsReachedByKeysAndTheWheel) {
+  MainWindow window(app);
+  window.resize(600, 400);
+  window.show();
+  const std::size_t count = 200000;
+  app.document().lines().AddTail(std::string(300, 'w') + "\n");  // wider than a small window
+  for (std::size_t i = 1; i < count; ++i) {
     app.document().lines().AddTail("line " + std::to_string(i) + "\n");
   }
   app.document().UpdateAllViews();
   TextView* view = window.text_view();
-  const shell::TextMetrics metrics = view->metrics();
-  // Far beyond the 30767 pixels a fixed cap would allow.
-  EXPECT_EQ(view->verticalScrollBar()->maximum(),
-            100000 * metrics.height - view->viewport()->height());
-  EXPECT_GT(view->verticalScrollBar()->maximum(), 30767);
-  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-  const std::optional<shell::TextLayout> layout = app.view().Layout(
-      metrics, view->verticalScrollBar()->value(), view->viewport()->height());
-  ASSERT_TRUE(layout.has_value());
-  EXPECT_GE(layout->first_line + static_cast<std::size_t>(layout->lines_to_draw), 100000u);
-  EXPECT_FALSE(view->grab().isNull());  // drawn at the bottom without trouble
+  view->setFocus();
+  QScrollBar* bar = view->verticalScrollBar();
+  const int h = view->metrics().height;
+  auto viewport_height = [view] { return view->viewport()->height(); };
+  // The last line drawn at the bottom of the view, whole.
+  auto last_line_fits = [&] {
+    return static_cast<long long>(count - 1) * h + 1 + h - bar->value() == viewport_height();
+  };
+  EXPECT_EQ(bar->maximum() + viewport_height(), static_cast<int>(count) * h + 1);
+
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(bar->value(), h);
+  QTest::keyClick(view, Qt::Key_PageDown);
+  EXPECT_EQ(bar->value(), h + viewport_height() - h);
+  QTest::keyClick(view, Qt::Key_Up);
+  EXPECT_EQ(bar->value(), viewport_height() - h);
+  QTest::keyClick(view, Qt::Key_PageUp);
+  EXPECT_EQ(bar->value(), 0);
+  QWheelEvent notch(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->viewport(), &notch);
+  EXPECT_EQ(bar->value(), 3 * h);
+
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_TRUE(last_line_fits());
+  QTest::keyClick(view, Qt::Key_Home);
+  EXPECT_EQ(bar->value(), 0);
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_TRUE(last_line_fits());
+  QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(bar->value(), 0);
+
+  window.resize(250, 200);
+  QApplication::processEvents();
+  ASSERT_TRUE(view->horizontalScrollBar()->isVisible());
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_TRUE(last_line_fits()) << bar->value() << " " << viewport_height();
 }
 
+// A build that made no index says why after "Finished!", in Japanese, naming the directory.
+TEST_F(DesktopTest, AFailedBuildSaysWhyAfterFinished) {
+  MainWindow window(app);
+  ui.SetMainWindow(&window);
+  window.show();
+  const std::string missing = temp / "missing";
+  QString finished;
+  QString why;
+  bool warning_icon = false;
+  WhenModalAppears([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<TemplateDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* directory = qobject_cast<QLineEdit*>(dialog->ControlWidget(102));
+    directory->selectAll();
+    QTest::keyClicks(directory, FromHostPath(missing));
+    WhenModalAppears(
+        [&](QWidget* box) {
+          ConfirmMessage(box, &finished);
+          WhenModalAppears([&](QWidget* second) {
+            warning_icon = qobject_cast<QMessageBox*>(second)->icon() == QMessageBox::Warning;
+            ConfirmMessage(second, &why);
+          });
+        },
+        modal);
+    QTest::keyClick(directory, Qt::Key_Return);
+  });
+  window.RunCommand(shell::command::kBuildEnglishJapanese);
+  EXPECT_EQ(finished, "Finished!");
+  EXPECT_TRUE(why.startsWith(Text("辞書のディレクトリ ") + FromHostPath(missing) + "/" +
+                             Text(" がありません。")))
+      << why.toStdString();
+  EXPECT_TRUE(warning_icon);
+}
+
+// A directory typed into the chooser in host form, without its final backslash, is what a
+// build then uses: "C:\...\" with the backslash.
+TEST_F(DesktopTest, TheDirectoryChoosersOkTakesATypedDirectoryInTheFormABuildUses) {
+  std::filesystem::create_directories(temp.path() / "idx" / "je");
+  shell::CGetDirDialog chooser;
+  WhenModalAppears([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<TemplateDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* path = qobject_cast<QLineEdit*>(dialog->ControlWidget(141));
+    path->selectAll();
+    QTest::keyClicks(path, FromHostPath(temp / "idx/je"));
+    QTest::keyClick(path, Qt::Key_Return);
+  });
+  EXPECT_EQ(ui.RunModal(chooser), platform::DialogResult::kOk);
+  EXPECT_EQ(chooser.m_path, platform::ProgramPathOfHost(temp / "idx/je") + "\\");
+}
+
+// The word list with no index directory writes nothing into the current directory and says
+// why, instead of "終了しました".
+TEST_F(DesktopTest, TheWordListWithoutAnIndexDirectoryIsRefused) {
+  testing_support::ScopedCurrentDirectory cwd(temp.path());
+  MainWindow window(app);
+  ui.SetMainWindow(&window);
+  window.show();
+  QString message;
+  WhenModalAppears([&](QWidget* box) { ConfirmMessage(box, &message); });
+  window.RunCommand(shell::command::kWordList);
+  EXPECT_EQ(message, Text("インデックスディレクトリが決まっていません(まだインデックスを作成"
+                          "していません)。単語リストは書き込まれませんでした。"));
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "wordlist.qvx"));
+}
+
+// Generic source texts large enough that a build takes a while: `files` files of about
+// `megabytes` MiB each in temp/texts.
+std::string LongBuildTexts(const TempDirectory& temp, int files, int megabytes) {
+  const std::filesystem::path texts = temp.path() / "texts";
+  std::filesystem::create_directories(texts);
+  for (int f = 0; f < files; ++f) {
+    std::ofstream out(texts / ("TEXT" + std::to_string(f) + ".TXT"), std::ios::binary);
+    std::uint32_t seed = 12345u + static_cast<std::uint32_t>(f);
+    std::string line;
+    for (std::size_t written = 0; written < static_cast<std::size_t>(megabytes) << 20;
+         written += line.size()) {
+      line.clear();
+      for (int w = 0; w < 10; ++w) {
+        seed = seed * 1664525u + 1013904223u;
+        line += "word" + std::to_string(seed >> 20) + " ";
+      }
+      line += "\r\n";
+      out << line;
+    }
+  }
+  return platform::ProgramPathOfHost(texts.string()) + "\\";
+}
+
+// Runs `act` once, as soon as the build's progress window is up.
+void WhenProgressWindowAppears(QtUserInterface& ui, std::function<void(TemplateDialog*)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(1);
+  QObject::connect(poll, &QTimer::timeout, [poll, &ui, act = std::move(act)] {
+    if (ui.progress_window() == nullptr || !ui.progress_window()->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    act(ui.progress_window());
+  });
+  poll->start();
+}
+
+// The progress window shows a bar and the amount, and its "中止" stops the build as Ctrl-C
+// stops indexer-cli's: the window goes, a message says what to do next, the index directory
+// holds no temporaries, and the commands are free again.
+TEST_F(DesktopTest, TheProgressWindowsStopButtonStopsTheBuild) {
+  const std::string texts = LongBuildTexts(temp, 4, 4);
+  const std::string index = platform::ProgramPathOfHost((temp.path() / "idx").string()) + "\\";
+  std::filesystem::create_directories(temp.path() / "idx");
+  MainWindow window(app);
+  ui.SetMainWindow(&window);
+  window.show();
+  QString stop_text;
+  bool has_bar = false;
+  QString message;
+  WhenProgressWindowAppears(ui, [&](TemplateDialog* progress) {
+    auto* stop = qobject_cast<QPushButton*>(
+        progress->ControlWidget(platform::progress_window::kStopButton));
+    has_bar = qobject_cast<QProgressBar*>(
+                  progress->ControlWidget(platform::progress_window::kAmountBar)) != nullptr;
+    ASSERT_NE(stop, nullptr);
+    stop_text = stop->text();
+    WhenModalAppears([&](QWidget* box) { ConfirmMessage(box, &message); });
+    stop->click();
+  });
+  WhenModalAppears([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<TemplateDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->ControlWidget(101), "*.TXT");
+    QTest::keyClicks(dialog->ControlWidget(138), FromCp932(texts));
+    QTest::keyClicks(dialog->ControlWidget(139), FromCp932(index));
+    QTest::keyClick(dialog->ControlWidget(139), Qt::Key_Return);
+  });
+  window.RunCommand(shell::command::kBuildGeneric);
+  EXPECT_EQ(stop_text, Text("中止"));
+  EXPECT_TRUE(has_bar);
+  EXPECT_TRUE(message.startsWith(Text("インデックスの作成を中止しました。"))) << message.toStdString();
+  EXPECT_EQ(ui.progress_window(), nullptr);
+  EXPECT_EQ(app.context().busy(), 0);
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "idx/$$TMP$$.W"));
+  for (const auto& entry : std::filesystem::directory_iterator(temp.path() / "idx")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.starts_with("IDX_TEST.") || name == "qvxindex.ini" ||
+                name == ".indexer-lock" || name == ".indexer-read-lock" ||
+                name == ".qvxindex.ini.lock")
+        << name;
+  }
+}
+
+// Closing the main window during a build asks whether to stop it; Yes stops the build and the
+// window closes once it has ended.
+TEST_F(DesktopTest, ClosingTheWindowDuringABuildAsksAndStopsIt) {
+  const std::string texts = LongBuildTexts(temp, 4, 4);
+  const std::string index = platform::ProgramPathOfHost((temp.path() / "idx").string()) + "\\";
+  std::filesystem::create_directories(temp.path() / "idx");
+  MainWindow window(app);
+  ui.SetMainWindow(&window);
+  window.show();
+  QString question;
+  WhenProgressWindowAppears(ui, [&](TemplateDialog*) {
+    WhenModalAppears([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      question = box->text();
+      WhenModalAppears([](QWidget* stopped) { ConfirmMessage(stopped, nullptr); }, modal);
+      box->button(QMessageBox::Yes)->click();
+    });
+    window.close();
+  });
+  WhenModalAppears([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<TemplateDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->ControlWidget(101), "*.TXT");
+    QTest::keyClicks(dialog->ControlWidget(138), FromCp932(texts));
+    QTest::keyClicks(dialog->ControlWidget(139), FromCp932(index));
+    QTest::keyClick(dialog->ControlWidget(139), Qt::Key_Return);
+  });
+  window.RunCommand(shell::command::kBuildGeneric);
+  EXPECT_EQ(question, Text("処理中です。中止して終了しますか?"));
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "idx/$$TMP$$.W"));
+}
+
+// Lines are selected with the mouse and Shift+arrows and copied with Ctrl+C as text.
+TEST_F(DesktopTest, SelectedLinesAreCopiedAsText) {
+  MainWindow window(app);
+  ui.SetMainWindow(&window);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (const char* line : {"apple pie\n", "りんご\n", "third\n", "fourth\n"}) {
+    app.document().lines().AddTail(platform::Utf8ToCp932(line));
+  }
+  app.document().UpdateAllViews();
+  TextView* view = window.text_view();
+  const int h = view->metrics().height;
+  EXPECT_FALSE(window.ActionOf(shell::command::kEditCopy)->isEnabled());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, h + h / 2));
+  QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+  window.UpdateCommandStates();
+  EXPECT_TRUE(window.ActionOf(shell::command::kEditCopy)->isEnabled());
+  QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), Text("りんご\nthird\n"));
+
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, h / 2 + 1));
+  QTest::keyClick(&window, Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), Text("apple pie\nりんご\n"));
+  QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), Text("apple pie\nりんご\nthird\nfourth\n"));
+  for (int never : {shell::command::kEditCut, shell::command::kEditPaste,
+                    shell::command::kEditUndo}) {
+    EXPECT_FALSE(window.ActionOf(never)->isEnabled()) << never;
+  }
+}
+
+// Message boxes have no minimise or maximise button and are wide enough for their caption.
+TEST_F(DesktopTest, AMessageBoxShowsItsWholeCaption) {
+  Qt::WindowFlags flags;
+  int width = 0;
+  WhenModalAppears([&](QWidget* box) {
+    flags = box->windowFlags();
+    width = box->width();
+    ConfirmMessage(box, nullptr);
+  });
+  ui.ShowMessage("Finished!");
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_GT(width, QFontMetrics(QApplication::font())
+                       .horizontalAdvance(Text("Windows アプリケーション INDEXER")));
+}
 }  // namespace
 }  // namespace desktop
 
@@ -405,5 +769,10 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  // As the program does: Qt's own windows in Japanese.
+  if (!desktop::InstallJapaneseTranslations(application)) {
+    std::fprintf(stderr, "Qt's Japanese translation is not installed (qt6-translations-l10n)\n");
+    return 1;
+  }
   return RUN_ALL_TESTS();
 }

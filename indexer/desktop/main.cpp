@@ -6,6 +6,7 @@
 #include "desktop/app_icon.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_user_interface.h"
+#include "desktop/translations.h"
 #include "platform/message_pump.h"
 #include "platform/profiles.h"
 #include "shell/indexer_app.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setWindowIcon(desktop::AppIcon());
   QApplication::setApplicationName(QStringLiteral("indexer"));
+  desktop::InstallJapaneseTranslations(application);
 
   platform::DiskProfiles profiles(platform::DefaultApplicationProfilePath());
   desktop::QtUserInterface ui;

@@ -1,6 +1,8 @@
 #include "desktop/main_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QMenu>
@@ -55,6 +57,9 @@ MainWindow::MainWindow(shell::CIndexerApp& app, QWidget* parent)
   app_.document().SetViewUpdater([this] { view_->DocumentChanged(); });
   app_.SetInitialUpdate([this] { view_->InitialUpdate(); });
   app_.SetCloseFrame([this] { close(); });
+  app_.SetCopyToClipboard(
+      [](const std::string& text) { QApplication::clipboard()->setText(FromCp932(text)); });
+  view_->setFocus();
   UpdateCaption();
 }
 

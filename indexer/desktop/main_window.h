@@ -20,8 +20,9 @@ class TextView;
 // accelerator goes to CIndexerApp::RunCommand, which runs it only when its enable rule allows;
 // a drop-down asks the rules before it is shown (disabled items grey). The commands right on
 // the bar are never drawn grey, and do nothing while disabled. The recent files replace the
-// grey placeholder "以前開いたファイル" once there are any. Closing asks the app first: while a
-// command runs the window stays open and the work goes on.
+// grey placeholder "以前開いたファイル" once there are any. Copy puts the view's selected lines on
+// the clipboard as text. Closing asks the app first: while a command runs the app asks whether
+// to stop it, and the window closes once it has ended (or stays, and the work goes on).
 class MainWindow : public QMainWindow {
  public:
   explicit MainWindow(shell::CIndexerApp& app, QWidget* parent = nullptr);

@@ -2,6 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpacerItem>
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
@@ -15,6 +20,7 @@
 #include "platform/current_directory.h"
 #include "platform/dialog.h"
 #include "platform/host_path.h"
+#include "platform/interruption.h"
 #include "platform/progress_window.h"
 #include "platform/ui_text.h"
 #include "shell/dialog_templates.h"
@@ -24,6 +30,25 @@ namespace {
 
 constexpr auto kPumpInterval = std::chrono::milliseconds(20);
 constexpr unsigned kCallsBetweenClockReads = 256;
+// How often the amount text is redrawn while the work goes on between two amounts.
+constexpr auto kAmountInterval = std::chrono::milliseconds(500);
+
+// A message box as the program's: the application title as caption, the dialogs' colours and
+// font, a frame without minimise and maximise buttons, and wide enough for its whole caption.
+void Furnish(QMessageBox& box) {
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint);
+  box.setPalette(DialogPalette());
+  box.setFont(DialogFont("system", 10));
+  box.setTextFormat(Qt::PlainText);
+  // The caption is drawn by the window manager, in a font of its own about the size of the
+  // application's; the room it takes beside the caption (close box, margins) is allowed for.
+  const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle());
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(caption + 96, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+}
 
 }  // namespace
 
@@ -40,11 +65,19 @@ void QtUserInterface::ShowMessage(std::string_view text, platform::MessageIcon i
                                                           : QMessageBox::NoIcon,
                   FromCp932(platform::ApplicationTitle()), FromCp932(text), QMessageBox::Ok,
                   Owner());
-  box.setPalette(DialogPalette());
-  box.setFont(DialogFont("system", 10));
-  box.setTextFormat(Qt::PlainText);
+  Furnish(box);
   box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain "OK", as the system draws it
   box.exec();
+}
+
+bool QtUserInterface::AskQuestion(std::string_view text) {
+  QMessageBox box(QMessageBox::Question, FromCp932(platform::ApplicationTitle()),
+                  FromCp932(text), QMessageBox::Yes | QMessageBox::No, Owner());
+  Furnish(box);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void QtUserInterface::Beep() { QApplication::beep(); }
@@ -55,11 +88,20 @@ void QtUserInterface::CreateProgressWindow() {
   for (int control : {progress::kSourceFile, progress::kIndexFile, progress::kStage}) {
     progress_controls_.SetText(control, progress::InitialText(control));
   }
+  progress_controls_.SetText(progress::kAmountText, "");
+  meter_.Reset();
   progress_window_ = std::make_unique<TemplateDialog>(
       shell::FindDialogTemplate(progress::kTemplateId), progress_controls_, main_window_);
-  // Modeless, no buttons and no close box: it goes away when the build destroys it.
+  // Modeless and without close box: it goes away when the build destroys it.
   progress_window_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   progress_window_->setModal(false);
+  if (auto* stop = qobject_cast<QPushButton*>(
+          progress_window_->ControlWidget(progress::kStopButton))) {
+    QObject::connect(stop, &QPushButton::clicked, stop, [stop] {
+      platform::RequestInterruption();
+      stop->setEnabled(false);  // once is enough: the build stops at its next safe point
+    });
+  }
   progress_window_->show();
   QApplication::processEvents();
 }
@@ -67,6 +109,27 @@ void QtUserInterface::CreateProgressWindow() {
 void QtUserInterface::SetProgressText(int control_id, std::string_view text) {
   if (!progress_window_) return;
   progress_controls_.SetText(control_id, text);
+}
+
+void QtUserInterface::SetProgressAmount(std::uint64_t done, std::uint64_t total) {
+  if (!progress_window_) return;
+  meter_.Set(done, total);
+  ShowAmount();
+}
+
+void QtUserInterface::ShowAmount() {
+  const std::optional<platform::ProgressMeter::Reading> reading = meter_.Read();
+  if (!progress_window_ || !reading) return;
+  amount_shown_ = std::chrono::steady_clock::now();
+  namespace progress = platform::progress_window;
+  if (auto* bar = qobject_cast<QProgressBar*>(
+          progress_window_->ControlWidget(progress::kAmountBar))) {
+    const double part = reading->total == 0 ? 0.0
+                                            : static_cast<double>(reading->done) /
+                                                  static_cast<double>(reading->total);
+    bar->setValue(static_cast<int>(part * bar->maximum()));
+  }
+  progress_controls_.SetText(progress::kAmountText, progress::AmountText(*reading));
 }
 
 void QtUserInterface::DestroyProgressWindow() { progress_window_.reset(); }
@@ -122,6 +185,8 @@ void QtUserInterface::Step() {
   const auto now = std::chrono::steady_clock::now();
   if (now - last_pump_ < kPumpInterval) return;
   last_pump_ = now;
+  // The rate and the time left move on while one large file is scanned.
+  if (progress_window_ && now - amount_shown_ >= kAmountInterval) ShowAmount();
   QApplication::processEvents();
 }
 

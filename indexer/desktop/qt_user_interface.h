@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/dialog_controls.h"
+#include "platform/progress_meter.h"
 #include "platform/user_interface.h"
 
 class QWidget;
@@ -18,10 +19,14 @@ class TemplateDialog;
 
 // The user-interface port on Qt Widgets:
 //   - message boxes: the application title as caption, an OK button, the warning icon where
-//     asked, the dialogs' grey background; owned by the open modal dialog, else the main window;
+//     asked, the dialogs' grey background, no minimise or maximise button, wide enough for
+//     their whole caption; owned by the open modal dialog, else the main window;
+//   - questions: the same with the buttons "はい" and "いいえ";
 //   - the beep: the system's bell;
-//   - the progress window: template 104 drawn modeless, without buttons or close box, its texts
-//     updated as the build sets them;
+//   - the progress window: template 104 drawn modeless, without close box, its texts updated as
+//     the build sets them; its bar and amount text follow the amount (progress_meter.h, the
+//     text also refreshed while the message pump runs), and "中止" asks the build to stop
+//     (platform::RequestInterruption) and greys itself;
 //   - modal dialogs: drawn from their templates (TemplateDialog), run in a nested event loop,
 //     the user's actions delivered to the dialog's logic;
 //   - the file prompt: Qt's file dialog with the prompt's filters (letter case ignored in them)
@@ -38,9 +43,11 @@ class QtUserInterface final : public platform::UserInterface {
 
   void ShowMessage(std::string_view text,
                    platform::MessageIcon icon = platform::MessageIcon::kNone) override;
+  bool AskQuestion(std::string_view text) override;
   void Beep() override;
   void CreateProgressWindow() override;
   void SetProgressText(int control_id, std::string_view text) override;
+  void SetProgressAmount(std::uint64_t done, std::uint64_t total) override;
   void DestroyProgressWindow() override;
   platform::DialogResult RunModal(platform::Dialog& dialog) override;
   std::optional<std::string> PromptForFile(const platform::FilePrompt& prompt) override;
@@ -51,10 +58,13 @@ class QtUserInterface final : public platform::UserInterface {
 
  private:
   QWidget* Owner() const;
+  void ShowAmount();
 
   QWidget* main_window_ = nullptr;
   platform::DialogControls progress_controls_;
   std::unique_ptr<TemplateDialog> progress_window_;
+  platform::ProgressMeter meter_;
+  std::chrono::steady_clock::time_point amount_shown_;
   unsigned pump_calls_ = 0;
   std::chrono::steady_clock::time_point last_pump_;
 };

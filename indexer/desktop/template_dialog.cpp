@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <algorithm>
@@ -31,6 +32,15 @@ void Place(QWidget* widget, const shell::ControlTemplate& control,
   const shell::PixelRect rect =
       units.ToPixels(control.x, control.y, control.width, control.height);
   widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
+}
+
+// Whether `list` shows exactly `items`, in order.
+bool ShowsItems(const QListWidget* list, const std::vector<std::string>& items) {
+  if (list->count() != static_cast<int>(items.size())) return false;
+  for (int row = 0; row < list->count(); ++row) {
+    if (list->item(row)->text() != FromCp932(items[static_cast<std::size_t>(row)])) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -152,6 +162,13 @@ void TemplateDialog::CreateControl(const shell::ControlTemplate& control,
       widget = box;
       break;
     }
+    case Kind::kProgressBar: {
+      auto* bar = new QProgressBar(this);
+      bar->setRange(0, kProgressBarSteps);
+      bar->setValue(0);
+      widget = bar;
+      break;
+    }
     case Kind::kIcon: {
       auto* icon = new QLabel(this);
       const shell::PixelRect rect =
@@ -234,9 +251,15 @@ void TemplateDialog::Show(int control_id) {
     box->setChecked(controls_.Check(control_id) != 0);
   } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
     button->setText(text);
-  } else if (qobject_cast<QListWidget*>(widget) != nullptr) {
-    // A listing adds its items one by one; the list is redrawn once they are all there.
-    if (stale_lists_.insert(control_id).second && stale_lists_.size() == 1) {
+  } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    if (!stale_lists_.contains(control_id) && ShowsItems(list, controls_.Items(control_id))) {
+      // Only the selection changed (the user's click): the items stay, so that the second
+      // click of a double click lands on the item the first one selected.
+      if (list->currentRow() != controls_.Selection(control_id)) {
+        list->setCurrentRow(controls_.Selection(control_id));
+      }
+    } else if (stale_lists_.insert(control_id).second && stale_lists_.size() == 1) {
+      // A listing adds its items one by one; the list is redrawn once they are all there.
       QMetaObject::invokeMethod(this, [this] { ShowStaleLists(); }, Qt::QueuedConnection);
     }
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {

@@ -54,7 +54,7 @@ void ConsoleUserInterface::CreateProgressWindow() {
   if (progress_exists_) return;
   progress_exists_ = true;
   progress_texts_.clear();
-  amount_.reset();
+  meter_.Reset();
   progress_line_control_ = progress_window::kSourceFile;
 }
 
@@ -69,38 +69,25 @@ void ConsoleUserInterface::SetProgressText(int control_id, std::string_view text
 
 void ConsoleUserInterface::SetProgressAmount(std::uint64_t done, std::uint64_t total) {
   if (!progress_exists_) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (!amount_ || done < amount_->first) {
-    rate_origin_ = now;
-    rate_origin_done_ = done;
-  }
-  amount_.emplace(done, total);
+  meter_.Set(done, total);
   DrawProgress();
 }
 
 std::string ConsoleUserInterface::AmountText() const {
-  if (!amount_) return {};
-  const std::uint64_t done = amount_->first;
-  const std::uint64_t total = std::max(amount_->first, amount_->second);
-  // MiB with one decimal, or whole KiB for less than a MiB.
-  const bool mebibytes = total >= (std::uint64_t{1} << 20);
-  const double unit = mebibytes ? 1024.0 * 1024.0 : 1024.0;
-  const char* const unit_name = mebibytes ? "MiB" : "KiB";
-  const int decimals = mebibytes ? 1 : 0;
+  const std::optional<ProgressMeter::Reading> reading = meter_.Read();
+  if (!reading) return {};
+  const ByteUnit unit = ByteUnitFor(reading->total);
   char text[128];
-  int length = std::snprintf(text, sizeof text, "[%.*f/%.*f %s", decimals,
-                             static_cast<double>(done) / unit, decimals,
-                             static_cast<double>(total) / unit, unit_name);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - rate_origin_).count();
-  if (seconds >= 0.2 && done > rate_origin_done_) {
-    const double rate = static_cast<double>(done - rate_origin_done_) / seconds;
+  int length = std::snprintf(text, sizeof text, "[%.*f/%.*f %s", unit.decimals,
+                             static_cast<double>(reading->done) / unit.bytes, unit.decimals,
+                             static_cast<double>(reading->total) / unit.bytes, unit.name);
+  if (reading->bytes_per_second) {
     length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
-                            " %.1f %s/s", rate / unit, unit_name);
-    if (total > done) {
-      length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
-                              " %.0f s left", static_cast<double>(total - done) / rate + 0.5);
-    }
+                            " %.1f %s/s", *reading->bytes_per_second / unit.bytes, unit.name);
+  }
+  if (reading->seconds_left) {
+    length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                            " %.0f s left", *reading->seconds_left + 0.5);
   }
   std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "] ");
   return text;

@@ -2,7 +2,6 @@
 #define INDEXER_PLATFORM_CONSOLE_USER_INTERFACE_H_
 
 #include <cstdio>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "platform/dialog_script.h"
+#include "platform/progress_meter.h"
 #include "platform/user_interface.h"
 
 namespace platform {
@@ -49,8 +49,7 @@ class ConsoleUserInterface final : public UserInterface {
   void CreateProgressWindow() override;
   void SetProgressText(int control_id, std::string_view text) override;
   // Shown in front of the progress line: "[12.0/57.0 MiB 23.4 MiB/s 2 s left] " (whole KiB
-  // below a MiB), the rate measured since the amount last went down (a new stage) or since the
-  // window was created.
+  // below a MiB), the rate and the time left as progress_meter.h measures them.
   void SetProgressAmount(std::uint64_t done, std::uint64_t total) override;
   void DestroyProgressWindow() override;
   DialogResult RunModal(Dialog& dialog) override;
@@ -74,9 +73,7 @@ class ConsoleUserInterface final : public UserInterface {
   std::string drawn_line_;
   int progress_line_control_ = 0;
   std::map<int, std::string> progress_texts_;
-  std::optional<std::pair<std::uint64_t, std::uint64_t>> amount_;  // done, total
-  std::uint64_t rate_origin_done_ = 0;
-  std::chrono::steady_clock::time_point rate_origin_;
+  ProgressMeter meter_;
   DialogScripts scripts_;
 };
 

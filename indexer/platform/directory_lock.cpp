@@ -26,7 +26,8 @@ DirectoryLock DirectoryLock::Acquire(std::string_view directory,
     case ProcessLock::Outcome::kWriterAtWork:
       throw DirectoryInUseError(std::string(directory));
     case ProcessLock::Outcome::kReadersAtWork:
-      throw InUseError(std::string(directory),
+      throw InUseError(std::string(directory), InUseError::Subject::kIndexDirectory,
+                       InUseError::Holder::kReaders, wait_for_readers,
                        "searches are still reading the index directory " + Named(directory) +
                            " after " + DescribeWait(wait_for_readers) +
                            "; try again when they have finished");
@@ -39,7 +40,8 @@ DirectoryLock DirectoryLock::AcquireForReading(std::string_view directory,
   ProcessLock::Outcome outcome;
   ProcessLock lock = ProcessLock::AcquireForReading(PlaceOf(directory), wait, outcome);
   if (outcome != ProcessLock::Outcome::kHeld) {
-    throw InUseError(std::string(directory),
+    throw InUseError(std::string(directory), InUseError::Subject::kIndexDirectory,
+                     InUseError::Holder::kWriter, wait,
                      "a build, merge, word list or dump is writing in the index directory " +
                          Named(directory) + " (waited " + DescribeWait(wait) +
                          "); try again when it has finished");
@@ -48,9 +50,9 @@ DirectoryLock DirectoryLock::AcquireForReading(std::string_view directory,
 }
 
 DirectoryInUseError::DirectoryInUseError(std::string directory)
-    : InUseError(directory, "another build, merge, word list or dump is running in the index "
-                            "directory " +
-                                Named(directory) + "; try again when it has finished") {}
-
+    : InUseError(directory, Subject::kIndexDirectory, Holder::kWriter,
+                 std::chrono::milliseconds{0},
+                 "another build, merge, word list or dump is running in the index directory " +
+                     Named(directory) + "; try again when it has finished") {}
 
 }  // namespace platform

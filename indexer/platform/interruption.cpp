@@ -32,6 +32,12 @@ void InstallInterruptionHandlers() {
   ::sigaction(SIGTERM, &action, nullptr);
 }
 
+void RequestInterruption() { received_signal.store(SIGINT, std::memory_order_relaxed); }
+
+void ClearInterruption() { received_signal.store(0, std::memory_order_relaxed); }
+
+bool InterruptionRequested() { return received_signal.load(std::memory_order_relaxed) != 0; }
+
 void CheckInterruption() {
   if (const int signal_number = received_signal.load(std::memory_order_relaxed)) {
     throw Interrupted(signal_number);

@@ -5,15 +5,18 @@
 
 namespace platform {
 
-// Ctrl-C (SIGINT) and SIGTERM as a request to stop, for a front end without a window.
+// A request to stop the running command: Ctrl-C (SIGINT) or SIGTERM for the command-line front
+// end, the progress window's "中止" button (or closing the main window) for the desktop one.
 //
 // InstallInterruptionHandlers() makes such signals set a flag instead of ending the process at
-// once. Long operations call CheckInterruption() at points where stopping leaves nothing that
-// their way out does not clean up: it throws Interrupted once a signal has come, and the
-// exception unwinds the operation, which removes its temporaries and spill files as on any
-// error. A second signal is noted like the first, so it never cuts that clean-up short (SIGKILL
-// still ends the process at once). Without the handlers the check never throws, so the
-// window's commands, which cannot be interrupted, are unaffected.
+// once. RequestInterruption() sets the same flag from the program itself, as if Ctrl-C had come.
+// Long operations call CheckInterruption() at points where stopping leaves nothing that their
+// way out does not clean up: it throws Interrupted once the flag is set, and the exception
+// unwinds the operation, which removes its temporaries and spill files as on any error. A second
+// signal is noted like the first, so it never cuts that clean-up short (SIGKILL still ends the
+// process at once). Without a signal or a request the check never throws. A front end that runs
+// more than one command in a process clears the flag (ClearInterruption) once the interrupted
+// command has ended.
 class Interrupted : public std::runtime_error {
  public:
   explicit Interrupted(int signal_number);
@@ -25,7 +28,17 @@ class Interrupted : public std::runtime_error {
 
 void InstallInterruptionHandlers();
 
-// Throws Interrupted when a signal has come since the handlers were installed.
+// Asks the running command to stop at its next check, exactly as Ctrl-C does (SIGINT). Safe
+// from any thread.
+void RequestInterruption();
+
+// Forgets a request or a signal that has come, so that the next command runs to its end.
+void ClearInterruption();
+
+// Whether a request or a signal has come and not been cleared.
+bool InterruptionRequested();
+
+// Throws Interrupted when a signal or a request has come (and has not been cleared).
 void CheckInterruption();
 
 }  // namespace platform

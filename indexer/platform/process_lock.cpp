@@ -223,8 +223,12 @@ ProcessLock ProcessLock::AcquireForReading(const Place& place, std::chrono::mill
 LockFileError::LockFileError(std::string path, int error_number, std::string reason)
     : FileError(path, "lock", error_number, "cannot lock " + path + ": " + reason) {}
 
-InUseError::InUseError(std::string path, const std::string& message)
-    : FileError(std::move(path), "lock", EWOULDBLOCK, message) {}
+InUseError::InUseError(std::string path, Subject subject, Holder holder,
+                       std::chrono::milliseconds waited, const std::string& message)
+    : FileError(std::move(path), "lock", EWOULDBLOCK, message),
+      subject_(subject),
+      holder_(holder),
+      waited_(waited) {}
 
 std::string DescribeWait(std::chrono::milliseconds wait) {
   const auto count = wait.count();

@@ -81,11 +81,29 @@ class LockFileError : public FileError {
   LockFileError(std::string path, int error_number, std::string reason);
 };
 
-// A lock refused because another process holds it. Its what() is the one text every front end
-// shows; `path` names what was locked (a directory or a profile, program path).
+// A lock refused because another process holds it. Its what() is the English text of the
+// command-line front end; `path` names what was locked (an index directory as a program path,
+// a profile as a host path), and the fields below say the rest, for a front end that words the
+// refusal in its own language.
 class InUseError : public FileError {
  public:
-  InUseError(std::string path, const std::string& message);
+  enum class Subject { kIndexDirectory, kProfile };
+  enum class Holder {
+    kWriter,   // another build, merge, word list or dump
+    kReaders,  // searches, which a writer waited for
+  };
+  InUseError(std::string path, Subject subject, Holder holder, std::chrono::milliseconds waited,
+             const std::string& message);
+
+  Subject subject() const { return subject_; }
+  Holder holder() const { return holder_; }
+  // How long the refused request waited; zero when it was refused at once.
+  std::chrono::milliseconds waited() const { return waited_; }
+
+ private:
+  Subject subject_;
+  Holder holder_;
+  std::chrono::milliseconds waited_;
 };
 
 // How a refusal names a wait: "5 seconds", "1 second", "200 milliseconds".

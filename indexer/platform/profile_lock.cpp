@@ -32,14 +32,16 @@ ProfileLock ProfileLock::Acquire(Profile& profile, std::chrono::milliseconds wai
     case ProcessLock::Outcome::kHeld:
       break;
     case ProcessLock::Outcome::kWriterAtWork:
-      throw InUseError(Named(host_path),
+      throw InUseError(Named(host_path), InUseError::Subject::kProfile,
+                       InUseError::Holder::kWriter, std::chrono::milliseconds{0},
                        "another build, merge, word list or dump is using the profile " +
                            Named(host_path) + "; try again when it has finished");
     case ProcessLock::Outcome::kReadersAtWork:
-      throw InUseError(Named(host_path), "searches are still reading through the profile " +
-                                             Named(host_path) + " after " +
-                                             DescribeWait(wait_for_readers) +
-                                             "; try again when they have finished");
+      throw InUseError(Named(host_path), InUseError::Subject::kProfile,
+                       InUseError::Holder::kReaders, wait_for_readers,
+                       "searches are still reading through the profile " + Named(host_path) +
+                           " after " + DescribeWait(wait_for_readers) +
+                           "; try again when they have finished");
   }
   return ProfileLock(std::move(lock));
 }
@@ -50,9 +52,10 @@ ProfileLock ProfileLock::AcquireForReading(Profile& profile, std::chrono::millis
   ProcessLock::Outcome outcome;
   ProcessLock lock = ProcessLock::AcquireForReading(PlaceOf(host_path), wait, outcome);
   if (outcome != ProcessLock::Outcome::kHeld) {
-    throw InUseError(Named(host_path), "a build, merge, word list or dump is using the profile " +
-                                           Named(host_path) + " (waited " + DescribeWait(wait) +
-                                           "); try again when it has finished");
+    throw InUseError(Named(host_path), InUseError::Subject::kProfile, InUseError::Holder::kWriter,
+                     wait,
+                     "a build, merge, word list or dump is using the profile " + Named(host_path) +
+                         " (waited " + DescribeWait(wait) + "); try again when it has finished");
   }
   return ProfileLock(std::move(lock));
 }

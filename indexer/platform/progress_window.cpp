@@ -1,5 +1,7 @@
 #include "platform/progress_window.h"
 
+#include <cstdio>
+
 #include "platform/ui_text.h"
 
 namespace platform::progress_window {
@@ -17,8 +19,41 @@ const std::string& ConsolidationStageText() {
       "現在アルファベットごとにインデックスをまとめています(^_^;)まだまだかかります");
 }
 
+const std::string& StopText() { return Cp932Text("中止"); }
+
+std::string AmountText(const ProgressMeter::Reading& reading) {
+  const ByteUnit unit = ByteUnitFor(reading.total);
+  char number[64];
+  std::snprintf(number, sizeof number, "%.*f / %.*f %s", unit.decimals,
+                static_cast<double>(reading.done) / unit.bytes, unit.decimals,
+                static_cast<double>(reading.total) / unit.bytes, unit.name);
+  std::string text = number;
+  const std::string gap = Cp932Text("　");
+  if (reading.bytes_per_second) {
+    std::snprintf(number, sizeof number, "%.1f %s", *reading.bytes_per_second / unit.bytes,
+                  unit.name);
+    text += gap + number + Cp932Text("/秒");
+  }
+  if (reading.seconds_left) {
+    const long long seconds = static_cast<long long>(*reading.seconds_left + 0.5);
+    text += gap + Cp932Text("残り ");
+    if (seconds < 60) {
+      text += std::to_string(seconds) + Cp932Text(" 秒");
+    } else if (seconds < 3600) {
+      text += std::to_string(seconds / 60) + Cp932Text(" 分 ") + std::to_string(seconds % 60) +
+              Cp932Text(" 秒");
+    } else {
+      text += std::to_string(seconds / 3600) + Cp932Text(" 時間 ") +
+              std::to_string(seconds % 3600 / 60) + Cp932Text(" 分");
+    }
+  }
+  return text;
+}
+
 std::string InitialText(int control_id) {
   switch (control_id) {
+    case kStopButton:
+      return StopText();
     case kSourceFile:
     case kIndexFile:
       return "Static";

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/progress_meter.h"
+
 namespace platform {
 
 // The progress window that the builds show (dialog template 104): its caption, its controls and
@@ -16,6 +18,13 @@ inline constexpr int kSourceFile = 107;
 inline constexpr int kIndexFile = 108;
 // What the build is doing.
 inline constexpr int kStage = 123;
+// How far the build has come, over the bytes of the source files and then of the partial index
+// files (UserInterface::SetProgressAmount): a bar, and the amount with the rate and the time
+// left as text.
+inline constexpr int kAmountBar = 160;
+inline constexpr int kAmountText = 161;
+// "中止": stops the build at its next safe point, as Ctrl-C stops indexer-cli.
+inline constexpr int kStopButton = 2;
 
 // "処理中"
 const std::string& Caption();
@@ -27,8 +36,15 @@ const std::string& IndexFileLabel();
 // consolidates.
 const std::string& FinishedText();
 const std::string& ConsolidationStageText();
+// "中止"
+const std::string& StopText();
+// What control kAmountText shows for a reading of the progress meter (progress_meter.h): the
+// amount, then the rate and the time left once they are known, as
+// "12.0 / 57.0 MiB  23.4 MiB/秒  残り 2 秒" (whole KiB below a MiB; the time left in seconds
+// below a minute, then "3 分 20 秒", from an hour on "1 時間 5 分").
+std::string AmountText(const ProgressMeter::Reading& reading);
 // The text a control shows when the window is created: "Static" for 107 and 108, the stage
-// text of the template for 123, empty for any other id.
+// text of the template for 123, "中止" for the stop button, empty for any other id.
 std::string InitialText(int control_id);
 
 }  // namespace progress_window

@@ -11,6 +11,14 @@ void RecordingUserInterface::ShowMessage(std::string_view text, MessageIcon icon
                     std::string(text));
 }
 
+bool RecordingUserInterface::AskQuestion(std::string_view text) {
+  events_.push_back("question: " + std::string(text));
+  if (question_answers_.empty()) return false;
+  const bool yes = question_answers_.front();
+  question_answers_.pop_front();
+  return yes;
+}
+
 void RecordingUserInterface::Beep() {
   ++beeps_;
   events_.push_back("beep");

@@ -19,6 +19,7 @@ namespace platform {
 // events() lists, in order, one line per thing shown (texts in code page 932, as given):
 //   "beep"
 //   "message: <text>"          (a warning icon: "warning: <text>")
+//   "question: <text>"         (answered by the next answer given, else No)
 //   "progress created"
 //   "progress 107: <text>"
 //   "progress destroyed"
@@ -33,6 +34,7 @@ class RecordingUserInterface final : public UserInterface {
   };
 
   void ShowMessage(std::string_view text, MessageIcon icon = MessageIcon::kNone) override;
+  bool AskQuestion(std::string_view text) override;
   void Beep() override;
   void CreateProgressWindow() override;
   void SetProgressText(int control_id, std::string_view text) override;
@@ -47,6 +49,8 @@ class RecordingUserInterface final : public UserInterface {
   // Plays `script` as the user of the next modal dialog to open.
   void AddDialogScript(DialogScript script) { scripts_.Add(std::move(script)); }
   std::size_t pending_dialog_scripts() const { return scripts_.pending(); }
+  // Answers the next question (true: Yes).
+  void AddQuestionAnswer(bool yes) { question_answers_.push_back(yes); }
   // Answers the next file prompt with `path`, or cancels it when `path` is empty.
   void AddFilePromptAnswer(std::optional<std::string> path) {
     prompt_answers_.push_back(std::move(path));
@@ -72,6 +76,7 @@ class RecordingUserInterface final : public UserInterface {
  private:
   DialogScripts scripts_;
   std::deque<std::optional<std::string>> prompt_answers_;
+  std::deque<bool> question_answers_;
   std::vector<FilePrompt> file_prompts_;
   std::vector<std::string> events_;
   std::vector<Message> messages_;

@@ -34,12 +34,20 @@ class UserInterface : public MessagePump {
   // returns when the user has confirmed it.
   virtual void ShowMessage(std::string_view text, MessageIcon icon = MessageIcon::kNone) = 0;
 
+  // A modal question with the application title as caption and the buttons Yes and No;
+  // returns whether the user answered Yes. A user interface without a user answers No.
+  virtual bool AskQuestion(std::string_view text) {
+    static_cast<void>(text);
+    return false;
+  }
+
   // The standard message beep.
   virtual void Beep() = 0;
 
-  // The progress window of the builds (progress_window.h): modeless, no buttons, visible from
-  // its creation until it is destroyed. Creating it while it exists, or destroying it when it
-  // does not, does nothing.
+  // The progress window of the builds (progress_window.h): modeless, visible from its creation
+  // until it is destroyed. Creating it while it exists, or destroying it when it does not, does
+  // nothing. Its "中止" button (progress_window::kStopButton), where a front end draws it, asks
+  // the build to stop as Ctrl-C does (platform/interruption.h).
   virtual void CreateProgressWindow() = 0;
   virtual void SetProgressText(int control_id, std::string_view text) = 0;
   virtual void DestroyProgressWindow() = 0;

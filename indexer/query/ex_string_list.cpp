@@ -43,6 +43,7 @@ void CExStringList::ClearLines() {
   block_used_ = 0;
   lines_.clear();
   longest_length_ = -1;
+  ++changes_;
 }
 
 char* CExStringList::Reserve(std::size_t bytes) {

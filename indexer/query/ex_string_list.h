@@ -2,6 +2,7 @@
 #define INDEXER_QUERY_EX_STRING_LIST_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -59,7 +60,12 @@ class CExStringList {
   void GrowLast(std::size_t bytes) {
     lines_.back().length += bytes;
     block_used_ += bytes;
+    ++changes_;
   }
+
+  // A count of the changes made to the lines (clearing, appending, growing the last line):
+  // equal counts at two moments mean the same text. Never goes back.
+  std::uint64_t changes() const { return changes_; }
 
   std::size_t GetCount() const { return lines_.size(); }
   bool IsEmpty() const { return lines_.empty(); }
@@ -110,6 +116,7 @@ class CExStringList {
   };
   std::vector<Line> lines_;
   int longest_length_ = -1;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace query

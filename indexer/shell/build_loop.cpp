@@ -19,6 +19,7 @@
 #include "platform/windows_path.h"
 #include "shell/busy_flag.h"
 #include "shell/index_directory_lock.h"
+#include "shell/source_table_snapshot.h"
 
 namespace shell {
 namespace {
@@ -36,6 +37,7 @@ std::optional<std::vector<std::string>> ListSourcePaths(CommandContext& context,
                                                         BuildReport& report) {
   std::vector<std::string> paths;
   for (const std::string& pattern : patterns) {
+    report.patterns.push_back(pattern);
     std::optional<platform::FileListing> listing = context.ListFiles(pattern);
     if (!listing) return std::nullopt;
     if (listing->directory_error != 0) {
@@ -80,7 +82,42 @@ std::optional<std::vector<std::string>> ListSourcePaths(CommandContext& context,
   return paths;
 }
 
+// The first reason why a build that ran to its end made no index, if one applies.
+// `index_directory` and `merged_filename` are what the build read from the profile when it began.
+std::optional<BuildFailure> FailureOf(const BuildReport& report, const std::string& index_directory,
+                                      const std::string& merged_filename) {
+  using Kind = BuildFailure::Kind;
+  for (const BuildReport::UnreadableDirectory& unreadable : report.unreadable_directories) {
+    const std::string directory(platform::DirectoryPartOf(unreadable.pattern));
+    if (unreadable.error_number == ENOENT || unreadable.error_number == ENOTDIR) {
+      return BuildFailure{Kind::kMissingDirectory, directory, unreadable.error_number};
+    }
+    return BuildFailure{Kind::kUnreadableDirectory, directory, unreadable.error_number};
+  }
+  if (report.listed_files == 0) return BuildFailure{Kind::kNoMatchingFile, "", 0};
+  if (!report.consolidated && !report.ScannedEveryFile()) {
+    return BuildFailure{Kind::kNothingScanned, index_directory, 0};
+  }
+  if (!report.consolidated) {
+    if (index_directory.empty() && merged_filename.empty()) {
+      return BuildFailure{Kind::kNoIndexDirectory, "", 0};
+    }
+    return BuildFailure{Kind::kNothingIndexed, index_directory, 0};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+void KeepPreviousIndexDirectory(platform::Profile& application_profile, const BuildReport& report,
+                                std::string_view previous) {
+  if (!report.failure) return;
+  if (building::ReadString(application_profile, building::profile_keys::kCurrentIndexDir) ==
+      previous) {
+    return;
+  }
+  building::WriteString(application_profile, building::profile_keys::kCurrentIndexDir, previous);
+}
 
 std::string PartialIndexFileName(int file_id) {
   char name[32];
@@ -111,6 +148,9 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   // A build that ends early keeps no words of a half-done file in memory.
   const platform::ScopeExit empty_index([&document] { document.index().Reset(); });
   building::SourceFileRegistry registry(context.profiles(), index_directory);
+  // What the registrations overwrite, for a build that makes no index.
+  const SourceTableSnapshot application_table(context.application_profile());
+  const SourceTableSnapshot index_table(context.profiles().Named(registry.index_profile_path()));
 
   int file_id = 0;
   std::int32_t longest_path = 0;
@@ -198,6 +238,11 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   context.ui().Beep();
   context.ui().ShowMessage("Finished!");
   report.finished = true;
+  report.failure = FailureOf(report, current_directory, merged_filename);
+  if (report.failure) {
+    application_table.Restore(context.application_profile());
+    index_table.Restore(context.profiles().Named(registry.index_profile_path()));
+  }
   return report;
 }
 

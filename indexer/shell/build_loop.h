@@ -2,6 +2,7 @@
 #define INDEXER_SHELL_BUILD_LOOP_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,33 @@ struct BuildPhase {
   Scanner scan;
 };
 
-// What a build met that its window's messages do not tell, for a front end that has to tell a
-// script whether the build did what was asked.
+// Why a build that ran to its end made no index of what was asked: the first of these that
+// applies.
+struct BuildFailure {
+  enum class Kind {
+    // The dictionary directory (`directory`) does not exist (ENOENT, ENOTDIR) or cannot be read
+    // (`error_number`).
+    kMissingDirectory,
+    kUnreadableDirectory,
+    // No file matches any of the build's patterns.
+    kNoMatchingFile,
+    // Consolidation did nothing, and source files were left out (refused before the build or
+    // not opened: BuildReport::ScannedEveryFile), which the report names.
+    kNothingScanned,
+    // Consolidation did nothing: no index directory is given (and no "Merged"/"Filename"), so
+    // the partial index files stay in the current directory.
+    kNoIndexDirectory,
+    // Consolidation did nothing: no partial index file in the index directory (`directory`);
+    // no source file held a word.
+    kNothingIndexed,
+  };
+  Kind kind;
+  std::string directory;
+  int error_number = 0;
+};
+
+// What a build met that its window's "Finished!" does not tell, for the front ends to say
+// whether the build did what was asked.
 struct BuildReport {
   // Whether the build ran to its end ("Finished!" shown); false when it did not run (another
   // command was under way) or a listing could not be made.
@@ -57,7 +83,8 @@ struct BuildReport {
   };
   std::vector<UnregistrablePath> unregistrable_paths;
   // Source files that could not be opened (no permission, deleted during the build), with the
-  // system's error number: registered without words, as the window does it in silence.
+  // system's error number: registered without words, as the program always has, but nothing of
+  // them is in the index.
   struct UnopenedSource {
     std::string path;
     int error_number;
@@ -66,6 +93,14 @@ struct BuildReport {
   // Partial index files of the index directory that this build did not write (left there by
   // an earlier build that did not finish), merged into the index with the build's own.
   std::vector<std::string> earlier_partial_files;
+  // Every pattern the build listed its source files with, in order.
+  std::vector<std::string> patterns;
+  // Set when the build ran to its end without making an index (BuildFailure). The build has then
+  // put back the source-file tables of the application profile and of the index directory's
+  // "qvxindex.ini" as they were before it (SourceTableSnapshot), so that the previous index
+  // still names its own source files; the caller puts back "Current"/"IndexDir"
+  // (KeepPreviousIndexDirectory).
+  std::optional<BuildFailure> failure;
 
   // Whether every source file listed within the limit was scanned: none was refused before
   // the build (the names above) and none failed to open.
@@ -96,9 +131,11 @@ struct BuildReport {
 //      is the bytes of the source files scanned of all those listed so far;
 //   3. the same for the next phase, listed when it begins;
 //   4. record the longest lengths; show "作業終了" in 107 and 108 and the consolidation stage
-//      in 123 (with the amount of consolidation, store/consolidation.h); list `index_directory` + "IDX_TEST.*" (so partial files of earlier runs are
-//      taken too), hand free memory back to the system and consolidate that list;
-//   5. close the progress window, beep and show "Finished!".
+//      in 123 (with the amount of consolidation, store/consolidation.h); list
+//      `index_directory` + "IDX_TEST.*" (so partial files of earlier runs are taken too, and
+//      reported), hand free memory back to the system and consolidate that list;
+//   5. close the progress window, beep and show "Finished!"; judge whether an index was made
+//      (BuildReport::failure) and, when none was, put the source-file tables back.
 // A listing that cannot be made ends the build with "失敗しました(/_;)". A file error ends it
 // by propagating to the caller, with the partial files and profile entries written so far left
 // in place and the finished index as it was; so does a source file that the index runs out of
@@ -109,7 +146,13 @@ struct BuildReport {
 // error: what was written stays, as after a killed process, without temporaries or spill
 // files. The report says how far it came and what it met (BuildReport).
 BuildReport RunBuild(CommandContext& context, std::string_view dictionary_directory,
-              std::string_view index_directory, const std::vector<BuildPhase>& phases);
+                     std::string_view index_directory, const std::vector<BuildPhase>& phases);
+
+// After a build that made no index (report.failure): writes `previous` (what
+// "Current"/"IndexDir" held before the build's dialog saved its values) back, so that later
+// searches, the word list and merges still use the previous index. Nothing otherwise.
+void KeepPreviousIndexDirectory(platform::Profile& application_profile, const BuildReport& report,
+                                std::string_view previous);
 
 // "IDX_TEST.%03d" for a file ID.
 std::string PartialIndexFileName(int file_id);

@@ -313,13 +313,26 @@ TEST_F(BuildTest, AnEmptyIndexDirectoryKeepsThePartialFilesInTheCurrentDirectory
   idx = "";
   BuildEnglishJapanese(fixture.context, FengValues("FENG5A.TXT"));
 
+  const BuildReport report = BuildEnglishJapanese(fixture.context, FengValues("FENG5A.TXT"));
+
   // Nothing names where the letter files would go, so consolidation does nothing.
   EXPECT_TRUE(fixture.Exists("work/IDX_TEST.000"));
   EXPECT_FALSE(fixture.Exists("work/$$TMP$$.A"));
-  // The bare "qvxindex.ini" goes beside the application profile.
-  EXPECT_NE(fixture.ReadFile("qvxindex.ini").find("0=" + platform::UpperCased(dic)),
-            std::string::npos);
   EXPECT_EQ(fixture.ui.messages().back().text, "Finished!");
+  ASSERT_TRUE(report.failure.has_value());
+  EXPECT_EQ(report.failure->kind, BuildFailure::Kind::kNoIndexDirectory);
+  // The bare "qvxindex.ini" beside the application profile took the registration, and since no
+  // index came of it, what it held before is back (nothing: an empty value).
+  const std::string registration = "[FileID] 0=" + platform::UpperCased(dic) + "FENG5A.TXT";
+  const std::vector<std::string> writes = fixture.profiles.writes();
+  EXPECT_NE(std::find_if(writes.begin(), writes.end(),
+                         [&](const std::string& write) {
+                           return write.ends_with(registration) &&
+                                  write.starts_with("qvxindex.ini");
+                         }),
+            writes.end());
+  EXPECT_NE(fixture.ReadFile("qvxindex.ini").find("0=\r\n"), std::string::npos);
+  EXPECT_EQ(fixture.app().GetString("FileID", "0", "-"), "");
 }
 
 // What the window passes over in silence is in the build's report. Names that one upper-cased
@@ -402,14 +415,50 @@ TEST_F(BuildTest, TheReportNamesWhatTheBuildPassedOver) {
   EXPECT_EQ(fixture.ui.messages().back().text, "Finished!");
 }
 
+// A source file that cannot be opened is named in the report. When nothing came of the build,
+// the registrations it made are undone in both source-file tables, so that the index already
+// in the directory still names its own source files.
+TEST_F(BuildTest, AnUnreadableSourceIsNamedAndABuildOfNothingPutsTheSourceTablesBack) {
+  WriteSource("FENG5A.TXT", "apple\r\n");
+  ASSERT_FALSE(BuildEnglishJapanese(fixture.context, FengValues("FENG5A.TXT")).failure);
+  const std::string registered = Registered(0);
+  const std::string table_before = fixture.ReadFile("idx/qvxindex.ini");
+  const std::string letter_file_before = fixture.ReadFile("idx/$$TMP$$.A");
+
+  // The listing names a file that is gone by the time the build opens it.
+  fixture.context.SetFileLister(
+      [](std::string_view pattern) -> std::optional<platform::FileListing> {
+        if (pattern.ends_with("IDX_TEST.*")) return ListMatchingFiles(pattern);
+        return platform::FileListing{{"GONE.TXT"}, 0};
+      });
+  const BuildReport report = BuildEnglishJapanese(fixture.context, FengValues("G*.TXT"));
+  ASSERT_EQ(report.unopened_sources.size(), 1u);
+  EXPECT_EQ(report.unopened_sources[0].path, platform::UpperCased(dic) + "GONE.TXT");
+  EXPECT_EQ(report.unopened_sources[0].error_number, ENOENT);
+  ASSERT_TRUE(report.failure.has_value());
+  EXPECT_EQ(report.failure->kind, BuildFailure::Kind::kNothingScanned);
+  EXPECT_EQ(report.failure->directory, idx);
+  EXPECT_EQ(Registered(0), registered);
+  EXPECT_EQ(fixture.ReadFile("idx/qvxindex.ini"), table_before);
+  EXPECT_EQ(fixture.ReadFile("idx/$$TMP$$.A"), letter_file_before);
+}
+
 TEST_F(BuildTest, ABuildWithNoMatchingFileRecordsZeroLengths) {
   const BuildReport report = BuildEnglishJapanese(fixture.context, FengValues("NOTHING*.*"));
   EXPECT_TRUE(report.finished);
   EXPECT_FALSE(report.consolidated);
   EXPECT_EQ(report.listed_files, 0);
   EXPECT_TRUE(report.unreadable_directories.empty()) << "the directory was read";
-  EXPECT_EQ(fixture.app().GetString("Length", "MaxFullPath", ""), "0");
-  EXPECT_EQ(fixture.app().GetString("Length", "MaxFilename", ""), "0");
+  ASSERT_TRUE(report.failure.has_value());
+  EXPECT_EQ(report.failure->kind, BuildFailure::Kind::kNoMatchingFile);
+  EXPECT_EQ(report.patterns, std::vector<std::string>{dic + "NOTHING*.*"});
+  // Both lengths were recorded as 0, then put back as they were (absent: written empty), since
+  // the build made no index.
+  const std::vector<std::string> writes = fixture.profiles.writes();
+  EXPECT_NE(std::find(writes.begin(), writes.end(), "app WriteInt [Length] MaxFullPath=0"),
+            writes.end());
+  EXPECT_EQ(fixture.app().GetString("Length", "MaxFullPath", "-"), "");
+  EXPECT_EQ(fixture.app().GetString("Length", "MaxFilename", "-"), "");
   EXPECT_TRUE(ScannedPaths().empty());
   EXPECT_EQ(fixture.ui.messages().back().text, "Finished!");
   EXPECT_FALSE(fixture.ui.progress_window_exists());

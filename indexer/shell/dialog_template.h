@@ -23,6 +23,7 @@ enum class ControlKind {
   kListBox,        // sorted, tells its owner of double clicks
   kCheckBox,       // toggles itself when clicked
   kIcon,           // the program's icon
+  kProgressBar,    // how much of a piece of work is done
 };
 
 // The id of controls that the dialog's logic never addresses (fixed labels, group boxes, the

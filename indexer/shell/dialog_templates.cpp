@@ -110,9 +110,11 @@ DialogTemplate TestSearch() {
           }};
 }
 
+// The system's texts and places, and below them what a long build needs: how far it has come
+// (a bar, and the amount with the rate and the time left) and a button that stops it.
 DialogTemplate Progress() {
   namespace progress = platform::progress_window;
-  return {progress::kTemplateId, progress::Caption(), "system", 10, 0, 0, 230, 90,
+  return {progress::kTemplateId, progress::Caption(), "system", 10, 0, 0, 230, 124,
           {
               {kStatic, Kind::kLabel, progress::SourceFileLabel(), 10, 8, 210, 8},
               {progress::kSourceFile, Kind::kLabel, progress::InitialText(progress::kSourceFile),
@@ -122,6 +124,9 @@ DialogTemplate Progress() {
                10, 42, 210, 8},
               {progress::kStage, Kind::kLabel, progress::InitialText(progress::kStage), 10, 58,
                210, 24},
+              {progress::kAmountBar, Kind::kProgressBar, "", 10, 86, 210, 10},
+              {progress::kAmountText, Kind::kLabel, "", 10, 102, 150, 16},
+              {progress::kStopButton, Kind::kButton, progress::StopText(), 175, 102, 45, 14},
           }};
 }
 

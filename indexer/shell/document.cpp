@@ -97,7 +97,32 @@ std::optional<query::UnreadSource> CIndexerDoc::SearchIndexFile(std::string_view
   return unread;
 }
 
-void CIndexerDoc::SaveText(std::string_view path) const {
+void CIndexerDoc::LoadText(std::string_view path) {
+  platform::File file = platform::File::OpenForReading(path);
+  std::string text;
+  char buffer[1 << 16];
+  while (const std::size_t got = file.ReadSome(buffer, sizeof buffer)) text.append(buffer, got);
+  file.Close();
+
+  m_lines.ClearLines();
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t line_feed = rest.find('\n');
+    if (line_feed == std::string_view::npos) {
+      m_lines.AddTail(rest);
+      break;
+    }
+    std::string_view line = rest.substr(0, line_feed);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    m_lines.AddTail(line);
+    m_lines.AppendToLast("\n");
+    rest.remove_prefix(line_feed + 1);
+  }
+  m_lines.ComputeLongestLength();
+  saved_changes_ = m_lines.changes();
+}
+
+void CIndexerDoc::SaveText(std::string_view path) {
   platform::File file = platform::File::CreateReplacing(path);
   platform::ArchiveWriter out(file);
   for (std::string_view line : m_lines) {
@@ -108,6 +133,7 @@ void CIndexerDoc::SaveText(std::string_view path) const {
   }
   out.Flush();
   file.Commit();
+  saved_changes_ = m_lines.changes();
 }
 
 }  // namespace shell

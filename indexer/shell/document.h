@@ -19,7 +19,7 @@ namespace shell {
 
 // CIndexerDoc: the document, without its window ties. For the whole run it owns the index tree
 // m_index (which the builds fill and consolidation and the lookup use as working storage), the
-// text lines m_lines (which only the test search fills and File Save writes), the dictionary
+// text lines m_lines (which the test search and File Open fill and File Save writes), the dictionary
 // scanners with their state, the busy flag m_busy and the tag-form setting m_tagForm.
 //
 // m_busy is 1 while a document operation runs (a scan, writing an index file, writing each
@@ -64,8 +64,22 @@ class CIndexerDoc {
                                                      std::string_view index_path);
 
   // File Save: writes each text line without its final line feed, followed by CR LF; nothing
-  // else (an empty text gives an empty file). The file is replaced whole.
-  void SaveText(std::string_view path) const;
+  // else (an empty text gives an empty file). The file is replaced whole. The text is then
+  // unchanged since it was saved (IsModified).
+  void SaveText(std::string_view path);
+
+  // File Open: the text lines become the lines of the file at `path`, as File Save would write
+  // them back: each line up to and including its line feed, a carriage return just before the
+  // line feed left out (CR LF and LF line ends alike), a last line without line feed kept whole;
+  // the bytes otherwise as read (code page 932). An empty file gives no line. Throws FileError
+  // when the file cannot be read, and the lines are then as they were. The text is then
+  // unchanged since it was opened.
+  void LoadText(std::string_view path);
+
+  // Whether the text lines have changed since they were last opened or saved (a new program's
+  // empty text counts as saved): File Save of an unchanged document writes nothing, so that
+  // saving an opened file leaves its bytes as they are.
+  bool IsModified() const { return m_lines.changes() != saved_changes_; }
 
   // The document's file: the path it was opened from or saved to (empty for a new document) and
   // its title, "Indexe" for a new document, else the file's name without directory.
@@ -101,6 +115,7 @@ class CIndexerDoc {
 
   store::CStringTreeIndex m_index;
   query::CExStringList m_lines;
+  std::uint64_t saved_changes_ = 0;  // m_lines.changes() when last opened or saved
   int m_busy = 0;
   int m_tagForm = 0;
   building::DictionaryScanner scanner_{m_index};

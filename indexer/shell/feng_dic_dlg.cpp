@@ -1,12 +1,15 @@
 #include "shell/feng_dic_dlg.h"
 
 #include <optional>
+#include <utility>
 
+#include "building/profile_keys.h"
 #include "platform/current_directory.h"
 #include "platform/file_prompt.h"
 #include "platform/ui_text.h"
 #include "platform/windows_path.h"
 #include "shell/dialog_templates.h"
+#include "shell/directory_box.h"
 #include "shell/get_dir_dialog.h"
 #include "shell/index_directory_lock.h"
 
@@ -44,8 +47,8 @@ constexpr int kBrowseGeneral = 103;
 constexpr int kChooseIndexDirectory = 126;  // beside the index directory box
 constexpr int kChooseDirectory = 127;       // beside the dictionary directory box
 
-// The caption of the file prompt: the system's open prompt.
-constexpr char kOpenPromptTitle[] = "Open";
+// The caption of the file prompt: the system's open prompt, as its Japanese edition words it.
+const std::string& OpenPromptTitle() { return platform::Cp932Text("開く"); }
 
 // The file prompt's filter, in the system's notation of label and pattern pairs: the dictionary
 // families by name.
@@ -53,6 +56,12 @@ const std::string& FileFilter() {
   return platform::Cp932Text(
       "英辞郎|英辞郎*.*|専辞郎|専辞郎*.*|名辞郎|名辞郎*.*|略語郎|略辞郎*.*|一般用語|FENG5*.*|"
       "専門用語|FENTEC*.*|固有名詞|FENG固名.*|略語|FENG略語.*||");
+}
+
+// After the families, every file: none of them lists the proper-noun and abbreviation files
+// (FENGKOYU.TXT, FENGRYAK.TXT).
+platform::FilePrompt::Filter AllFilesFilter() {
+  return {platform::Cp932Text("すべてのファイル"), "*.*"};
 }
 
 }  // namespace
@@ -78,12 +87,26 @@ void CFengDicDlg::OnInitDialog() {
 
 void CFengDicDlg::OnOK() {
   UpdateData(true);
+  // Typed directories become the values a build can use ("C:\...\"); one that cannot stays in
+  // its box with the reason.
+  for (const auto& [box, directory] :
+       {std::pair{kDirectoryEdit, &values_.m_directory}, {kIndexDirEdit, &values_.m_indexDir}}) {
+    if (const std::optional<std::string> problem = TakeTypedDirectory(*directory)) {
+      UpdateData(false);
+      ShowMessage(*problem);
+      SetFocus(box);
+      return;
+    }
+  }
+  UpdateData(false);
   // The build that OK starts writes into the index directory: while another process does,
   // the command ends here, with nothing saved.
   if (!LockForBuildFromDialog(profile_, values_.m_indexDir, ui(), index_lock_)) {
     EndDialog(platform::DialogResult::kCancel);
     return;
   }
+  previous_index_directory_ =
+      building::ReadString(profile_, building::profile_keys::kCurrentIndexDir);
   values_.Save(profile_);
   EndDialog(platform::DialogResult::kOk);
 }
@@ -113,9 +136,10 @@ void CFengDicDlg::OnBrowse(int button_id) {
 
   platform::FilePrompt prompt;
   prompt.kind = platform::FilePrompt::Kind::kOpen;
-  prompt.title = kOpenPromptTitle;
+  prompt.title = OpenPromptTitle();
   prompt.initial_name = *member;
   prompt.filters = platform::ParseFilterList(FileFilter());
+  prompt.filters.push_back(AllFilesFilter());
   prompt.selected_filter = 0;
   const std::optional<std::string> chosen = ui().PromptForFile(prompt);
   if (!chosen) return;

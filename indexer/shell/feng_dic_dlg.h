@@ -12,17 +12,20 @@ namespace shell {
 
 // CFengDicDlg: the dictionary selection of the English-Japanese build (template 101). It opens
 // with the values of the application profile (building::FengDicValues::Load: first-run
-// defaults "FENG5*.*" and the current directory); OK takes the boxes, saves them
-// (FengDicValues::Save) and ends with OK; nothing is checked. Since OK starts a build, it first
-// locks the profile and the index directory (index_directory_lock.h): while another process
-// writes through the profile or in the directory, the refusal is shown and the dialog ends
-// with Cancel, nothing saved.
+// defaults "FENG5*.*" and the current directory); OK takes the boxes, turns the two directories
+// as typed into the values a build can use ("/home/me/idx" or "C:\home\me\idx" becomes
+// "C:\home\me\idx\", directory_box.h; one that cannot, on another drive, is refused with the
+// reason and the dialog stays open), saves them (FengDicValues::Save) and ends with OK; nothing
+// else is checked. Since OK starts a build, it first locks the profile and the index directory
+// (index_directory_lock.h): while another process writes through the profile or in the
+// directory, the refusal is shown and the dialog ends with Cancel, nothing saved.
 //
 // The six file browse buttons (103 general, 129 technical, 132 proper nouns, 133
 // abbreviations, 134 supplement, 135 bilingual) take the boxes, make the dictionary directory
 // current when it is not empty (the change outlasts the dialog; a directory that does not exist
-// is ignored), and open the file prompt ("Open") with the box's text as the initial name and the
-// dictionary families' filter, its first entry selected. A chosen file's name without directory
+// is ignored), and open the file prompt ("開く") with the box's text as the initial name and the
+// dictionary families' eight filter entries, the first selected, then one for every file
+// ("すべてのファイル", *.*). A chosen file's name without directory
 // goes into the button's box; 103 also sets the dictionary directory to DirectoryOf the chosen
 // path (upper-cased). A cancelled prompt changes nothing.
 //
@@ -35,6 +38,9 @@ class CFengDicDlg : public platform::Dialog {
 
   // The values after OK (the boxes as the user left them).
   const building::FengDicValues& values() const { return values_; }
+  // What "Current"/"IndexDir" held when OK locked the profile, before it saved the values: the
+  // index that stays current when the build makes none (KeepPreviousIndexDirectory).
+  const std::string& previous_index_directory() const { return previous_index_directory_; }
 
  protected:
   void OnInitDialog() override;
@@ -51,6 +57,7 @@ class CFengDicDlg : public platform::Dialog {
   // The profile's and the index directory's locks, which OK takes before it saves: the dialog
   // lives as long as the build it starts, so the locks hold for the whole build.
   WriterLocks index_lock_;
+  std::string previous_index_directory_;
 };
 
 }  // namespace shell

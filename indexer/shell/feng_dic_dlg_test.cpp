@@ -71,6 +71,32 @@ TEST_F(FengDicDlgTest, FirstRunShowsTheDefaultsAndCancelWritesNothing) {
   EXPECT_TRUE(fixture.profiles.writes().empty());
 }
 
+// The directories go to the build as it can use them: typed in host form, relative, or without
+// the final backslash, they become "C:\...\"; another drive is refused with the reason, the
+// dialog stays open and nothing is saved.
+TEST_F(FengDicDlgTest, OkTurnsTypedDirectoriesIntoTheFormTheBuildUses) {
+  const std::string host = fixture.temp.path().string();
+  platform::RecordingUserInterface ui;
+  CFengDicDlg dialog(fixture.app());
+  ui.AddDialogScript([&](DialogDriver& user) {
+    user.Type(kIndexDir, "D:\\idx");
+    user.Click(platform::kOkButton);
+    EXPECT_TRUE(user.is_open());
+    EXPECT_EQ(user.controls().focus(), kIndexDir);
+    EXPECT_TRUE(fixture.profiles.writes().empty());
+    user.Type(kDirectory, host + "/dic");
+    user.Type(kIndexDir, "idx/je");  // under the current directory
+    user.Click(platform::kOkButton);
+  });
+  EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].text, Sjis("ドライブ D: はありません(C: がルートです): D:\\idx"));
+  EXPECT_EQ(dialog.values().m_directory, dic);
+  EXPECT_EQ(dialog.values().m_indexDir, cwd + "idx\\je\\");
+  EXPECT_EQ(fixture.app().GetString("FENGDIC", "Directory", ""), dic);
+  EXPECT_EQ(fixture.app().GetString("Current", "IndexDir", ""), cwd + "idx\\je\\");
+}
+
 TEST_F(FengDicDlgTest, OkWritesEveryBoxInOrderThenTheCurrentIndexDirectory) {
   using Stored = std::map<std::string, std::string>;  // "FENGDIC" keys and values
   struct Case {
@@ -106,10 +132,10 @@ TEST_F(FengDicDlgTest, OkWritesEveryBoxInOrderThenTheCurrentIndexDirectory) {
   const std::vector<Case> cases = {
       {"first run, every box typed", {}, every_box,
        writes("G*.*", "H", "T", "P", "R", "B", "C:\\DIC\\", "C:\\IDX\\"), every_box},
-      // A value typed by hand is kept as typed, without its trailing backslash too.
+      // A directory typed by hand without its final backslash gets it.
       {"bilingual cleared", stored, {{kBiling, ""}, {kIndexDir, "C:\\IDX"}},
-       writes("G*.*", "H", "T", "P", "R", "", "C:\\DIC\\", "C:\\IDX"),
-       {{kBiling, ""}, {kIndexDir, "C:\\IDX"}, {kGeneral, "G*.*"}}},
+       writes("G*.*", "H", "T", "P", "R", "", "C:\\DIC\\", "C:\\IDX\\"),
+       {{kBiling, ""}, {kIndexDir, "C:\\IDX\\"}, {kGeneral, "G*.*"}}},
       {"every box emptied", stored, every_box_emptied, writes("", "", "", "", "", "", "", ""),
        {{kGeneral, "FENG5*.*"}, {kDirectory, cwd}, {kIndexDir, cwd}, {kHoi, ""}}},
   };
@@ -162,6 +188,8 @@ TEST_F(FengDicDlgTest, BrowseButtonsFillTheirOwnBox) {
       {Sjis("名辞郎"), Sjis("名辞郎*.*")},  {Sjis("略語郎"), Sjis("略辞郎*.*")},
       {Sjis("一般用語"), "FENG5*.*"},       {Sjis("専門用語"), "FENTEC*.*"},
       {Sjis("固有名詞"), Sjis("FENG固名.*")}, {Sjis("略語"), Sjis("FENG略語.*")},
+      // None of the eight lists FENGKOYU.TXT or FENGRYAK.TXT: the last entry shows every file.
+      {Sjis("すべてのファイル"), "*.*"},
   };
   // The box each button fills, which is the prompt's initial name.
   const std::map<int, int> box_of = {{103, kGeneral}, {129, kTech},  {132, kProper},
@@ -187,7 +215,7 @@ TEST_F(FengDicDlgTest, BrowseButtonsFillTheirOwnBox) {
     ASSERT_EQ(ui.file_prompts().size(), 1u) << c.button;
     const FilePrompt& prompt = ui.file_prompts()[0];
     EXPECT_EQ(prompt.kind, FilePrompt::Kind::kOpen);
-    EXPECT_EQ(prompt.title, "Open");
+    EXPECT_EQ(prompt.title, Sjis("開く"));
     EXPECT_EQ(prompt.initial_name, "X*.TXT") << c.button;
     EXPECT_EQ(prompt.filters, filters);
     EXPECT_EQ(prompt.selected_filter, 0);

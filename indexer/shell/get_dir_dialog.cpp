@@ -1,11 +1,13 @@
 #include "shell/get_dir_dialog.h"
 
+#include <optional>
 #include <vector>
 
 #include "platform/current_directory.h"
 #include "platform/directory_listing.h"
 #include "platform/shift_jis.h"
 #include "shell/dialog_templates.h"
+#include "shell/directory_box.h"
 #include "zentu/zentu.h"
 
 namespace shell {
@@ -65,6 +67,9 @@ void CGetDirDialog::OnInitDialog() {
   }
 
   if (!m_path.empty()) {
+    // A directory typed into a build dialog's box is listed as the build would take it.
+    std::string typed = m_path;
+    if (!TakeTypedDirectory(typed)) m_path = typed;
     RefreshLists();
     if (!ListsAreEmpty()) {
       UpdateData(false);
@@ -77,6 +82,17 @@ void CGetDirDialog::OnInitDialog() {
   if (!m_path.empty()) RefreshLists();
   if (ListsAreEmpty()) m_path.clear();
   UpdateData(false);
+}
+
+void CGetDirDialog::OnOK() {
+  UpdateData(true);
+  if (const std::optional<std::string> problem = TakeTypedDirectory(m_path)) {
+    ShowMessage(*problem);
+    SetFocus(kPathEdit);
+    return;
+  }
+  UpdateData(false);
+  EndDialog(platform::DialogResult::kOk);
 }
 
 void CGetDirDialog::OnControlEvent(int control_id, platform::ControlEvent event) {

@@ -87,7 +87,11 @@ TEST_F(GetDirDialogTest, OpensOnItsPathOrElseTheCurrentDirectory) {
       // A path that lists is shown as it was given, letter case and all.
       {work, work, {"[..]", "[sub]"}, {"work.txt"}},
       {UpperCased(sub), UpperCased(sub), {"[..]"}, {"sub.txt"}},
-      {"..\\work\\", "..\\work\\", {"[..]", "[sub]"}, {"work.txt"}},  // relative
+      // A path as a person types it into a build dialog's box is listed as the build takes
+      // it: relative, in host form, without its final backslash.
+      {"..\\work\\", work, {"[..]", "[sub]"}, {"work.txt"}},
+      {files.temp.path().string() + "/work", work, {"[..]", "[sub]"}, {"work.txt"}},
+      {work.substr(0, work.size() - 1), work, {"[..]", "[sub]"}, {"work.txt"}},
   };
   for (const Case& c : cases) {
     CGetDirDialog chooser;
@@ -150,8 +154,8 @@ TEST_F(GetDirDialogTest, DoubleClicksMoveThroughFoldersInUpperCase) {
       {UpperCased(work), kDirList, "[..]", UpperCased(root), {}},
       // The drive of the path itself: nothing but a refresh, the path keeps its letter case.
       {work, kDriveList, "[-c-]", work, {"work.txt"}},
-      // A path on no drive letter moves to the drive's current directory.
-      {"..\\work\\", kDriveList, "[-c-]", cwd, {"cwd.txt"}},
+      // A relative path is anchored when the dialog opens: the drive is the path's own.
+      {"..\\work\\", kDriveList, "[-c-]", work, {"work.txt"}},
   };
   for (const Named& folder : named) {
     const std::string name = folder.item.substr(1, folder.item.size() - 2);
@@ -192,6 +196,22 @@ TEST_F(GetDirDialogTest, TheEditBoxIsTheResultAndCancelKeepsThePath) {
                 }),
             DialogResult::kOk);
   EXPECT_EQ(typed.m_path, "C:\\TYPED\\");
+
+  // What is typed becomes the directory a build can use; another drive is refused and the
+  // dialog stays open.
+  CGetDirDialog host_form;
+  EXPECT_EQ(Run(host_form, work,
+                [](DialogDriver& user) {
+                  user.Type(kPathEdit, "D:\\idx");
+                  user.Click(platform::kOkButton);
+                  EXPECT_TRUE(user.is_open());
+                  EXPECT_EQ(user.controls().focus(), kPathEdit);
+                  user.Type(kPathEdit, "/home/me/idx/je");
+                  user.Click(platform::kOkButton);
+                }),
+            DialogResult::kOk);
+  EXPECT_EQ(host_form.m_path, "C:\\home\\me\\idx\\je\\");
+  EXPECT_EQ(ui.messages().back().text, Sjis("ドライブ D: はありません(C: がルートです): D:\\idx"));
 
   CGetDirDialog cancelled;
   EXPECT_EQ(Run(cancelled, work,

@@ -162,10 +162,26 @@ TEST_F(IndexCommandsTest, WordListCommand) {
   EXPECT_EQ(fixture.ui.messages().back().text, Sjis("終了しました"));
   EXPECT_EQ(fixture.ReadFile("idx/wordlist.qvx"), std::string("\x02\x00\x02" "3d\x05" "apple", 11));
 
-  // A word list that cannot be written is not reported to the user, only to the caller.
+  // A word list that cannot be written is named, instead of "終了しました".
   fixture.app().WriteString("Current", "IndexDir", idx + "MISSING\\");
   EXPECT_FALSE(RunWordListCommand(fixture.context));
-  EXPECT_EQ(fixture.ui.messages().back().text, Sjis("終了しました"));
+  EXPECT_EQ(fixture.ui.messages().back().text,
+            platform::Utf8ToCp932(fixture.temp / "idx/MISSING/wordlist.qvx") +
+                Sjis(" を作成できません。単語リストは書き込まれませんでした。"));
+}
+
+// With no index directory in the profile the current directory is no index: nothing is written
+// there, and the message says why.
+TEST_F(IndexCommandsTest, WordListWithoutAnIndexDirectoryIsRefused) {
+  testing_support::ScopedCurrentDirectory cwd(fixture.temp.path());
+  fixture.app().WriteString("Current", "IndexDir", "");
+  EXPECT_FALSE(RunWordListCommand(fixture.context));
+  EXPECT_FALSE(fixture.Exists("wordlist.qvx"));
+  ASSERT_FALSE(fixture.ui.messages().empty());
+  EXPECT_EQ(fixture.ui.messages().back().text,
+            Sjis("インデックスディレクトリが決まっていません(まだインデックスを作成していません)。"
+                 "単語リストは書き込まれませんでした。"));
+  EXPECT_EQ(fixture.ui.messages().back().icon, platform::MessageIcon::kWarning);
 }
 
 TEST_F(IndexCommandsTest, DumpOfABuiltIndex) {

@@ -3,6 +3,7 @@
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/host_path.h"
+#include "shell/file_error_text.h"
 #include "store/consolidation.h"
 #include "store/consumed_partial_files.h"
 
@@ -38,7 +39,7 @@ bool LockForBuildFromDialog(platform::Profile& profile, std::string_view directo
     taken.Add(directory);
     locks = std::move(taken);
   } catch (const platform::FileError& error) {
-    ui.ShowMessage(error.what());
+    ui.ShowMessage(FileErrorMessage(error), platform::MessageIcon::kWarning);
     return false;
   }
   return true;

@@ -66,8 +66,8 @@ platform::DirectoryLock LockIndexDirectory(std::string_view directory, bool* fin
 
 // The same for a dialog whose OK starts a build, which must not throw through the window
 // system's event loop: takes the profile's writer lock and that of `directory` into `locks`
-// and returns true, or shows why it cannot (the refusal's text, or another file error's) on
-// `ui` and returns false, so that the dialog ends without saving anything.
+// and returns true, or shows why it cannot (the refusal, or another file error, in Japanese:
+// file_error_text.h) on `ui` and returns false, so that the dialog ends without saving anything.
 bool LockForBuildFromDialog(platform::Profile& profile, std::string_view directory,
                             platform::UserInterface& ui, WriterLocks& locks);
 

@@ -5,22 +5,26 @@
 
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/interruption.h"
 #include "platform/ui_text.h"
 #include "shell/about_dlg.h"
 #include "shell/command_ids.h"
+#include "shell/file_error_text.h"
+#include "shell/interruption_message.h"
 #include "shell/share_dlg.h"
 
 namespace shell {
 namespace {
 
-// The system's own file-command texts, which are English.
-constexpr std::string_view kOpenTitle = "Open";
-constexpr std::string_view kSaveAsTitle = "Save As";
-constexpr std::string_view kAllFilesLabel = "All Files (*.*)";
+// The file commands' texts, as the system's Japanese edition words them.
+const std::string& OpenTitle() { return platform::Cp932Text("開く"); }
+const std::string& SaveAsTitle() { return platform::Cp932Text("名前を付けて保存"); }
+const std::string& AllFilesLabel() { return platform::Cp932Text("すべてのファイル (*.*)"); }
 constexpr std::string_view kAllFilesPattern = "*.*";
-constexpr std::string_view kFailedToOpen = "Failed to open document.";
-constexpr std::string_view kFailedToSave = "Failed to save document.";
-constexpr std::string_view kOutOfMemory = "Out of memory.";
+const std::string& OutOfMemory() { return platform::Cp932Text("メモリが足りません。"); }
+const std::string& StopQuestion() {
+  return platform::Cp932Text("処理中です。中止して終了しますか?");
+}
 
 bool IsRecentFileCommand(int command_id) {
   return command_id >= command::kRecentFile &&
@@ -46,9 +50,23 @@ platform::FilePrompt AllFilesPrompt(platform::FilePrompt::Kind kind, std::string
   prompt.kind = kind;
   prompt.title = std::string(title);
   prompt.initial_name = std::move(initial_name);
-  prompt.filters = {{std::string(kAllFilesLabel), std::string(kAllFilesPattern)}};
+  prompt.filters = {{AllFilesLabel(), std::string(kAllFilesPattern)}};
   return prompt;
 }
+
+// Counts the commands under way, nested ones too (a file command chosen while a build pumps
+// messages).
+class CommandDepth {
+ public:
+  explicit CommandDepth(int& depth) : depth_(depth) { ++depth_; }
+  ~CommandDepth() { --depth_; }
+  CommandDepth(const CommandDepth&) = delete;
+  CommandDepth& operator=(const CommandDepth&) = delete;
+  bool outermost() const { return depth_ == 1; }
+
+ private:
+  int& depth_;
+};
 
 }  // namespace
 
@@ -70,27 +88,47 @@ bool CIndexerApp::InitInstance() {
 
 bool CIndexerApp::IsCommandEnabled(int command_id) const {
   if (CIndexerView::Handles(command_id)) return view_.IsEnabled(command_id);
+  if (command_id == command::kEditCopy) return view_.HasSelection();
+  // Opening replaces the text lines, which a running test search is filling.
+  const bool may_replace_lines = context_.IsCommandEnabled() && document_.CanClose();
   if (IsRecentFileCommand(command_id)) {
-    return static_cast<std::size_t>(command_id - command::kRecentFile) < recent_files_.entries().size();
+    return may_replace_lines && static_cast<std::size_t>(command_id - command::kRecentFile) <
+                                    recent_files_.entries().size();
   }
+  if (command_id == command::kFileOpen) return may_replace_lines;
   return IsFileCommand(command_id);
 }
 
 bool CIndexerApp::RunCommand(int command_id) {
   if (!IsCommandEnabled(command_id)) return false;
+  const CommandDepth depth(command_depth_);
+  // A stop asked for when nothing ran is not for this command.
+  if (depth.outermost()) platform::ClearInterruption();
   try {
     if (command_id == command::kAppAbout) {
       CAboutDlg about;
       about.DoModal(ui_);
+    } else if (command_id == command::kEditCopy) {
+      if (copy_) copy_(view_.SelectedText());
     } else if (CIndexerView::Handles(command_id)) {
       view_.Run(command_id);
     } else {
       RunFileCommand(command_id);
     }
+  } catch (const platform::Interrupted&) {
+    ui_.ShowMessage(InterruptionMessage(command_id, profiles_.Application()),
+                    platform::MessageIcon::kWarning);
   } catch (const platform::FileError& error) {
-    ui_.ShowMessage(error.what());
+    ui_.ShowMessage(FileErrorMessage(error), platform::MessageIcon::kWarning);
   } catch (const std::bad_alloc&) {
-    ui_.ShowMessage(kOutOfMemory);
+    ui_.ShowMessage(OutOfMemory(), platform::MessageIcon::kWarning);
+  }
+  if (depth.outermost()) {
+    platform::ClearInterruption();
+    if (close_after_command_) {
+      close_after_command_ = false;
+      if (close_frame_) close_frame_();
+    }
   }
   return true;
 }
@@ -100,7 +138,14 @@ std::string CIndexerApp::FrameCaption() const {
 }
 
 bool CIndexerApp::QueryCloseFrame() {
-  if (!document_.CanClose() || context_.busy() != 0) return false;
+  if (!document_.CanClose() || context_.busy() != 0) {
+    // The command stops at its next safe point; the window closes once it has ended.
+    if (!close_after_command_ && ui_.AskQuestion(StopQuestion())) {
+      close_after_command_ = true;
+      platform::RequestInterruption();
+    }
+    return false;
+  }
   recent_files_.Save(profiles_.Application());
   return true;
 }
@@ -138,17 +183,19 @@ void CIndexerApp::OnFileNew() {
 
 void CIndexerApp::OnFileOpen() {
   std::optional<std::string> path =
-      ui_.PromptForFile(AllFilesPrompt(platform::FilePrompt::Kind::kOpen, kOpenTitle, ""));
+      ui_.PromptForFile(AllFilesPrompt(platform::FilePrompt::Kind::kOpen, OpenTitle(), ""));
   if (!path) return;
   OpenDocumentFile(*path, std::nullopt);
 }
 
 void CIndexerApp::OpenDocumentFile(const std::string& path,
                                    std::optional<std::size_t> recent_index) {
-  // The document reads nothing from its file; opening it only proves that it can be read.
-  if (!platform::File::TryOpenForReading(path)) {
+  // The view shows what the file holds, so that Save writes back what is seen.
+  try {
+    document_.LoadText(path);
+  } catch (const platform::FileError& error) {
     if (recent_index) recent_files_.Remove(*recent_index);
-    ui_.ShowMessage(kFailedToOpen);
+    ui_.ShowMessage(FileErrorMessage(error), platform::MessageIcon::kWarning);
     return;
   }
   document_.SetPathName(path);
@@ -161,12 +208,14 @@ void CIndexerApp::OnFileSave() {
     OnFileSaveAs();
     return;
   }
+  // The file already holds what is shown: nothing to write.
+  if (!document_.IsModified()) return;
   SaveTo(document_.GetPathName());
 }
 
 void CIndexerApp::OnFileSaveAs() {
   std::optional<std::string> path = ui_.PromptForFile(
-      AllFilesPrompt(platform::FilePrompt::Kind::kSave, kSaveAsTitle, document_.GetTitle()));
+      AllFilesPrompt(platform::FilePrompt::Kind::kSave, SaveAsTitle(), document_.GetTitle()));
   if (!path) return;
   if (!SaveTo(*path)) return;
   document_.SetPathName(*path);
@@ -176,8 +225,8 @@ void CIndexerApp::OnFileSaveAs() {
 bool CIndexerApp::SaveTo(const std::string& path) {
   try {
     document_.SaveText(path);
-  } catch (const platform::FileError&) {
-    ui_.ShowMessage(kFailedToSave);
+  } catch (const platform::FileError& error) {
+    ui_.ShowMessage(FileErrorMessage(error), platform::MessageIcon::kWarning);
     return false;
   }
   return true;

@@ -23,28 +23,40 @@ namespace shell {
 // CShareDlg runs; Cancel ends the program before any window, OK leads to a new document.
 //
 // Commands go to the view first (its own commands and the about box: enabled while the view is
-// not busy), then to the document's file commands, which are always enabled:
+// not busy), then to the document's file commands:
 //   New       the document's path is cleared and its title becomes "Indexe"; lines and index
 //             stay;
-//   Open      the open prompt ("Open", "All Files (*.*)"); the file is opened for reading and
-//             nothing is read; the document takes its path and name; the file joins the recent
-//             files;
+//   Open      the open prompt ("開く", "すべてのファイル (*.*)"); the file's lines become the
+//             text lines (CIndexerDoc::LoadText), so that what is shown is what Save writes; the
+//             document takes its path and name; the file joins the recent files. Not while a
+//             command runs (a test search fills the lines);
 //   Save      the text lines to the document's path (CIndexerDoc::SaveText), or Save As when
-//             there is none;
-//   Save As   the save prompt ("Save As", the title as the initial name); the lines are written
-//             there and the document takes that path and name; the file joins the recent files;
+//             there is none; nothing is written when the text has not changed since it was
+//             opened or saved, so an opened file keeps its bytes;
+//   Save As   the save prompt ("名前を付けて保存", the title as the initial name); the lines are
+//             written there and the document takes that path and name; the file joins the
+//             recent files;
 //   recent n  opens entry n as Open does (an entry that cannot be opened leaves the list);
 //   Exit      asks the window to close.
-// A file that cannot be opened or written shows "Failed to open document." or "Failed to save
-// document." and leaves the text and the title as they were. The edit commands and the pane
+// Copy (Ctrl+C, Ctrl+Insert) is enabled while lines are selected in the view and hands their
+// text (CIndexerView::SelectedText) to the window's clipboard; Cut, Paste, Undo and the pane
 // commands have no handler: they are never enabled and do nothing.
 //
-// The main window may close only while no command runs and no document operation is under way
-// (neither busy flag is set); a close asked for meanwhile is ignored and the work goes on. When
-// it closes, the recent-file list is written to the profile. Nothing asks to save.
+// Errors are told in Japanese: a file error names the file in host form with the reason
+// (file_error_text.h), with the warning icon; the text and the title stay as they were.
+// Running out of memory says so. A command stopped by the progress window's "中止" (or by
+// closing the window, below) ends as Ctrl-C ends indexer-cli's, through platform/interruption.h,
+// with a message that says what to do next (interruption_message.h). A stop asked for while no
+// command runs is forgotten.
 //
-// File errors and running out of memory inside a command end that command with a message box
-// (the error's text), as the system reports them; the busy flags are clear again afterwards.
+// The main window closes at once while no command runs and no document operation is under way.
+// Asked to close meanwhile, the app asks whether to stop the work ("処理中です。中止して終了しま
+// すか?"): Yes stops the command at its next safe point and closes the window once it has ended;
+// No lets the work go on. When the window closes, the recent-file list is written to the
+// profile. Nothing asks to save.
+//
+// File errors and running out of memory inside a command end that command with a message box;
+// the busy flags are clear again afterwards.
 class CIndexerApp {
  public:
   CIndexerApp(platform::Profiles& profiles, platform::UserInterface& ui);
@@ -64,10 +76,14 @@ class CIndexerApp {
   // Whether the main window may close now; when it may, the recent-file list is written.
   bool QueryCloseFrame();
 
-  // What the window front end does for the app: close the main window (Exit), and bring the
-  // view back to its start after New and Open (scroll position 0).
+  // What the window front end does for the app: close the main window (Exit), bring the view
+  // back to its start after New and Open (scroll position 0), and put text on the clipboard
+  // (Copy; code page 932).
   void SetCloseFrame(std::function<void()> close) { close_frame_ = std::move(close); }
   void SetInitialUpdate(std::function<void()> update) { initial_update_ = std::move(update); }
+  void SetCopyToClipboard(std::function<void(const std::string&)> copy) {
+    copy_ = std::move(copy);
+  }
 
   const RecentFileList& recent_files() const { return recent_files_; }
   CIndexerDoc& document() { return document_; }
@@ -92,6 +108,10 @@ class CIndexerApp {
   RecentFileList recent_files_;
   std::function<void()> close_frame_;
   std::function<void()> initial_update_;
+  std::function<void(const std::string&)> copy_;
+  int command_depth_ = 0;
+  // The window is to close once the running command has ended.
+  bool close_after_command_ = false;
 };
 
 }  // namespace shell

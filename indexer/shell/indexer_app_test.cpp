@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/dialog_script.h"
 #include "platform/directory_lock.h"
 #include "platform/host_path.h"
+#include "platform/interruption.h"
 #include "platform/message_pump.h"
 #include "platform/recording_user_interface.h"
 #include "platform/shift_jis.h"
@@ -83,9 +85,9 @@ TEST_F(AppTest, ProgramCommandsAndTheAboutBoxAreDisabledWhileTheViewIsBusy) {
       command::kBuildEnglishJapanese, command::kBuildJapaneseEnglish, command::kBuildGeneric,
       command::kMerge,  command::kWordList, command::kDump, command::kTestSearch,
       command::kAppAbout};
-  const std::vector<int> file_commands = {command::kFileNew, command::kFileOpen,
-                                          command::kFileSave, command::kFileSaveAs,
-                                          command::kAppExit};
+  const std::vector<int> file_commands = {command::kFileNew, command::kFileSave,
+                                          command::kFileSaveAs, command::kAppExit};
+  // Copy only while lines are selected, which none are.
   const std::vector<int> never = {command::kEditUndo, command::kEditCut,  command::kEditCopy,
                                   command::kEditPaste, command::kNextPane,
                                   command::kPreviousPane, command::kRecentFile};
@@ -93,6 +95,8 @@ TEST_F(AppTest, ProgramCommandsAndTheAboutBoxAreDisabledWhileTheViewIsBusy) {
     app.context().busy_flag() = busy;
     for (int id : view_commands) EXPECT_EQ(app.IsCommandEnabled(id), busy == 0) << id;
     for (int id : file_commands) EXPECT_TRUE(app.IsCommandEnabled(id)) << id;
+    // Opening replaces the lines, which a running search fills.
+    EXPECT_EQ(app.IsCommandEnabled(command::kFileOpen), busy == 0);
     for (int id : never) EXPECT_FALSE(app.IsCommandEnabled(id)) << id;
   }
   // A disabled command is not run: no dialog opens.
@@ -105,7 +109,8 @@ TEST_F(AppTest, ProgramCommandsAndTheAboutBoxAreDisabledWhileTheViewIsBusy) {
   // Every command of the menu and of the accelerators is known to the router.
   for (const MenuEntry& entry : MainMenu()) {
     for (const MenuEntry& item : entry.items) {
-      if (item.kind == MenuEntry::Kind::kCommand && item.command != command::kRecentFile) {
+      if (item.kind == MenuEntry::Kind::kCommand && item.command != command::kRecentFile &&
+          item.command != command::kFileOpen) {
         EXPECT_EQ(app.IsCommandEnabled(item.command),
                   std::find(never.begin(), never.end(), item.command) == never.end())
             << item.command;
@@ -130,66 +135,107 @@ TEST_F(AppTest, AboutBoxRunsModallyAndTheBuildDialogsEndCommandsOnCancel) {
   EXPECT_EQ(fixture.profiles.writes(), std::vector<std::string>{});
 }
 
-TEST_F(AppTest, OpenTakesTheNameAndKeepsTheLinesNewKeepsThemToo) {
-  fixture.WriteFile("RESULT.TXT", "old contents");
+// Open shows the file's lines, so that what is shown is what Save writes; Save of a document
+// that nothing has changed writes nothing: opening a dictionary and pressing Ctrl+S leaves its
+// bytes as they are.
+TEST_F(AppTest, OpenShowsTheFilesLinesAndSavingAnUnchangedDocumentWritesNothing) {
+  const std::string dictionary = Sjis("■apple : りんご\r\n■pie : パイ\r\n\x1a");
+  fixture.WriteFile("FENG5A.TXT", dictionary);
+  fixture.WriteFile("LF.TXT", "one\ntwo\r\nlast without line feed");
   SetText({"first\n", "second\n"});
   int initial_updates = 0;
+  int redraws = 0;
   app.SetInitialUpdate([&] { ++initial_updates; });
+  app.document().SetViewUpdater([&] { ++redraws; });
 
-  ui.AddFilePromptAnswer(PathOf("RESULT.TXT"));
+  ui.AddFilePromptAnswer(PathOf("FENG5A.TXT"));
   EXPECT_TRUE(app.RunCommand(command::kFileOpen));
   ASSERT_EQ(ui.file_prompts().size(), 1u);
   EXPECT_EQ(ui.file_prompts()[0].kind, platform::FilePrompt::Kind::kOpen);
-  EXPECT_EQ(ui.file_prompts()[0].title, "Open");
+  EXPECT_EQ(ui.file_prompts()[0].title, Sjis("開く"));
   EXPECT_EQ(ui.file_prompts()[0].filters,
-            (std::vector<platform::FilePrompt::Filter>{{"All Files (*.*)", "*.*"}}));
-  EXPECT_EQ(app.FrameCaption(), "RESULT.TXT - " + platform::ApplicationTitle());
-  EXPECT_EQ(app.document().lines().GetCount(), 2u);
-  EXPECT_EQ(fixture.ReadFile("RESULT.TXT"), "old contents");  // nothing read or written
-  EXPECT_EQ(app.recent_files().entries(), std::vector<std::string>{PathOf("RESULT.TXT")});
+            (std::vector<platform::FilePrompt::Filter>{{Sjis("すべてのファイル (*.*)"), "*.*"}}));
+  EXPECT_EQ(app.FrameCaption(), "FENG5A.TXT - " + platform::ApplicationTitle());
+  EXPECT_EQ(app.recent_files().entries(), std::vector<std::string>{PathOf("FENG5A.TXT")});
+  EXPECT_EQ(std::vector<std::string>(app.document().lines().begin(),
+                                     app.document().lines().end()),
+            (std::vector<std::string>{Sjis("■apple : りんご\n"), Sjis("■pie : パイ\n"), "\x1a"}));
+  EXPECT_EQ(initial_updates, 1);
+  EXPECT_GE(redraws, 1);
+  EXPECT_FALSE(app.document().IsModified());
 
+  // Ctrl+S: nothing to write, and the file keeps its bytes.
+  EXPECT_TRUE(app.RunCommand(command::kFileSave));
+  EXPECT_EQ(fixture.ReadFile("FENG5A.TXT"), dictionary);
+  EXPECT_EQ(ui.file_prompts().size(), 1u);
+
+  // A file with LF line ends and a last line without one shows the same lines.
+  ui.AddFilePromptAnswer(PathOf("LF.TXT"));
+  EXPECT_TRUE(app.RunCommand(command::kFileOpen));
+  EXPECT_EQ(std::vector<std::string>(app.document().lines().begin(),
+                                     app.document().lines().end()),
+            (std::vector<std::string>{"one\n", "two\n", "last without line feed"}));
+  EXPECT_TRUE(app.RunCommand(command::kFileSave));
+  EXPECT_EQ(fixture.ReadFile("LF.TXT"), "one\ntwo\r\nlast without line feed");
+
+  // New keeps the lines and drops the name.
   EXPECT_TRUE(app.RunCommand(command::kFileNew));
   EXPECT_EQ(app.FrameCaption(), "Indexe - " + platform::ApplicationTitle());
   EXPECT_EQ(app.document().GetPathName(), "");
-  EXPECT_EQ(app.document().lines().GetCount(), 2u);
-  EXPECT_EQ(initial_updates, 2);
+  EXPECT_EQ(app.document().lines().GetCount(), 3u);
+  EXPECT_EQ(initial_updates, 3);
 
-  // A file that cannot be opened: the framework's message, title kept.
+  // A file that cannot be opened: the reason, in Japanese, naming the file as the host does;
+  // the text and the title stay.
   ui.AddFilePromptAnswer(PathOf("MISSING.TXT"));
   EXPECT_TRUE(app.RunCommand(command::kFileOpen));
-  EXPECT_EQ(ui.messages().back().text, "Failed to open document.");
+  EXPECT_EQ(ui.messages().back().text,
+            platform::Utf8ToCp932((fixture.temp / "MISSING.TXT")) +
+                Sjis(" を開けません: ファイルまたはフォルダがありません"));
+  EXPECT_EQ(ui.messages().back().icon, platform::MessageIcon::kWarning);
   EXPECT_EQ(app.document().GetTitle(), "Indexe");
+  EXPECT_EQ(app.document().lines().GetCount(), 3u);
   // A cancelled prompt changes nothing.
   EXPECT_TRUE(app.RunCommand(command::kFileOpen));
   EXPECT_EQ(app.document().GetTitle(), "Indexe");
 }
 
-TEST_F(AppTest, SaveWithoutAPathAsksAsSaveAsThenWritesTheOpenedFile) {
+TEST_F(AppTest, SaveWritesWhatChangedAndSaveAsAsksForAName) {
   SetText({"apple pie\n", "no line feed"});
   ui.AddFilePromptAnswer(PathOf("out.txt"));
   EXPECT_TRUE(app.RunCommand(command::kFileSave));
   ASSERT_EQ(ui.file_prompts().size(), 1u);
   EXPECT_EQ(ui.file_prompts()[0].kind, platform::FilePrompt::Kind::kSave);
-  EXPECT_EQ(ui.file_prompts()[0].title, "Save As");
+  EXPECT_EQ(ui.file_prompts()[0].title, Sjis("名前を付けて保存"));
   EXPECT_EQ(ui.file_prompts()[0].initial_name, "Indexe");
   EXPECT_EQ(fixture.ReadFile("out.txt"), "apple pie\r\nno line feed\r\n");
   EXPECT_EQ(app.document().GetTitle(), "out.txt");
+  EXPECT_FALSE(app.document().IsModified());
 
-  // Opening a file and saving replaces its contents with the lines; an empty text empties it.
+  // An opened file whose lines have changed since (a search's) is replaced by them; an empty
+  // text empties it.
   fixture.WriteFile("other.txt", "keep?");
   ui.AddFilePromptAnswer(PathOf("other.txt"));
   app.RunCommand(command::kFileOpen);
   app.document().lines().ClearLines();
+  EXPECT_TRUE(app.document().IsModified());
   EXPECT_TRUE(app.RunCommand(command::kFileSave));
   EXPECT_EQ(ui.file_prompts().size(), 2u);  // no prompt: the document has a path
   EXPECT_EQ(fixture.ReadFile("other.txt"), "");
 
-  // Save As into a folder that does not exist: the message, and the title stays.
+  // Save As writes even an unchanged text: the person asked for a new file.
+  ui.AddFilePromptAnswer(PathOf("copy.txt"));
+  EXPECT_TRUE(app.RunCommand(command::kFileSaveAs));
+  EXPECT_EQ(fixture.ReadFile("copy.txt"), "");
+
+  // Save As into a folder that does not exist: the reason, and the title stays.
   ui.AddFilePromptAnswer(PathOf("no/such/dir/x.txt"));
   EXPECT_TRUE(app.RunCommand(command::kFileSaveAs));
-  EXPECT_EQ(ui.messages().back().text, "Failed to save document.");
-  EXPECT_EQ(app.document().GetTitle(), "other.txt");
-  EXPECT_EQ(ui.file_prompts().back().initial_name, "other.txt");
+  EXPECT_EQ(ui.messages().back().text,
+            platform::Utf8ToCp932((fixture.temp / "no/such/dir/x.txt")) +
+                Sjis(" を作成できません: フォルダがありません"));
+  EXPECT_EQ(app.document().GetTitle(), "copy.txt");
+  EXPECT_EQ(ui.file_prompts().back().initial_name, "copy.txt");
 }
 
 TEST_F(AppTest, RecentFilesHoldFourMostRecentFirstAndAreWrittenWhenTheWindowCloses) {
@@ -211,7 +257,8 @@ TEST_F(AppTest, RecentFilesHoldFourMostRecentFirstAndAreWrittenWhenTheWindowClos
   EXPECT_EQ(app.document().GetTitle(), "D.TXT");
   std::filesystem::remove(fixture.temp / "B.TXT");
   EXPECT_TRUE(app.RunCommand(command::kRecentFile + 3));
-  EXPECT_EQ(ui.messages().back().text, "Failed to open document.");
+  EXPECT_EQ(ui.messages().back().text, platform::Utf8ToCp932((fixture.temp / "B.TXT")) +
+                                           Sjis(" を開けません: ファイルまたはフォルダがありません"));
   EXPECT_EQ(app.recent_files().entries().size(), 3u);
 
   EXPECT_TRUE(app.QueryCloseFrame());
@@ -244,6 +291,206 @@ TEST_F(AppTest, TheWindowClosesOnlyWhileNothingRuns) {
   platform::ScopedMessagePump pump(&probe);
   app.document().ScanGenericFile(PathOf("a.txt"), 0);
   EXPECT_TRUE(probe.refused);
+}
+
+// The dialog of the English-Japanese build, filled in: the dictionary directory, the general
+// names, the index directory; every other box emptied.
+platform::DialogScript EnglishJapaneseBuild(std::string directory, std::string names,
+                                            std::string index) {
+  return [=](DialogDriver& user) {
+    user.Type(102, directory);
+    user.Type(101, names);
+    for (int box : {124, 125, 128, 130, 131}) user.Type(box, "");
+    user.Type(105, index);
+    user.Click(platform::kOkButton);
+  };
+}
+
+platform::DialogScript TestSearchFor(std::string keyword) {
+  return [=](DialogDriver& user) {
+    user.Type(104, keyword);
+    user.Click(platform::kOkButton);
+  };
+}
+
+// A build that made no index says why after "Finished!", naming what it could not use, and
+// leaves "Current"/"IndexDir" and the source-file table as they were: the next search still
+// reads the previous index and shows its lines.
+TEST_F(AppTest, AFailedBuildSaysWhyAndSearchesKeepUsingThePreviousIndex) {
+  const std::string samples = platform::ProgramPathOfHost(INDEXER_SAMPLES_DIR) + "\\ej\\";
+  const std::string ej = fixture.Folder("ej");
+  fixture.WriteFile("empty/FENG5E.TXT", "");
+  ui.AddDialogScript(EnglishJapaneseBuild(samples, "FENG5*.*", ej));
+  app.RunCommand(command::kBuildEnglishJapanese);
+  ASSERT_EQ(ui.messages().back().text, "Finished!");
+  ui.AddDialogScript(TestSearchFor("apple"));
+  app.RunCommand(command::kTestSearch);
+  const std::vector<std::string> apple(app.document().lines().begin(),
+                                       app.document().lines().end());
+  ASSERT_EQ(apple.size(), 2u);
+
+  const std::string later = "\n" + Sjis("インデックスは作成されていません。検索には以前のインデックスが使われます。");
+  const struct {
+    const char* name;
+    platform::DialogScript user;
+    std::string message;
+  } failures[] = {
+      {"a dictionary directory that does not exist",
+       EnglishJapaneseBuild(PathOf("missing") + "\\", "FENG5*.*", fixture.Folder("other")),
+       Sjis("辞書のディレクトリ ") + platform::Utf8ToCp932(fixture.temp / "missing/") +
+           Sjis(" がありません。") + later},
+      {"a pattern that matches nothing",
+       EnglishJapaneseBuild(samples, "NOTHING*.*", fixture.Folder("other")),
+       platform::Utf8ToCp932(std::string(INDEXER_SAMPLES_DIR) + "/ej/") +
+           Sjis(" には 「NOTHING*.*」 に一致するファイルがありません。") + later},
+      {"only an empty file, in the index's own directory",
+       EnglishJapaneseBuild(PathOf("empty") + "\\", "*.TXT", ej),
+       Sjis("どのファイルからも単語が見つからなかったため、") +
+           platform::Utf8ToCp932(fixture.temp / "ej/") +
+           Sjis(" にインデックスを作成できませんでした。") + later},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    ui.AddDialogScript(failure.user);
+    const std::size_t before = ui.messages().size();
+    EXPECT_TRUE(app.RunCommand(command::kBuildEnglishJapanese));
+    ASSERT_EQ(ui.messages().size(), before + 2);
+    EXPECT_EQ(ui.messages()[before].text, "Finished!");
+    EXPECT_EQ(ui.messages()[before + 1].text, failure.message);
+    EXPECT_EQ(ui.messages()[before + 1].icon, platform::MessageIcon::kWarning);
+    EXPECT_EQ(fixture.app().GetString("Current", "IndexDir", ""), ej);
+
+    ui.AddDialogScript(TestSearchFor("apple"));
+    app.RunCommand(command::kTestSearch);
+    EXPECT_EQ(std::vector<std::string>(app.document().lines().begin(),
+                                       app.document().lines().end()),
+              apple);
+  }
+}
+
+// Every search that gets past its dialog redraws the view, whatever it finds: after a search
+// with results, one whose letter file does not exist leaves the view empty, not showing the
+// earlier lines.
+TEST_F(AppTest, EverySearchRedrawsTheViewEvenOneThatFindsNothing) {
+  fixture.app().WriteString("Current", "IndexDir", fixture.Folder("no-index"));
+  SetText({"apple pie\n", "apple tart\n"});
+  int redraws = 0;
+  app.document().SetViewUpdater([&] { ++redraws; });
+  ui.AddDialogScript(TestSearchFor("hello"));
+  EXPECT_TRUE(app.RunCommand(command::kTestSearch));
+  EXPECT_EQ(app.document().lines().GetCount(), 0u);
+  EXPECT_GE(redraws, 1);
+}
+
+// A message pump that does something once, at the first step at which `when` holds: what a
+// person does while a command runs.
+class ActionAtStep final : public platform::MessagePump {
+ public:
+  ActionAtStep(std::function<bool()> when, std::function<void()> action)
+      : when_(std::move(when)), action_(std::move(action)) {}
+  void Step() override {
+    if (done_ || !when_()) return;
+    done_ = true;
+    action_();
+  }
+  bool done() const { return done_; }
+
+ private:
+  std::function<bool()> when_;
+  std::function<void()> action_;
+  bool done_ = false;
+};
+
+// "中止" in the progress window stops a build as Ctrl-C stops indexer-cli's: at its next safe
+// point, its temporaries gone, the partial index files and the registrations written so far
+// left as a killed build leaves them, and a message that says what to do next. The next
+// command runs to its end.
+TEST_F(AppTest, StopInTheProgressWindowStopsTheBuildAndSaysWhatToDoNext) {
+  const std::string samples = platform::ProgramPathOfHost(INDEXER_SAMPLES_DIR) + "\\ej\\";
+  const std::string ej = fixture.Folder("ej");
+  ActionAtStep press_stop([this] { return ui.progress_window_exists(); },
+                          [] { platform::RequestInterruption(); });
+  {
+    platform::ScopedMessagePump pump(&press_stop);
+    ui.AddDialogScript(EnglishJapaneseBuild(samples, "FENG5*.*", ej));
+    EXPECT_TRUE(app.RunCommand(command::kBuildEnglishJapanese));
+  }
+  ASSERT_TRUE(press_stop.done());
+  EXPECT_EQ(ui.messages().back().text,
+            Sjis("インデックスの作成を中止しました。インデックスは完成していません。\n") +
+                platform::Utf8ToCp932(fixture.temp / "ej/") +
+                Sjis(" にもう一度インデックスを作成してください。または「INDEX統合」で、それまでに"
+                     "読み込んだファイルの部分インデックスファイルだけを統合することもできます。"));
+  EXPECT_FALSE(ui.progress_window_exists());
+  EXPECT_EQ(app.context().busy(), 0);
+  EXPECT_TRUE(app.document().CanClose());
+  EXPECT_FALSE(fixture.Exists("ej/$$TMP$$.A"));
+  for (const auto& entry : std::filesystem::directory_iterator(fixture.temp.path() / "ej")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == ".indexer-lock" || name == ".indexer-read-lock" ||
+                name.starts_with("IDX_TEST.") || name == "qvxindex.ini" ||
+                name == ".qvxindex.ini.lock")
+        << name;
+  }
+  EXPECT_FALSE(platform::InterruptionRequested());
+
+  ui.AddDialogScript(EnglishJapaneseBuild(samples, "FENG5*.*", ej));
+  EXPECT_TRUE(app.RunCommand(command::kBuildEnglishJapanese));
+  EXPECT_EQ(ui.messages().back().text, "Finished!");
+  EXPECT_TRUE(fixture.Exists("ej/$$TMP$$.A"));
+}
+
+// Closing the main window while a build runs asks whether to stop it: No lets it finish and the
+// window stays; Yes stops it, and the window closes once the build has ended.
+TEST_F(AppTest, ClosingDuringABuildAsksWhetherToStopIt) {
+  const std::string samples = platform::ProgramPathOfHost(INDEXER_SAMPLES_DIR) + "\\ej\\";
+  const std::string ej = fixture.Folder("ej");
+  int closes = 0;
+  app.SetCloseFrame([&] { ++closes; });
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "yes" : "no");
+    ui.AddQuestionAnswer(stop);
+    bool closed_at_once = true;
+    ActionAtStep close_window([this] { return ui.progress_window_exists(); },
+                              [&] { closed_at_once = app.QueryCloseFrame(); });
+    platform::ScopedMessagePump pump(&close_window);
+    ui.AddDialogScript(EnglishJapaneseBuild(samples, "FENG5*.*", ej));
+    EXPECT_TRUE(app.RunCommand(command::kBuildEnglishJapanese));
+    EXPECT_FALSE(closed_at_once);
+    EXPECT_NE(std::find(ui.events().begin(), ui.events().end(),
+                        "question: " + Sjis("処理中です。中止して終了しますか?")),
+              ui.events().end());
+    EXPECT_EQ(ui.messages().back().text == "Finished!", !stop);
+    EXPECT_EQ(closes, stop ? 1 : 0);
+  }
+  EXPECT_TRUE(app.QueryCloseFrame());
+}
+
+// Lines of the view can be selected and copied: Copy is enabled while lines are selected and
+// hands them, as drawn, to the clipboard; a new text drops the selection.
+TEST_F(AppTest, CopyPutsTheSelectedLinesOnTheClipboard) {
+  SetText({"alpha\n", "beta\n", "gamma"});
+  std::string clipboard;
+  app.SetCopyToClipboard([&](const std::string& text) { clipboard = text; });
+  EXPECT_FALSE(app.IsCommandEnabled(command::kEditCopy));
+
+  app.view().SelectLine(2, false);
+  app.view().SelectLine(1, true);  // a drag up to "beta"
+  EXPECT_TRUE(app.IsCommandEnabled(command::kEditCopy));
+  EXPECT_TRUE(app.RunCommand(command::kEditCopy));
+  EXPECT_EQ(clipboard, "beta\ngamma\n");
+  EXPECT_FALSE(app.view().IsLineSelected(0));
+
+  app.view().SelectAllLines();
+  app.RunCommand(command::kEditCopy);
+  EXPECT_EQ(clipboard, "alpha\nbeta\ngamma\n");
+
+  SetText({"new\n"});
+  EXPECT_FALSE(app.view().HasSelection());
+  EXPECT_FALSE(app.IsCommandEnabled(command::kEditCopy));
+  for (int never : {command::kEditCut, command::kEditPaste, command::kEditUndo}) {
+    EXPECT_FALSE(app.IsCommandEnabled(never)) << never;
+  }
 }
 
 // Every program command of the menu, from its dialog to the files and messages it leaves, over
@@ -335,9 +582,13 @@ TEST_F(AppTest, AWritingCommandRefusedForADirectoryInUseShowsWhy) {
       fixture.temp / ("idx/" + std::string(platform::DirectoryLock::kLockFileName));
   const int other = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  const std::string refusal =
+      Sjis("インデックスディレクトリ ") + platform::Utf8ToCp932(fixture.temp / "idx/") +
+      Sjis(" では別のインデックス作成・統合・単語リスト作成・ダンプが実行中です。"
+           "終わってからもう一度実行してください。");
   for (const int command : {command::kMerge, command::kWordList, command::kDump}) {
     EXPECT_TRUE(app.RunCommand(command));
-    EXPECT_EQ(ui.messages().back().text, platform::DirectoryInUseError(index).what());
+    EXPECT_EQ(ui.messages().back().text, refusal);
     EXPECT_EQ(app.context().busy(), 0);
   }
   EXPECT_FALSE(std::filesystem::exists(fixture.temp.path() / "idx/wordlist.qvx"));
@@ -371,7 +622,10 @@ TEST_F(AppTest, ABuildRefusedForADirectoryInUseSavesNothingFromItsDialog) {
     ui.AddDialogScript(user);
     fixture.profiles.Clear();
     EXPECT_TRUE(app.RunCommand(command_id));
-    EXPECT_EQ(ui.messages().back().text, platform::DirectoryInUseError(index).what());
+    EXPECT_EQ(ui.messages().back().text,
+              Sjis("インデックスディレクトリ ") + platform::Utf8ToCp932(fixture.temp / "idx/") +
+                  Sjis(" では別のインデックス作成・統合・単語リスト作成・ダンプが実行中です。"
+                       "終わってからもう一度実行してください。"));
     EXPECT_EQ(fixture.profiles.writes(), std::vector<std::string>{}) << command_id;
     EXPECT_EQ(app.context().busy(), 0);
   }
@@ -400,8 +654,9 @@ TEST_F(AppTest, CommandsThroughAProfileAnotherProcessBuildsWithAreRefused) {
   fixture.profiles.Clear();
   EXPECT_TRUE(app.RunCommand(command::kBuildGeneric));
   EXPECT_EQ(ui.messages().back().text,
-            "another build, merge, word list or dump is using the profile " + profile_path +
-                "; try again when it has finished");
+            Sjis("設定ファイル ") + profile_path +
+                Sjis(" は別のインデックス作成・統合・単語リスト作成・ダンプが使用中です。"
+                     "終わってからもう一度実行してください。"));
   EXPECT_EQ(fixture.profiles.writes(), std::vector<std::string>{});
 
   SetText({"earlier line\n"});
@@ -411,51 +666,12 @@ TEST_F(AppTest, CommandsThroughAProfileAnotherProcessBuildsWithAreRefused) {
   });
   EXPECT_TRUE(app.RunCommand(command::kTestSearch));
   EXPECT_EQ(ui.messages().back().text,
-            "a build, merge, word list or dump is using the profile " + profile_path +
-                " (waited 5 seconds); try again when it has finished");
+            Sjis("設定ファイル ") + profile_path +
+                Sjis(" は別のインデックス作成・統合・単語リスト作成・ダンプが使用中です"
+                     "(5 秒待ちました)。終わってからもう一度実行してください。"));
   EXPECT_EQ(app.document().lines().GetCount(), 1u);
   EXPECT_EQ(app.context().busy(), 0);
   ::close(other);
-}
-
-TEST(ViewLayoutTest, LaysOutOnlyTheVisibleLinesOfTheWholeText) {
-  const TextMetrics metrics{16, 8};
-  EXPECT_FALSE(LayOutText(0, -1, metrics, 0, 400).has_value());
-
-  const std::optional<TextLayout> top = LayOutText(3, 40, metrics, 0, 400);
-  ASSERT_TRUE(top);
-  EXPECT_EQ(top->total_width, 40 * 8 + 20);
-  EXPECT_EQ(top->total_height, 48);
-  EXPECT_EQ(top->page_x, 34);
-  EXPECT_EQ(top->line_x, 3);
-  EXPECT_EQ(top->first_line, 0u);
-  EXPECT_EQ(top->first_y, 1);
-  EXPECT_EQ(top->lines_to_draw, 400 / 16 + 2);
-
-  // 100,000 lines: far beyond 30767 pixels, and the last line can be scrolled to.
-  const int client_bottom = 400;
-  const std::optional<TextLayout> whole = LayOutText(100000, 12, metrics, 0, client_bottom);
-  ASSERT_TRUE(whole);
-  EXPECT_EQ(whole->total_height, 1600000);
-  const int last_scroll = whole->total_height - client_bottom;
-  const std::optional<TextLayout> bottom = LayOutText(100000, 12, metrics, last_scroll, client_bottom);
-  ASSERT_TRUE(bottom);
-  EXPECT_EQ(bottom->first_line, 99975u);
-  EXPECT_EQ(bottom->first_y, 16 * 99975 + 1);
-  EXPECT_GE(bottom->first_line + static_cast<std::size_t>(bottom->lines_to_draw), 100000u);
-
-  // Sizes beyond an int are held at its limit instead of wrapping.
-  const std::optional<TextLayout> huge = LayOutText(500000000, 2000000000, metrics, 0, 400);
-  ASSERT_TRUE(huge);
-  EXPECT_EQ(huge->total_height, INT_MAX);
-  EXPECT_EQ(huge->total_width, INT_MAX);
-}
-
-TEST(ViewLayoutTest, ALineIsDrawnWithoutItsFinalLineFeed) {
-  EXPECT_EQ(DrawnText("apple\n"), "apple");
-  EXPECT_EQ(DrawnText("apple"), "apple");
-  EXPECT_EQ(DrawnText("two\n\n"), "two\n");
-  EXPECT_EQ(DrawnText(""), "");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "shell/indexer_view.h"
 
+#include <algorithm>
+
+#include "building/profile_keys.h"
 #include "platform/dialog.h"
+#include "shell/build_outcome_message.h"
 #include "shell/command_ids.h"
 #include "shell/dump_command.h"
 #include "shell/english_japanese_build.h"
@@ -13,10 +17,6 @@
 #include "shell/word_list_command.h"
 
 namespace shell {
-namespace {
-
-
-}  // namespace
 
 bool CIndexerView::Handles(int command_id) {
   switch (command_id) {
@@ -71,21 +71,30 @@ void CIndexerView::OnBuildEnglishJapanese() {
   if (!context_.IsCommandEnabled()) return;
   CFengDicDlg dialog(context_.application_profile());
   if (dialog.DoModal(context_.ui()) != platform::DialogResult::kOk) return;
-  BuildEnglishJapanese(context_, dialog.values());
+  ReportBuild(BuildEnglishJapanese(context_, dialog.values()), dialog.previous_index_directory());
 }
 
 void CIndexerView::OnBuildJapaneseEnglish() {
   if (!context_.IsCommandEnabled()) return;
   CJapEngDlg dialog(context_.application_profile(), building::BuildMode::kJapaneseEnglish);
   if (dialog.DoModal(context_.ui()) != platform::DialogResult::kOk) return;
-  BuildJapaneseEnglish(context_, dialog.values());
+  ReportBuild(BuildJapaneseEnglish(context_, dialog.values()),
+              dialog.previous_index_directory());
 }
 
 void CIndexerView::OnBuildGeneric() {
   if (!context_.IsCommandEnabled()) return;
   CJapEngDlg dialog(context_.application_profile(), building::BuildMode::kGeneric);
   if (dialog.DoModal(context_.ui()) != platform::DialogResult::kOk) return;
-  BuildGeneric(context_, dialog.values());
+  ReportBuild(BuildGeneric(context_, dialog.values()), dialog.previous_index_directory());
+}
+
+void CIndexerView::ReportBuild(const BuildReport& report, std::string_view previous_index) {
+  if (!report.finished) return;
+  KeepPreviousIndexDirectory(context_.application_profile(), report, previous_index);
+  if (const std::optional<std::string> message = BuildOutcomeMessage(report)) {
+    context_.ui().ShowMessage(*message, platform::MessageIcon::kWarning);
+  }
 }
 
 void CIndexerView::OnTestSearch() {
@@ -95,10 +104,57 @@ void CIndexerView::OnTestSearch() {
   RunTestSearch(context_, dialog.m_keyword);
 }
 
-std::optional<TextLayout> CIndexerView::Layout(TextMetrics metrics, int scroll_y,
-                                               int client_bottom) {
+ScrollSizes CIndexerView::Sizes(TextMetrics metrics, ClientSize client) {
   query::CExStringList& lines = context_.document().lines();
-  return LayOutText(lines.GetCount(), lines.GetLongestLength(), metrics, scroll_y, client_bottom);
+  return ScrollSizesOf(lines.GetCount(), lines.IsEmpty() ? 0 : lines.GetLongestLength(), metrics,
+                       client);
+}
+
+std::optional<TextLayout> CIndexerView::Layout(TextMetrics metrics, int scroll_y,
+                                               int client_height) {
+  return LayOutText(lines().GetCount(), metrics, scroll_y, client_height);
+}
+
+void CIndexerView::SelectLine(std::size_t line, bool extend) {
+  if (lines().IsEmpty()) return;
+  line = std::min(line, lines().GetCount() - 1);
+  if (!HasSelection()) selection_.Clear();
+  if (extend) {
+    selection_.ExtendTo(line);
+  } else {
+    selection_.Select(line);
+  }
+  selection_changes_ = lines().changes();
+}
+
+void CIndexerView::SelectAllLines() {
+  if (lines().IsEmpty()) return;
+  selection_.Select(0);
+  selection_.ExtendTo(lines().GetCount() - 1);
+  selection_changes_ = lines().changes();
+}
+
+bool CIndexerView::HasSelection() const {
+  return !selection_.empty() && selection_changes_ == lines().changes();
+}
+
+bool CIndexerView::IsLineSelected(std::size_t line) const {
+  return HasSelection() && selection_.Contains(line);
+}
+
+std::optional<std::size_t> CIndexerView::SelectionFocus() const {
+  if (!HasSelection()) return std::nullopt;
+  return selection_.focus();
+}
+
+std::string CIndexerView::SelectedText() const {
+  std::string text;
+  if (!HasSelection()) return text;
+  for (std::size_t i = selection_.first(); i <= selection_.last() && i < lines().GetCount(); ++i) {
+    text += DrawnText(lines()[i]);
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace shell

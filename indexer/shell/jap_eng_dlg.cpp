@@ -1,8 +1,11 @@
 #include "shell/jap_eng_dlg.h"
 
 #include <optional>
+#include <utility>
 
+#include "building/profile_keys.h"
 #include "shell/dialog_templates.h"
+#include "shell/directory_box.h"
 #include "shell/get_dir_dialog.h"
 #include "shell/index_directory_lock.h"
 
@@ -41,12 +44,25 @@ void CJapEngDlg::OnOK() {
     ShowMessage(*message);
     return;
   }
+  // Typed directories become the values a build can use ("C:\...\").
+  for (const auto& [box, directory] :
+       {std::pair{kDirNameEdit, &values_.m_dirName}, {kIndexDirEdit, &values_.m_indexDir}}) {
+    if (const std::optional<std::string> problem = TakeTypedDirectory(*directory)) {
+      UpdateData(false);
+      ShowMessage(*problem);
+      SetFocus(box);
+      return;
+    }
+  }
+  UpdateData(false);
   // The build that OK starts writes into the index directory: while another process does,
   // the command ends here, with nothing saved.
   if (!LockForBuildFromDialog(profile_, values_.m_indexDir, ui(), index_lock_)) {
     EndDialog(platform::DialogResult::kCancel);
     return;
   }
+  previous_index_directory_ =
+      building::ReadString(profile_, building::profile_keys::kCurrentIndexDir);
   values_.Save(profile_);
   EndDialog(platform::DialogResult::kOk);
 }

@@ -14,16 +14,21 @@ namespace shell {
 // (template 107). It opens with the mode's label in control 140 and the mode's values of the
 // application profile (building::JapEngValues::Load); OK checks the file name, the directory
 // and the index directory in that order (JapEngValues::ValidationMessage: the message is shown
-// and the dialog stays open), then locks the profile and the index directory as CFengDicDlg
-// does (a refusal ends the dialog with Cancel, nothing saved), saves them (JapEngValues::Save)
-// and ends with OK. The buttons 126 (directory) and 150 (index directory) open CGetDirDialog
-// on their box's value and put the chosen directory there; Cancel there changes nothing.
+// and the dialog stays open), turns the two directories as typed into the values a build can
+// use (as CFengDicDlg does, directory_box.h), then locks the profile and the index directory as
+// CFengDicDlg does (a refusal ends the dialog with Cancel, nothing saved), saves them
+// (JapEngValues::Save) and ends with OK. The buttons 126 (directory) and 150 (index directory)
+// open CGetDirDialog on their box's value and put the chosen directory there; Cancel there
+// changes nothing.
 class CJapEngDlg : public platform::Dialog {
  public:
   CJapEngDlg(platform::Profile& application_profile, building::BuildMode mode);
 
   // The values after OK.
   const building::JapEngValues& values() const { return values_; }
+  // What "Current"/"IndexDir" held when OK locked the profile, before it saved the values: the
+  // index that stays current when the build makes none (KeepPreviousIndexDirectory).
+  const std::string& previous_index_directory() const { return previous_index_directory_; }
 
  protected:
   void OnInitDialog() override;
@@ -39,6 +44,7 @@ class CJapEngDlg : public platform::Dialog {
   // The profile's and the index directory's locks, which OK takes before it saves: the dialog
   // lives as long as the build it starts, so the locks hold for the whole build.
   WriterLocks index_lock_;
+  std::string previous_index_directory_;
 };
 
 }  // namespace shell

@@ -84,7 +84,7 @@ TEST_F(JapEngDlgTest, OkChecksTheThreeBoxesInOrderThenWritesTheModesSection) {
       user.Click(platform::kOkButton);
       user.Type(kFileName, "*.TXT");
       user.Click(platform::kOkButton);
-      user.Type(kDirName, "C:\\DIC");  // a missing trailing backslash is not checked
+      user.Type(kDirName, "/DIC");  // host form, without the final backslash
       user.Click(platform::kOkButton);
       EXPECT_TRUE(user.is_open());
       user.Type(kIndexDir, "C:\\IDX\\");
@@ -100,12 +100,12 @@ TEST_F(JapEngDlgTest, OkChecksTheThreeBoxesInOrderThenWritesTheModesSection) {
         << m.section;
     EXPECT_EQ(fixture.profiles.writes(),
               (std::vector<std::string>{"app WriteString [" + m.section + "] FileName=*.TXT",
-                                        "app WriteString [" + m.section + "] DirName=C:\\DIC",
+                                        "app WriteString [" + m.section + "] DirName=C:\\DIC\\",
                                         "app WriteString [" + m.section + "] IndexDir=C:\\IDX\\",
                                         "app WriteString [Current] IndexDir=C:\\IDX\\"}))
         << m.section;
     EXPECT_EQ(dialog.values().m_fileName, "*.TXT");
-    EXPECT_EQ(dialog.values().m_dirName, "C:\\DIC");
+    EXPECT_EQ(dialog.values().m_dirName, "C:\\DIC\\");
     EXPECT_EQ(dialog.values().m_indexDir, "C:\\IDX\\");
   }
 }

@@ -58,7 +58,9 @@ TEST(DialogTemplatesTest, TemplatesKeepTheirCaptionsSizesAndKeyControls) {
       {103, "動作試験用", 183, 118, 1, ControlKind::kDefaultButton, "検索", 128, 8, 45, 14},
       {103, "動作試験用", 183, 118, 136, ControlKind::kCheckBox, "タグ形式で出力", 10, 36, 110,
        10},
-      {104, "処理中", 230, 90, 107, ControlKind::kLabel, "Static", 10, 18, 210, 8},
+      {104, "処理中", 230, 124, 107, ControlKind::kLabel, "Static", 10, 18, 210, 8},
+      {104, "処理中", 230, 124, 2, ControlKind::kButton, "中止", 175, 102, 45, 14},
+      {104, "処理中", 230, 124, 160, ControlKind::kProgressBar, "", 10, 86, 210, 10},
       {108, "ﾃﾞｨﾚｸﾄﾘ名取得", 229, 133, 142, ControlKind::kListBox, "", 5, 40, 48, 90},
       {108, "ﾃﾞｨﾚｸﾄﾘ名取得", 229, 133, 141, ControlKind::kEdit, "", 10, 15, 160, 13},
   };
@@ -83,7 +85,8 @@ TEST(DialogTemplatesTest, EveryModalTemplateHasOneDefaultButton) {
     for (const ControlTemplate& control : dialog.controls) {
       if (control.kind == ControlKind::kDefaultButton) ++defaults;
     }
-    // The progress window is the one dialog without buttons.
+    // The progress window is the one dialog without a default button: Enter does not stop a
+    // build.
     EXPECT_EQ(defaults, dialog.id == 104 ? 0 : 1) << dialog.id;
     if (dialog.id != 104) {
       EXPECT_EQ(dialog.Find(platform::kOkButton)->kind, ControlKind::kDefaultButton) << dialog.id;

@@ -8,6 +8,7 @@
 #include "platform/directory_listing.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/scope_exit.h"
 #include "shell/busy_flag.h"
 #include "shell/index_directory_lock.h"
 #include "store/letter_bucket.h"
@@ -59,6 +60,9 @@ TestSearchResult RunTestSearch(CommandContext& context, std::string_view keyword
   const std::string index_path = TestSearchIndexPath(index_directory, keyword);
   CIndexerDoc& document = context.document();
   document.lines().ClearLines();
+  // The view shows the new text whatever became of the search: an index file that is missing
+  // or of another version, a word not found, a file error.
+  const platform::ScopeExit redraw([&document] { document.UpdateAllViews(); });
   std::string folded(keyword);
   folded.resize(std::strlen(folded.c_str()));  // the keyword is a C string to the lookup
   _mbstrlwr(folded.data());

@@ -19,8 +19,11 @@ namespace shell {
 // Before the lookup the search takes the profile's and the index directory's reader locks
 // (index_directory_lock.h): while another process writes through the profile or in the
 // directory it waits, up to kLockWait, and then ends with platform::InUseError, the text as it
-// was. File errors propagate (with no beep); the busy flags are cleared on every way out. Asked
-// for while a command runs, it does nothing.
+// was. Every search that gets past the locks asks the views to redraw, whatever its outcome, so
+// that the view never shows the lines of an earlier search as this one's (an index file that
+// does not exist lists nothing, and the view is then empty). File errors propagate (with no
+// beep); the busy flags are cleared on every way out. Asked for while a command runs, it does
+// nothing.
 //
 // What the window does not mention, for a front end that has to tell a script: the source file
 // that stopped the listing early (query/occurrence_listing.h), and why the index could not be

@@ -1,8 +1,12 @@
 #include "shell/word_list_command.h"
 
+#include <string>
+
 #include "building/profile_keys.h"
 #include "platform/ui_text.h"
+#include "shell/file_error_text.h"
 #include "shell/index_directory_lock.h"
+#include "store/word_list.h"
 
 namespace shell {
 
@@ -11,10 +15,23 @@ bool RunWordListCommand(CommandContext& context) {
   WriterLocks locks(context.application_profile());
   const std::string directory = building::ReadString(context.application_profile(),
                                                      building::profile_keys::kCurrentIndexDir);
+  if (directory.empty()) {
+    context.ui().ShowMessage(
+        platform::Cp932Text("インデックスディレクトリが決まっていません(まだインデックスを作成し"
+                            "ていません)。単語リストは書き込まれませんでした。"),
+        platform::MessageIcon::kWarning);
+    return false;
+  }
   locks.Add(directory);
-  const bool written = context.document().WriteWordList(directory);
+  if (!context.document().WriteWordList(directory)) {
+    context.ui().ShowMessage(
+        HostFormOf(directory + std::string(store::kWordListFileName)) +
+            platform::Cp932Text(" を作成できません。単語リストは書き込まれませんでした。"),
+        platform::MessageIcon::kWarning);
+    return false;
+  }
   context.ui().ShowMessage(platform::Cp932Text("終了しました"));
-  return written;
+  return true;
 }
 
 }  // namespace shell
