@@ -215,13 +215,9 @@ class BucketSpill {
     if (encoded != nullptr) {
       writer.WriteBytes(encoded, size);
     } else {
-      char head[4 + 1 + 255 + 4];
-      char* at = EncodeInt32(static_cast<std::int32_t>(preorder), head);
-      *at++ = static_cast<char>(word.size());
-      std::memcpy(at, word.data(), word.size());
-      at = EncodeInt32(static_cast<std::int32_t>(occurrences.size() / kOccurrenceRecordSize),
-                       at + word.size());
-      writer.WriteBytes(head, static_cast<std::size_t>(at - head));
+      char head[kMaxSpillRecordHeadSize];
+      const char* end = EncodeSpillRecordHead(preorder, word, occurrences.size(), head);
+      writer.WriteBytes(head, static_cast<std::size_t>(end - head));
       writer.WriteBytes(occurrences.data(), occurrences.size());
     }
     bucket.bytes += size;
@@ -268,20 +264,6 @@ void InsertRuns(const BucketSpill::Runs& runs, CStringTreeIndex& index) {
         throw std::bad_alloc();
       }
     }
-  }
-}
-
-// Adds the words of `index` to the word list in the order its index file holds them
-// (pre-order), without copying them.
-void AddWordsInFileOrder(const CStringTreeIndex& index, WordListFileWriter& word_list) {
-  std::vector<CINode> stack;
-  if (index.root()) stack.push_back(index.root());
-  while (!stack.empty()) {
-    const CINode node = stack.back();
-    stack.pop_back();
-    word_list.Add(node->word());
-    if (node->greater()) stack.push_back(node->greater());
-    if (node->lesser()) stack.push_back(node->lesser());
   }
 }
 
@@ -449,9 +431,9 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
         });
       } else {
         WriteLetterFile(letter_path, on_letter_file_write, [&](platform::ArchiveWriter& archive) {
-          WriteIndex(index, archive, letter_path);
+          WriteIndex(index, archive, letter_path,
+                     [&word_list](std::string_view word) { word_list.Add(word); });
         });
-        AddWordsInFileOrder(index, word_list);
       }
       wrote_letter_file = true;
     }

@@ -4,7 +4,7 @@
 #include <limits>
 #include <new>
 
-#include "store/occurrence_list.h"
+#include "store/duplicate_rule.h"
 
 namespace store {
 
@@ -17,10 +17,7 @@ std::uint32_t OccurrenceSites::AddNew(const char* record) {
   assert(sites_.At(ref) == site && At(count_) == site);
   std::memcpy(site, record, kSiteSize);
   if (count_ != 0 && rising_) {
-    const std::int16_t file_id = DecodeInt16(record + 8);
-    const std::int16_t last_file_id = DecodeInt16(last_ + 8);
-    rising_ = file_id > last_file_id ||
-              (file_id == last_file_id && DecodeInt32(record) > DecodeInt32(last_));
+    rising_ = PlaceAfter(record, last_);
   }
   std::memcpy(last_, record, kSiteSize);
   return count_++;

@@ -11,6 +11,7 @@
 
 #include "platform/archive.h"
 #include "store/spill_run.h"
+#include "store/tree_shape.h"
 
 namespace store {
 
@@ -82,7 +83,7 @@ class SortedRunsBucket {
     std::uint32_t lesser;
     std::uint32_t greater;
   };
-  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+  static constexpr std::uint32_t kNone = kNoNode;
   // Node records are kept at multiples of this many bytes, so that a word tells where its
   // record lies in 32 bits.
   static constexpr std::size_t kRecordAlignment = 4;

@@ -1,0 +1,136 @@
+#ifndef INDEXER_STORE_TREE_SHAPE_H_
+#define INDEXER_STORE_TREE_SHAPE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace store {
+
+// The shape of an index tree and the order an index file holds it in, for the two builders of
+// trees: the index tree (index_tree.h) and consolidation's merge of sorted runs
+// (sorted_runs_bucket.h). Both number their words 0, 1, ... in word order (word_order.h) and
+// keep each word's two children as such numbers, kNoNode for none.
+//
+// The shape. An index tree is the binary search tree of its words inserted one after another
+// from the root, never rebalanced. In it every subtree's root is the earliest inserted of the
+// subtree's words: plain descent puts a word below every earlier one between it and its place.
+// So the tree follows from the words in word order with their places in insertion order, their
+// ranks, in one pass (InsertionOrderSpine), without a comparison of words and without ever
+// descending it, however deep sorted input makes it.
+//
+// The order. An index file holds the nodes in pre-order (a node, its whole lesser subtree, its
+// whole greater subtree), each node followed by the flag of its lesser child and, after that
+// subtree, the flag of its greater child (index_format.h). WalkInFileOrder gives that sequence
+// without recursion.
+
+inline constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
+
+// Links the words of a tree, given one after another in word order with their ranks (any
+// ordered type; no two words the same rank). It holds the right spine of the tree of the words
+// so far: a few entries for most input, every word for words inserted in word order.
+template <typename Rank>
+class InsertionOrderSpine {
+ public:
+  void Reserve(std::size_t size) { spine_.reserve(size); }
+
+  // Takes the word `node`, which follows every word taken so far in word order, with its rank:
+  // returns its lesser child and calls `set_greater(parent)` when it is the greater child of
+  // the word `parent` taken before. Its own greater child comes later, if it has one. Throws
+  // std::bad_alloc.
+  template <typename SetGreater>
+  std::uint32_t Add(std::uint32_t node, Rank rank, SetGreater set_greater) {
+    std::uint32_t lesser = kNoNode;
+    while (!spine_.empty() && spine_.back().rank > rank) {
+      lesser = spine_.back().node;
+      spine_.pop_back();
+    }
+    if (!spine_.empty()) set_greater(spine_.back().node);
+    spine_.push_back(Entry{node, rank});
+    return lesser;
+  }
+
+  // The root of the tree of the words taken so far; kNoNode before the first.
+  std::uint32_t root() const { return spine_.empty() ? kNoNode : spine_.front().node; }
+
+ private:
+  struct Entry {
+    std::uint32_t node;
+    Rank rank;
+  };
+  std::vector<Entry> spine_;
+};
+
+// Walks the tree below `root` (kNoNode: none) in the order an index file holds it: for each node
+// in pre-order `on_node(node)`, then `on_flag(has_lesser)`, the lesser subtree,
+// `on_flag(has_greater)` and the greater subtree. `lesser(node)` and `greater(node)` give the
+// links.
+//
+// The walk runs up to kWalkAhead nodes ahead of its calls of `on_node`, so that a caller can
+// fetch what it will need meanwhile: `on_found(node)` is called as the walk finds a node, which
+// is kWalkAhead nodes before its on_node while the tree lasts, and `on_near(node)` kWalkNear
+// nodes before it. Memory: the nodes whose lesser subtree is being walked.
+inline constexpr std::size_t kWalkAhead = 32;
+inline constexpr std::size_t kWalkNear = 16;
+
+template <typename Lesser, typename Greater, typename OnNode, typename OnFlag, typename OnFound,
+          typename OnNear>
+void WalkInFileOrder(std::uint32_t root, Lesser lesser, Greater greater, OnNode on_node,
+                     OnFlag on_flag, OnFound on_found, OnNear on_near) {
+  // A node found, with the flags that follow it up to the next node: its lesser-child flag,
+  // and, below a leaf, the greater-child flags of 0 (`ended`) of the node and of the nodes whose
+  // lesser subtree ends there, then a greater-child flag of 1 (`greater_follows`) unless the
+  // walk ends.
+  struct Step {
+    std::uint32_t node;
+    bool has_lesser;
+    bool greater_follows;
+    std::size_t ended;
+  };
+  Step steps[kWalkAhead];
+  std::size_t found = 0;
+  std::size_t visited = 0;
+  std::vector<std::uint32_t> open;  // nodes whose greater-child flag is still due
+  std::uint32_t next = root;        // the next node of the pre-order, or kNoNode
+  const auto find = [&] {
+    Step& step = steps[found++ % kWalkAhead];
+    step = Step{next, false, false, 0};
+    on_found(next);
+    const std::uint32_t lesser_child = lesser(next);
+    if (lesser_child != kNoNode) {
+      step.has_lesser = true;
+      open.push_back(next);
+      next = lesser_child;
+      return;
+    }
+    for (std::uint32_t at = next;;) {
+      const std::uint32_t greater_child = greater(at);
+      if (greater_child != kNoNode) {
+        step.greater_follows = true;
+        next = greater_child;
+        return;
+      }
+      ++step.ended;
+      if (open.empty()) {
+        next = kNoNode;
+        return;
+      }
+      at = open.back();
+      open.pop_back();
+    }
+  };
+  while (next != kNoNode && found - visited < kWalkAhead) find();
+  while (visited < found) {
+    if (visited + kWalkNear < found) on_near(steps[(visited + kWalkNear) % kWalkAhead].node);
+    const Step step = steps[visited++ % kWalkAhead];
+    on_node(step.node);
+    on_flag(step.has_lesser);
+    for (std::size_t i = 0; i < step.ended; ++i) on_flag(false);
+    if (step.greater_follows) on_flag(true);
+    while (next != kNoNode && found - visited < kWalkAhead) find();
+  }
+}
+
+}  // namespace store
+
+#endif  // INDEXER_STORE_TREE_SHAPE_H_
