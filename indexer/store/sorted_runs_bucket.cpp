@@ -223,13 +223,7 @@ struct SortedRunsBucket::Scratch {
     const std::uint64_t begin = block * kBlockSize;
     const std::size_t wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, size - std::min(size, begin)));
-    std::size_t got = 0;
-    while (got < wanted) {
-      const std::size_t n =
-          file.ReadSomeAt(memory.data() + slot * kBlockSize + got, wanted - got, begin + got);
-      if (n == 0) throw platform::EndOfFileError(file.path());
-      got += n;
-    }
+    file.ReadExactlyAt(memory.data() + slot * kBlockSize, wanted, begin);
     tags[slot] = block;
   }
 
