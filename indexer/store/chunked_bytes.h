@@ -1,8 +1,10 @@
 #ifndef INDEXER_STORE_CHUNKED_BYTES_H_
 #define INDEXER_STORE_CHUNKED_BYTES_H_
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace store {
@@ -18,7 +20,7 @@ namespace store {
 // small; full chunks of kChunkSize bytes are mapped from the system apart from the heap
 // (platform/memory.h) and given back to it when freed. A piece larger than a chunk gets a
 // chunk of its own from the heap, which Resize() can grow in place and Clear() gives back.
-// Movable, not copyable.
+// Neither copyable nor movable.
 class ChunkedBytes {
  public:
   static constexpr unsigned kChunkBits = 21;
@@ -29,8 +31,6 @@ class ChunkedBytes {
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;  // a reference no piece ever has
 
   ChunkedBytes() = default;
-  ChunkedBytes(ChunkedBytes&& other) noexcept;
-  ChunkedBytes& operator=(ChunkedBytes&& other) noexcept;
   ChunkedBytes(const ChunkedBytes&) = delete;
   ChunkedBytes& operator=(const ChunkedBytes&) = delete;
   ~ChunkedBytes() { ReleaseAll(); }
@@ -99,6 +99,55 @@ class ChunkedBytes {
   char* next_ = nullptr;
   std::size_t room_ = 0;
   std::uint32_t next_ref_ = 0;
+};
+
+// Records of one size, kRecordSize bytes, numbered from 0 in the order they are added, in
+// ChunkedBytes: a record's number tells its chunk and its place in it, so that numbers serve as
+// references without a table. Records are only added, and all of them are discarded together
+// (Clear). What Add() returns stays valid until the next Add() (the first chunk moves as it
+// grows); At() of a number, until the records are discarded.
+template <std::size_t kRecordSize>
+class ChunkedRecords {
+ public:
+  static constexpr std::uint32_t kPerChunk =
+      static_cast<std::uint32_t>(ChunkedBytes::kChunkSize / kRecordSize);
+  static constexpr std::size_t kMaxRecords = ChunkedBytes::kMaxChunks * kPerChunk;
+
+  // Adds a record, its bytes undefined, with the number size() - 1. Throws std::bad_alloc, and
+  // then nothing has changed.
+  char* Add() {
+    if (count_ >= kMaxRecords) throw std::bad_alloc();
+    std::uint32_t ref;
+    char* record = bytes_.Allocate(kRecordSize, ref);
+    assert(record == At(count_));
+    ++count_;
+    return record;
+  }
+
+  char* At(std::uint32_t number) {
+    return bytes_.At(((number / kPerChunk) << ChunkedBytes::kChunkBits) |
+                     ((number % kPerChunk) * kRecordSize));
+  }
+  const char* At(std::uint32_t number) const {
+    return const_cast<ChunkedRecords*>(this)->At(number);
+  }
+
+  std::uint32_t size() const { return count_; }
+
+  // Discards every record; as ChunkedBytes::Clear, some memory stays for the next filling.
+  void Clear() {
+    bytes_.Clear();
+    count_ = 0;
+  }
+  // Discards every record and gives all memory back.
+  void Release() {
+    bytes_.Release();
+    count_ = 0;
+  }
+
+ private:
+  ChunkedBytes bytes_;
+  std::uint32_t count_ = 0;
 };
 
 }  // namespace store

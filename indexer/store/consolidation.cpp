@@ -18,7 +18,7 @@
 #include "platform/message_pump.h"
 #include "platform/scope_exit.h"
 #include "platform/memory.h"
-#include "store/block_arena.h"
+#include "store/chunked_bytes.h"
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
@@ -242,8 +242,8 @@ class BucketSpill {
 // Builds a bucket whose runs are not all in word order in the index tree: each file's records
 // in file order, one after another, as the records' pre-order numbers give it.
 void InsertRuns(const BucketSpill::Runs& runs, CStringTreeIndex& index) {
-  BlockArena copies;  // of the records of a run
-  std::vector<std::pair<std::uint32_t, const char*>> in_file_order;
+  ChunkedBytes copies;  // of the records of a run
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> in_file_order;  // pre-order, copy
   for (const SpillRun& run : runs.records) {
     // A run in the order of its tree is put back into file order by its records' pre-order
     // numbers.
@@ -252,14 +252,15 @@ void InsertRuns(const BucketSpill::Runs& runs, CStringTreeIndex& index) {
     SpillRunReader reader(run);
     while (const char* record = reader.Next()) {
       const std::size_t size = SpillRecordSizeAt(record);
-      record = static_cast<const char*>(std::memcpy(copies.Allocate(size), record, size));
-      in_file_order.emplace_back(DecodeSpillRecord(record).preorder, record);
+      std::uint32_t copy;
+      std::memcpy(copies.Allocate(size, copy), record, size);
+      in_file_order.emplace_back(DecodeSpillRecord(record).preorder, copy);
     }
     if (!std::is_sorted(in_file_order.begin(), in_file_order.end())) {
       std::sort(in_file_order.begin(), in_file_order.end());
     }
-    for (const auto& [preorder, record] : in_file_order) {
-      const SpillRecord spilled = DecodeSpillRecord(record);
+    for (const auto& [preorder, copy] : in_file_order) {
+      const SpillRecord spilled = DecodeSpillRecord(copies.At(copy));
       if (index.InsertRecords(spilled.word, spilled.occurrences) == nullptr) {
         throw std::bad_alloc();
       }

@@ -264,7 +264,7 @@ void SortedRunsBucket::Keep(const char* bytes, std::size_t size) {
   if (!scratch_ && memory_.size() + padded > memory_limit_) StartScratch();
   const std::uint64_t at = scratch_ ? scratch_->writer.position() : memory_.size();
   if (at / kRecordAlignment > 0xFFFFFFFF) throw std::bad_alloc();  // beyond what a word holds
-  words_[words_.size() - 1].record = static_cast<std::uint32_t>(at / kRecordAlignment);
+  word(words_.size() - 1).record = static_cast<std::uint32_t>(at / kRecordAlignment);
   static constexpr char kPadding[kRecordAlignment] = {};
   if (scratch_) {
     scratch_->writer.WriteBytes(bytes, size);
@@ -278,7 +278,7 @@ void SortedRunsBucket::Keep(const char* bytes, std::size_t size) {
 void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memory_limit,
                              const std::string& scratch_path) {
   RemoveScratch();
-  words_.clear();
+  words_.Clear();
   memory_.clear();
   memory_limit_ = memory_limit;
   scratch_path_ = scratch_path;
@@ -291,7 +291,7 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
   InsertionOrderSpine<std::uint64_t> spine;
   const auto link = [&](std::uint64_t rank) {
     const auto i = static_cast<std::uint32_t>(words_.size() - 1);
-    words_[i].lesser = spine.Add(i, rank, [&](std::uint32_t parent) { words_[parent].greater = i; });
+    word(i).lesser = spine.Add(i, rank, [&](std::uint32_t parent) { word(parent).greater = i; });
   };
 
   NodeRecord node;
@@ -299,23 +299,22 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
   for (Tournament heads(runs); !heads.done(); heads.Next()) {
     const SpillRecord spilled = DecodeSpillRecord(heads.record());
     const bool same_word =
-        !words_.empty() && heads.prefix() == last_prefix &&
+        words_.size() != 0 && heads.prefix() == last_prefix &&
         (spilled.word.size() < kWordOrderPrefixBytes || SameWord()(spilled.word, node.word()));
     if (!same_word) {
-      if (!words_.empty()) {
+      if (words_.size() != 0) {
         const std::string_view finished = node.Finish();
         Keep(finished.data(), finished.size());
       }
-      if (words_.size() >= kNone) throw std::bad_alloc();
       platform::PumpMessages();
-      words_.push_back(Word{kNone, kNone, kNone});
+      new (words_.Add()) Word{kNone, kNone, kNone};
       link((std::uint64_t{heads.run()} << 32) | spilled.preorder);
       node.Start(spilled.word);
       last_prefix = heads.prefix();
     }
     node.Add(spilled.occurrences);
   }
-  if (!words_.empty()) {
+  if (words_.size() != 0) {
     const std::string_view finished = node.Finish();
     Keep(finished.data(), finished.size());
   }
@@ -324,7 +323,7 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
 
 void SortedRunsBucket::Clear() {
   RemoveScratch();
-  words_.release();
+  words_.Release();
   std::vector<char>().swap(memory_);
   root_ = kNone;
 }
@@ -345,10 +344,10 @@ void SortedRunsBucket::Write(platform::ArchiveWriter& archive,
   };
   IndexFileWriter writer(archive);
   WalkInFileOrder(
-      root_, [this](std::uint32_t node) { return words_[node].lesser; },
-      [this](std::uint32_t node) { return words_[node].greater; },
+      root_, [this](std::uint32_t node) { return word(node).lesser; },
+      [this](std::uint32_t node) { return word(node).greater; },
       [&](std::uint32_t node) {
-        const std::string_view record = record_of(words_[node]);
+        const std::string_view record = record_of(word(node));
         writer.RecordHead(record);
         if (on_word) on_word(RecordHeadWord(record.data()));
       },

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/archive.h"
+#include "store/chunked_bytes.h"
 #include "store/spill_run.h"
 #include "store/tree_shape.h"
 
@@ -59,7 +61,7 @@ class SortedRunsBucket {
   void Merge(const std::vector<SpillRun>& runs, std::size_t memory_limit,
              const std::string& scratch_path);
 
-  bool empty() const { return words_.empty(); }
+  bool empty() const { return words_.size() == 0; }
   // Number of distinct words.
   std::size_t size() const { return words_.size(); }
   // Whether the node records went to the scratch file.
@@ -88,35 +90,8 @@ class SortedRunsBucket {
   // record lies in 32 bits.
   static constexpr std::size_t kRecordAlignment = 4;
 
-  // The words in blocks of fixed size: growing never copies them, and the memory is the words'
-  // own, not a doubled array's, which for the largest bucket is tens of megabytes.
-  class Words {
-   public:
-    Word& operator[](std::size_t i) { return blocks_[i >> kShift][i & kMask]; }
-    const Word& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    void push_back(const Word& word) {
-      if ((size_ >> kShift) == blocks_.size()) {
-        blocks_.reserve(blocks_.size() + 1);
-        // Left uninitialised: a word is written before it is read.
-        blocks_.push_back(std::unique_ptr<Word[]>(new Word[std::size_t{1} << kShift]));
-      }
-      (*this)[size_++] = word;
-    }
-    void clear() { size_ = 0; }  // keeps the blocks
-    void release() {
-      blocks_.clear();
-      blocks_.shrink_to_fit();
-      size_ = 0;
-    }
-
-   private:
-    static constexpr unsigned kShift = 16;
-    static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
-    std::vector<std::unique_ptr<Word[]>> blocks_;
-    std::size_t size_ = 0;
-  };
+  static_assert(sizeof(Word) % alignof(Word) == 0 && std::is_trivially_copyable_v<Word>);
+  Word& word(std::uint32_t i) { return *reinterpret_cast<Word*>(words_.At(i)); }
 
   struct Scratch;
 
@@ -129,7 +104,9 @@ class SortedRunsBucket {
   // Kept from bucket to bucket until Clear() (or, for the node records, a bucket that needs
   // the scratch file), so that memory is not fetched afresh each time.
   std::vector<char> memory_;  // the node records while they are in memory, in word order
-  Words words_;               // in word order
+  // In word order, in chunks: growing never copies them, and the memory is the words' own, not
+  // a doubled array's, which for the largest bucket is tens of megabytes.
+  ChunkedRecords<sizeof(Word)> words_;
   std::uint32_t root_ = kNone;
   std::size_t memory_limit_ = 0;
   std::string scratch_path_;
