@@ -75,9 +75,6 @@ class CINode {
 // occurrence_sites.h); a word's later occurrences cost it a step of a byte or two each
 // (occurrence_storage.h). Reset() keeps some of the memory for the next filling.
 //
-// The index also carries a word list, which only the word-list writer (word_list.h) fills and
-// which no tree operation touches.
-//
 // Not thread-safe; Insert and Reset call the message-pump step (platform/message_pump.h) once per
 // call and once per freed node, and stay consistent if that step re-enters them.
 class CStringTreeIndex {
@@ -116,7 +113,7 @@ class CStringTreeIndex {
   // word's node, or no node, with the index as it was, when memory runs out.
   CINode InsertRecords(std::string_view word, std::string_view records);
 
-  // Discards every word and occurrence; the word list stays.
+  // Discards every word and occurrence.
   void Reset();
   // Reset, and also gives back the memory that Reset keeps for the next filling, for when the
   // index will stay empty or small for a while.
@@ -138,9 +135,6 @@ class CStringTreeIndex {
   // meanwhile, so that the calls seldom wait for memory.
   template <typename OnNode, typename OnFlag>
   void WalkInFileOrder(OnNode on_node, OnFlag on_flag) const;
-
-  std::vector<std::string>& word_list() { return word_list_; }
-  const std::vector<std::string>& word_list() const { return word_list_; }
 
  private:
   friend class CINode;
@@ -185,7 +179,6 @@ class CStringTreeIndex {
   mutable std::uint32_t* greater_ = nullptr;
   mutable std::uint32_t root_position_ = CINode::kNoPosition;
   mutable std::size_t placed_ = 0;  // count_ when the tree was worked out
-  std::vector<std::string> word_list_;
 };
 
 template <typename OnNode, typename OnFlag>
