@@ -69,13 +69,17 @@ void CIndexerDoc::SaveIndexFile(std::string_view path) {
 bool CIndexerDoc::ConsolidateIndexes(const std::vector<std::string>& partial_paths) {
   using building::profile_keys::kCurrentIndexDir;
   using building::profile_keys::kMergedFilename;
-  const std::string index_directory = building::ReadString(profile_, kCurrentIndexDir);
-  const std::string merged_filename = building::ReadString(profile_, kMergedFilename);
   const platform::ScopeExit clear_busy([this] { m_busy = 0; });
-  return store::ConsolidateIndexes(
-      m_index, partial_paths, index_directory, merged_filename,
-      [this](bool writing) { m_busy = writing ? 1 : 0; },
-      [this](std::uint64_t done, std::uint64_t total) { ui_.SetProgressAmount(done, total); });
+  store::ConsolidationOptions options;
+  options.index_directory = building::ReadString(profile_, kCurrentIndexDir);
+  // "Merged"/"Filename" serves only as this guard: with neither value, nothing is touched.
+  const std::string merged_filename = building::ReadString(profile_, kMergedFilename);
+  if (options.index_directory.empty() && merged_filename.empty()) return false;
+  options.on_letter_file_write = [this](bool writing) { m_busy = writing ? 1 : 0; };
+  options.on_progress = [this](std::uint64_t done, std::uint64_t total) {
+    ui_.SetProgressAmount(done, total);
+  };
+  return store::ConsolidateIndexes(m_index, partial_paths, options);
 }
 
 bool CIndexerDoc::WriteWordList() {

@@ -44,8 +44,9 @@ class CIndexerDoc {
   void SaveIndexFile(std::string_view path);
 
   // Consolidates the partial index files `partial_paths` into the letter index files of the
-  // profile's "Current"/"IndexDir" (store/consolidation.h, with "Merged"/"Filename" for its
-  // guard), deletes them and writes the word list. False when it did nothing.
+  // profile's "Current"/"IndexDir" (store/consolidation.h), deletes them and writes the word
+  // list. False when it did nothing: for an empty list, or when "Current"/"IndexDir" and
+  // "Merged"/"Filename" are both empty (that value's only use).
   bool ConsolidateIndexes(const std::vector<std::string>& partial_paths);
 
   // Writes the word list of the finished index in "Current"/"IndexDir" (store/word_list.h).
