@@ -1,8 +1,6 @@
 #include "store/index_file_writer.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "platform/file.h"
 #include "store/index_format_error.h"

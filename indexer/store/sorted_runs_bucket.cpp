@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "platform/file.h"
@@ -11,7 +10,6 @@
 #include "store/duplicate_rule.h"
 #include "store/index_file_writer.h"
 #include "store/index_format.h"
-#include "store/occurrence_list.h"
 #include "store/spill_format.h"
 #include "store/tree_shape.h"
 #include "store/word_order.h"

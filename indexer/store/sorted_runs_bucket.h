@@ -32,12 +32,13 @@ namespace store {
 // their occurrences are added in; a word's place in insertion order is that of its first record
 // (file, then pre-order number), and the tree of words inserted one after another is the one in
 // which every subtree's root is the earliest inserted of its words, which one pass over the
-// words in order builds. The runs are merged through a tournament of their heads (one comparison
+// words in order builds (tree_shape.h). The runs are merged through a tournament of their heads (one comparison
 // per level of it per record, most of them settled by an 8-byte prefix of the words), reading
 // each run in order from its spill file (spill_run.h), so that a run is never in memory whole.
-// Each word's node record, up to its terminator, is made as its records come out of the merge:
-// their occurrences as they are, less every one whose offset and file ID equal the occurrence
-// before it (Insert's duplicate rule), and the word is linked into the tree at once. Nothing is
+// Each word's node record up to its terminator (its record head, index_format.h) is made as its
+// records come out of the merge: their occurrences as they are, less every one whose offset and
+// file ID equal the occurrence before it (Insert's duplicate rule, duplicate_rule.h), and the
+// word is linked into the tree at once. Nothing is
 // hashed, sorted or copied into a tree.
 //
 // Memory: 12 bytes per word (where its node record lies and its two children), the tree's right
@@ -48,7 +49,7 @@ namespace store {
 // a node is written before its lesser subtree, which lies before it in word order, but the
 // records that the pre-order wants next mostly lie close to each other in word order. The
 // scratch file is removed by the next Merge(), Clear() or the destructor. The node records of a
-// bucket may take up to 16 GiB (std::bad_alloc beyond).
+// bucket may take up to 16 GiB, its words some 350 million (std::bad_alloc beyond).
 class SortedRunsBucket {
  public:
   SortedRunsBucket();
@@ -67,15 +68,14 @@ class SortedRunsBucket {
   // Whether the node records went to the scratch file.
   bool scratch_used() const { return scratch_ != nullptr; }
 
-  // Writes the index file through `archive`: the version byte, then the node records in
-  // pre-order; `on_word` is told each word in that order. The message-pump step runs before
-  // each child flag of 1, as the tree's writer does. Must not be empty. Errors come from the
-  // archive and from reading the scratch file.
+  // Writes the index file through `archive` (IndexFileWriter, index_file_writer.h): the version
+  // byte, then the node records in pre-order; `on_word` is told each word in that order. Must
+  // not be empty. Errors come from the archive and from reading the scratch file.
   void Write(platform::ArchiveWriter& archive,
              const std::function<void(std::string_view word)>& on_word);
 
-  // Gives the memory back and removes the scratch file; until then memory is kept for the next
-  // Merge().
+  // Gives the memory back and removes the scratch file; until then some memory is kept for the
+  // next Merge().
   void Clear();
 
  private:
@@ -101,11 +101,13 @@ class SortedRunsBucket {
   void StartScratch();
   void RemoveScratch() noexcept;
 
-  // Kept from bucket to bucket until Clear() (or, for the node records, a bucket that needs
-  // the scratch file), so that memory is not fetched afresh each time.
-  std::vector<char> memory_;  // the node records while they are in memory, in word order
-  // In word order, in chunks: growing never copies them, and the memory is the words' own, not
-  // a doubled array's, which for the largest bucket is tens of megabytes.
+  // The node records while they are in memory, in word order: kept from bucket to bucket until
+  // Clear() or a bucket that needs the scratch file, so that memory is not fetched afresh each
+  // time.
+  std::vector<char> memory_;
+  // The words in word order, in chunks (chunked_bytes.h): growing never copies them, and the
+  // memory is the words' own, not a doubled array's, which for the largest bucket is tens of
+  // megabytes. Merge() keeps the first chunks for the next bucket, Clear() none.
   ChunkedRecords<sizeof(Word)> words_;
   std::uint32_t root_ = kNone;
   std::size_t memory_limit_ = 0;
