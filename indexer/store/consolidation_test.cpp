@@ -12,6 +12,7 @@
 
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/message_pump.h"
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
@@ -284,6 +285,29 @@ TEST(ConsolidationBytesTest, LongOccurrenceListsAndRepeatedOffsetsAcrossAndWithi
     ExpectTheBytesOfTwentyEightPasses(files, {repeats},
                                       [memory_limit](std::uint64_t) { return memory_limit; });
   }
+}
+
+TEST_F(ConsolidationTest, TheMessagePumpStepRunsAtLeastOncePerRecordReadAndPerNodeWritten) {
+  // A bound on the work between two steps rather than their exact number, which any harmless
+  // change would break: reading a partial file steps before each record, writing a letter file
+  // before each child flag of 1 (one per node below the root).
+  constexpr int kWords = 2000;
+  std::vector<Entry> entries;
+  for (int i = 0; i < kWords; ++i) entries.push_back({"w" + std::to_string(i * 7919 % kWords), i});
+  WritePartial(Partial(0), 0, entries);
+  struct Probe : platform::MessagePump {
+    void Step() override { ++(writing ? steps_writing : steps_before); }
+    bool writing = false;
+    long steps_before = 0;
+    long steps_writing = 0;
+  } probe;
+  platform::ScopedMessagePump installed(&probe);
+  ConsolidationOptions options = Options();
+  options.on_letter_file_write = [&probe](bool writing) { probe.writing = writing; };
+  ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0)}, options));
+  EXPECT_EQ(NamesIn(out_.path()), (std::vector<std::string>{"$$TMP$$.W", "wordlist.qvx"}));
+  EXPECT_GE(probe.steps_before, kWords);
+  EXPECT_GE(probe.steps_writing, kWords - 1);
 }
 
 TEST_F(ConsolidationTest, TwoFilesWithTheSameWordAtTheSameOffsetKeepBothOccurrences) {
