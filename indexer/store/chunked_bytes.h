@@ -9,8 +9,9 @@
 
 namespace store {
 
-// Byte storage for the many small pieces of one index tree (word records, occurrence streams,
-// occurrence sites), addressed by 32-bit references instead of pointers, so that whatever
+// Byte storage for many small pieces that go together (the word records, occurrence streams and
+// occurrence sites of one index tree; the words of a merged bucket and the copied records of a
+// run in consolidation), addressed by 32-bit references instead of pointers, so that whatever
 // points at a piece costs four bytes. A reference is a chunk number and an offset in it;
 // pieces never straddle chunks, and pieces handed out one after another get rising
 // references. Nothing is freed piece by piece: Clear() makes all of it available again and

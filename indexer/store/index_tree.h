@@ -64,7 +64,7 @@ class CINode {
 // a hash map finds an existing word, and the shape is worked out only when it is asked for, by
 // root(), from the words in order: the tree of words inserted one after another is the one in
 // which every subtree's root is the earliest inserted of the subtree's words, which one pass
-// over the sorted words with a stack builds. Every operation is iterative.
+// over the sorted words with a stack builds (tree_shape.h). Every operation is iterative.
 //
 // Memory, per word: a record of its first occurrence's site, its occurrence stream and the
 // word's bytes (9 bytes and the word with its length), packed one after another in chunks and
