@@ -262,7 +262,7 @@ void SortedRunsBucket::Keep(const char* bytes, std::size_t size) {
   if (!scratch_ && memory_.size() + padded > memory_limit_) StartScratch();
   const std::uint64_t at = scratch_ ? scratch_->writer.position() : memory_.size();
   if (at / kRecordAlignment > 0xFFFFFFFF) throw std::bad_alloc();  // beyond what a word holds
-  word(words_.size() - 1).record = static_cast<std::uint32_t>(at / kRecordAlignment);
+  last_word_->record = static_cast<std::uint32_t>(at / kRecordAlignment);
   static constexpr char kPadding[kRecordAlignment] = {};
   if (scratch_) {
     scratch_->writer.WriteBytes(bytes, size);
@@ -289,7 +289,8 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
   InsertionOrderSpine<std::uint64_t> spine;
   const auto link = [&](std::uint64_t rank) {
     const auto i = static_cast<std::uint32_t>(words_.size() - 1);
-    word(i).lesser = spine.Add(i, rank, [&](std::uint32_t parent) { word(parent).greater = i; });
+    last_word_->lesser =
+        spine.Add(i, rank, [&](std::uint32_t parent) { word(parent).greater = i; });
   };
 
   NodeRecord node;
@@ -305,7 +306,7 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
         Keep(finished.data(), finished.size());
       }
       platform::PumpMessages();
-      new (words_.Add()) Word{kNone, kNone, kNone};
+      last_word_ = new (words_.Add()) Word{kNone, kNone, kNone};
       link((std::uint64_t{heads.run()} << 32) | spilled.preorder);
       node.Start(spilled.word);
       last_prefix = heads.prefix();

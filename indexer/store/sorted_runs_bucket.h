@@ -109,6 +109,7 @@ class SortedRunsBucket {
   // memory is the words' own, not a doubled array's, which for the largest bucket is tens of
   // megabytes. Merge() keeps the first chunks for the next bucket, Clear() none.
   ChunkedRecords<sizeof(Word)> words_;
+  Word* last_word_ = nullptr;  // the last word added, while Merge() runs
   std::uint32_t root_ = kNone;
   std::size_t memory_limit_ = 0;
   std::string scratch_path_;
