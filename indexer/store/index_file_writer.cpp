@@ -36,7 +36,8 @@ void WriteRecordHead(const CINode& node, IndexFileWriter& writer, const std::str
 }  // namespace
 
 void WriteIndex(const CStringTreeIndex& index, platform::ArchiveWriter& archive,
-                const std::string& path, const std::function<void(std::string_view word)>& on_word) {
+                const std::string& path,
+                const std::function<void(std::string_view word)>& on_word) {
   if (!index.root()) throw IndexFormatError(path, "write", "the index holds no word");
   IndexFileWriter writer(archive);
   RecordHeadEncoder encoder;

@@ -289,13 +289,18 @@ void CStringTreeIndex::PlaceWords() const {
 
   // The tree's links from the words in order with their places in insertion order
   // (tree_shape.h): records lie in memory in the order of insertion, so their references tell
-  // which came first.
-  InsertionOrderSpine<std::uint32_t> spine;
+  // which came first. The spine keeps positions alone, which find their records.
+  const auto position_of = [](std::uint32_t position) { return position; };
+  const auto later = [this](std::uint32_t a, std::uint32_t b) {
+    return in_order_[a] > in_order_[b];
+  };
+  InsertionOrderSpine<std::uint32_t, decltype(position_of), decltype(later)> spine(position_of,
+                                                                                  later);
   spine.Reserve(std::min<std::size_t>(n, 4096));
   for (std::size_t p = 0; p < n; ++p) {
     const auto position = static_cast<std::uint32_t>(p);
     greater_[p] = CINode::kNoPosition;
-    lesser_[p] = spine.Add(position, in_order_[p],
+    lesser_[p] = spine.Add(position,
                            [this, position](std::uint32_t parent) { greater_[parent] = position; });
   }
   root_position_ = spine.root();

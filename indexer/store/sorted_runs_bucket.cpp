@@ -286,11 +286,17 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
 
   // The tree's links from the words in order with their places in insertion order
   // (tree_shape.h): a word's rank is its run's index and its first record's pre-order number.
-  InsertionOrderSpine<std::uint64_t> spine;
+  struct Ranked {
+    std::uint32_t word;
+    std::uint64_t rank;
+  };
+  const auto word_of = [](const Ranked& entry) { return entry.word; };
+  const auto later = [](const Ranked& a, const Ranked& b) { return a.rank > b.rank; };
+  InsertionOrderSpine<Ranked, decltype(word_of), decltype(later)> spine(word_of, later);
   const auto link = [&](std::uint64_t rank) {
     const auto i = static_cast<std::uint32_t>(words_.size() - 1);
     last_word_->lesser =
-        spine.Add(i, rank, [&](std::uint32_t parent) { word(parent).greater = i; });
+        spine.Add(Ranked{i, rank}, [&](std::uint32_t parent) { word(parent).greater = i; });
   };
 
   NodeRecord node;

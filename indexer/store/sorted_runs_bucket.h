@@ -25,21 +25,20 @@ namespace store {
 // Partial files written from an index tree give such runs for free: the in-order walk of their
 // tree.
 //
-// Output: the index file that inserting the records file after file, each file's in pre-order,
-// one Insert per occurrence (index_tree.h), and writing the tree (index_file_writer.h) gives,
-// byte for byte; and its words in file order. Why it is the same: merging the runs gives the
-// words in word order with each word's records side by side in file order, which is the order
-// their occurrences are added in; a word's place in insertion order is that of its first record
-// (file, then pre-order number), and the tree of words inserted one after another is the one in
-// which every subtree's root is the earliest inserted of its words, which one pass over the
-// words in order builds (tree_shape.h). The runs are merged through a tournament of their heads (one comparison
-// per level of it per record, most of them settled by an 8-byte prefix of the words), reading
-// each run in order from its spill file (spill_run.h), so that a run is never in memory whole.
-// Each word's node record up to its terminator (its record head, index_format.h) is made as its
-// records come out of the merge: their occurrences as they are, less every one whose offset and
-// file ID equal the occurrence before it (Insert's duplicate rule, duplicate_rule.h), and the
-// word is linked into the tree at once. Nothing is
-// hashed, sorted or copied into a tree.
+// Output: the index file that inserting the records file after file, each file's in pre-order, one
+// Insert per occurrence (index_tree.h), and writing the tree (index_file_writer.h) gives, byte for
+// byte; and its words in file order. Why it is the same: merging the runs gives the words in word
+// order with each word's records side by side in file order, which is the order their occurrences
+// are added in; a word's place in insertion order is that of its first record (file, then pre-order
+// number), and the tree of words inserted one after another is the one in which every subtree's
+// root is the earliest inserted of its words, which one pass over the words in order builds
+// (tree_shape.h). The runs are merged through a tournament of their heads (one comparison per level
+// of it per record, most of them settled by an 8-byte prefix of the words), reading each run in
+// order from its spill file (spill_run.h), so that a run is never in memory whole. Each word's node
+// record up to its terminator (its record head, index_format.h) is made as its records come out of
+// the merge: their occurrences as they are, less every one whose offset and file ID equal the
+// occurrence before it (Insert's duplicate rule, duplicate_rule.h), and the word is linked into the
+// tree at once. Nothing is hashed, sorted or copied into a tree.
 //
 // Memory: 12 bytes per word (where its node record lies and its two children), the tree's right
 // spine while merging and its open lesser subtrees while writing, and the node records (the

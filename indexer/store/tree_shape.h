@@ -26,38 +26,40 @@ namespace store {
 
 inline constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
 
-// Links the words of a tree, given one after another in word order with their ranks (any
-// ordered type; no two words the same rank). It holds the right spine of the tree of the words
-// so far: a few entries for most input, every word for words inserted in word order.
-template <typename Rank>
+// Links the words of a tree, given one after another in word order with their ranks. It holds
+// the right spine of the tree of the words so far: a few entries for most input, every word for
+// words inserted in word order. An entry is what the caller keeps of a word there: its node
+// where the rank can be looked up by it, else the node with its rank; `node_of(entry)` gives the
+// node and `later(a, b)` whether entry a's word was inserted after entry b's.
+template <typename Entry, typename NodeOf, typename Later>
 class InsertionOrderSpine {
  public:
+  InsertionOrderSpine(NodeOf node_of, Later later) : node_of_(node_of), later_(later) {}
+
   void Reserve(std::size_t size) { spine_.reserve(size); }
 
-  // Takes the word `node`, which follows every word taken so far in word order, with its rank:
-  // returns its lesser child and calls `set_greater(parent)` when it is the greater child of
-  // the word `parent` taken before. Its own greater child comes later, if it has one. Throws
+  // Takes the word of `entry`, which follows every word taken so far in word order: returns its
+  // lesser child and calls `set_greater(parent)` when it is the greater child of the word
+  // `parent` taken before. Its own greater child comes later, if it has one. Throws
   // std::bad_alloc.
   template <typename SetGreater>
-  std::uint32_t Add(std::uint32_t node, Rank rank, SetGreater set_greater) {
+  std::uint32_t Add(const Entry& entry, SetGreater set_greater) {
     std::uint32_t lesser = kNoNode;
-    while (!spine_.empty() && spine_.back().rank > rank) {
-      lesser = spine_.back().node;
+    while (!spine_.empty() && later_(spine_.back(), entry)) {
+      lesser = node_of_(spine_.back());
       spine_.pop_back();
     }
-    if (!spine_.empty()) set_greater(spine_.back().node);
-    spine_.push_back(Entry{node, rank});
+    if (!spine_.empty()) set_greater(node_of_(spine_.back()));
+    spine_.push_back(entry);
     return lesser;
   }
 
   // The root of the tree of the words taken so far; kNoNode before the first.
-  std::uint32_t root() const { return spine_.empty() ? kNoNode : spine_.front().node; }
+  std::uint32_t root() const { return spine_.empty() ? kNoNode : node_of_(spine_.front()); }
 
  private:
-  struct Entry {
-    std::uint32_t node;
-    Rank rank;
-  };
+  NodeOf node_of_;
+  Later later_;
   std::vector<Entry> spine_;
 };
 
