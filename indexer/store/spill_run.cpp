@@ -5,12 +5,13 @@ namespace store {
 const char* SpillRunReader::Next() {
   if (next_record_ == run_->size()) return nullptr;
   ++next_record_;
-  in_.Need(kSpillRecordFixedSize);
-  in_.Need(SpillRecordSize(static_cast<unsigned char>(in_.data()[4]), 0));
-  const std::size_t size = SpillRecordSizeAt(in_.data());
-  in_.Need(size);
-  const char* record = in_.data();
-  in_.Consume(size);
+  platform::ArchiveReader& in = *in_;
+  in.Need(kSpillRecordFixedSize);
+  in.Need(SpillRecordSize(static_cast<unsigned char>(in.data()[4]), 0));
+  const std::size_t size = SpillRecordSizeAt(in.data());
+  in.Need(size);
+  const char* record = in.data();
+  in.Consume(size);
   return record;
 }
 

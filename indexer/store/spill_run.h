@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "platform/archive.h"
 #include "platform/file.h"
@@ -31,8 +32,10 @@ class SpillRunReader {
  public:
   static constexpr std::size_t kBufferSize = std::size_t{32} << 10;
 
-  explicit SpillRunReader(const SpillRun& run)
-      : run_(&run), in_(*run.file, run.offset, kBufferSize) {}
+  explicit SpillRunReader(const SpillRun& run) : run_(&run) {
+    // An empty run reads nothing and needs no file.
+    if (run.count != 0) in_.emplace(*run.file, run.offset, kBufferSize);
+  }
   SpillRunReader(SpillRunReader&&) = default;
   SpillRunReader& operator=(SpillRunReader&&) = default;
 
@@ -42,7 +45,7 @@ class SpillRunReader {
  private:
   const SpillRun* run_;
   std::size_t next_record_ = 0;  // records handed out so far
-  platform::ArchiveReader in_;
+  std::optional<platform::ArchiveReader> in_;
 };
 
 }  // namespace store
