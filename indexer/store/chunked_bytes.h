@@ -1,6 +1,7 @@
 #ifndef INDEXER_STORE_CHUNKED_BYTES_H_
 #define INDEXER_STORE_CHUNKED_BYTES_H_
 
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -102,37 +103,40 @@ class ChunkedBytes {
   std::uint32_t next_ref_ = 0;
 };
 
-// Records of one size, kRecordSize bytes, numbered from 0 in the order they are added, in
-// ChunkedBytes: a record's number tells its chunk and its place in it, so that numbers serve as
-// references without a table. Records are only added, and all of them are discarded together
-// (Clear). What Add() returns stays valid until the next Add() (the first chunk moves as it
-// grows); At() of a number, until the records are discarded.
+// Records of one size, kRecordSize bytes, in ChunkedBytes, named by references that tell their
+// chunk and their place in it without a table or a division: the chunk number above kPlaceBits
+// bits, the record's place in its chunk below. References rise in the order records are added,
+// mostly by one (by more from the last record of a chunk to the first of the next). Records are
+// only added, and all of them are discarded together (Clear). What Add() returns stays valid
+// until the next Add() (the first chunk moves as it grows); At() of a reference, until the
+// records are discarded.
 template <std::size_t kRecordSize>
 class ChunkedRecords {
  public:
   static constexpr std::uint32_t kPerChunk =
       static_cast<std::uint32_t>(ChunkedBytes::kChunkSize / kRecordSize);
-  static constexpr std::size_t kMaxRecords = ChunkedBytes::kMaxChunks * kPerChunk;
+  static constexpr unsigned kPlaceBits = std::bit_width(kPerChunk - 1);
+  static_assert(ChunkedBytes::kMaxChunks << kPlaceBits < ChunkedBytes::kNone);
 
-  // Adds a record, its bytes undefined, with the number size() - 1. Throws std::bad_alloc, and
-  // then nothing has changed.
-  char* Add() {
-    if (count_ >= kMaxRecords) throw std::bad_alloc();
-    std::uint32_t ref;
-    char* record = bytes_.Allocate(kRecordSize, ref);
-    assert(record == At(count_));
+  // Adds a record, its bytes undefined, and gives its reference in `ref`. Throws
+  // std::bad_alloc, and then nothing has changed.
+  char* Add(std::uint32_t& ref) {
+    std::uint32_t bytes_ref;
+    char* record = bytes_.Allocate(kRecordSize, bytes_ref);
+    const std::uint32_t place = (bytes_ref & (ChunkedBytes::kChunkSize - 1)) / kRecordSize;
+    ref = ((bytes_ref >> ChunkedBytes::kChunkBits) << kPlaceBits) | place;
+    assert(At(ref) == record);
     ++count_;
     return record;
   }
 
-  char* At(std::uint32_t number) {
-    return bytes_.At(((number / kPerChunk) << ChunkedBytes::kChunkBits) |
-                     ((number % kPerChunk) * kRecordSize));
+  char* At(std::uint32_t ref) {
+    return bytes_.At(((ref >> kPlaceBits) << ChunkedBytes::kChunkBits) |
+                     ((ref & ((std::uint32_t{1} << kPlaceBits) - 1)) * kRecordSize));
   }
-  const char* At(std::uint32_t number) const {
-    return const_cast<ChunkedRecords*>(this)->At(number);
-  }
+  const char* At(std::uint32_t ref) const { return const_cast<ChunkedRecords*>(this)->At(ref); }
 
+  // The number of records.
   std::uint32_t size() const { return count_; }
 
   // Discards every record; as ChunkedBytes::Clear, some memory stays for the next filling.

@@ -7,11 +7,11 @@ namespace store {
 static_assert(OccurrenceSites::kSiteSize == kOccurrenceRecordSize);
 
 std::uint32_t OccurrenceSites::AddNew(const char* record) {
-  const std::uint32_t site = sites_.size();
-  std::memcpy(sites_.Add(), record, kSiteSize);
-  if (site != 0 && rising_) rising_ = PlaceAfter(record, last_);
+  const bool first = sites_.size() == 0;
+  std::memcpy(sites_.Add(last_site_), record, kSiteSize);
+  if (!first && rising_) rising_ = PlaceAfter(record, last_);
   std::memcpy(last_, record, kSiteSize);
-  return site;
+  return last_site_;
 }
 
 }  // namespace store

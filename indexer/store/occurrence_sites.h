@@ -10,8 +10,8 @@
 namespace store {
 
 // The places that the occurrences of one index tree point at, each an index-file occurrence
-// record of kSiteSize bytes (offset, line number, file ID, entry type), numbered from 0 in the
-// order they were added. A scanner inserts every word of a piece with the same occurrence, so
+// record of kSiteSize bytes (offset, line number, file ID, entry type), with numbers that rise
+// in the order they were added (references of ChunkedRecords, chunked_bytes.h). A scanner inserts every word of a piece with the same occurrence, so
 // an occurrence that equals the last site added takes that site again instead of a new one:
 // an occurrence then costs its word a site number, not a record. Sites are only added, and all
 // of them are discarded together (Clear).
@@ -22,8 +22,7 @@ class OccurrenceSites {
   // The number of the site that holds `record` (kSiteSize bytes): the last site when it holds
   // the same bytes, else a new one. Throws std::bad_alloc, and then nothing has changed.
   std::uint32_t Add(const char* record) {
-    const std::uint32_t count = sites_.size();
-    if (count != 0 && std::memcmp(last_, record, kSiteSize) == 0) return count - 1;
+    if (sites_.size() != 0 && std::memcmp(last_, record, kSiteSize) == 0) return last_site_;
     return AddNew(record);
   }
 
@@ -50,6 +49,7 @@ class OccurrenceSites {
 
   ChunkedRecords<kSiteSize> sites_;
   char last_[kSiteSize] = {};  // a copy of the last site's bytes
+  std::uint32_t last_site_ = 0;
   bool rising_ = true;
 };
 

@@ -294,7 +294,7 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
   const auto later = [](const Ranked& a, const Ranked& b) { return a.rank > b.rank; };
   InsertionOrderSpine<Ranked, decltype(word_of), decltype(later)> spine(word_of, later);
   const auto link = [&](std::uint64_t rank) {
-    const auto i = static_cast<std::uint32_t>(words_.size() - 1);
+    const std::uint32_t i = last_ref_;
     last_word_->lesser =
         spine.Add(Ranked{i, rank}, [&](std::uint32_t parent) { word(parent).greater = i; });
   };
@@ -312,7 +312,7 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
         Keep(finished.data(), finished.size());
       }
       platform::PumpMessages();
-      last_word_ = new (words_.Add()) Word{kNone, kNone, kNone};
+      last_word_ = new (words_.Add(last_ref_)) Word{kNone, kNone, kNone};
       link((std::uint64_t{heads.run()} << 32) | spilled.preorder);
       node.Start(spilled.word);
       last_prefix = heads.prefix();
@@ -356,8 +356,7 @@ void SortedRunsBucket::Write(platform::ArchiveWriter& archive,
         writer.RecordHead(record);
         if (on_word) on_word(RecordHeadWord(record.data()));
       },
-      [&writer](bool child_follows) { writer.ChildFlag(child_follows); },
-      [](std::uint32_t) {}, [](std::uint32_t) {});
+      [&writer](bool child_follows) { writer.ChildFlag(child_follows); });
 }
 
 }  // namespace store

@@ -90,7 +90,7 @@ class SortedRunsBucket {
   static constexpr std::size_t kRecordAlignment = 4;
 
   static_assert(sizeof(Word) % alignof(Word) == 0 && std::is_trivially_copyable_v<Word>);
-  Word& word(std::uint32_t i) { return *reinterpret_cast<Word*>(words_.At(i)); }
+  Word& word(std::uint32_t ref) { return *reinterpret_cast<Word*>(words_.At(ref)); }
 
   struct Scratch;
 
@@ -104,11 +104,13 @@ class SortedRunsBucket {
   // Clear() or a bucket that needs the scratch file, so that memory is not fetched afresh each
   // time.
   std::vector<char> memory_;
-  // The words in word order, in chunks (chunked_bytes.h): growing never copies them, and the
+  // The words in word order, in chunks (chunked_bytes.h), named by their references there: growing never copies them, and the
   // memory is the words' own, not a doubled array's, which for the largest bucket is tens of
   // megabytes. Merge() keeps the first chunks for the next bucket, Clear() none.
   ChunkedRecords<sizeof(Word)> words_;
-  Word* last_word_ = nullptr;  // the last word added, while Merge() runs
+  // The last word added and its reference, while Merge() runs.
+  Word* last_word_ = nullptr;
+  std::uint32_t last_ref_ = kNone;
   std::uint32_t root_ = kNone;
   std::size_t memory_limit_ = 0;
   std::string scratch_path_;

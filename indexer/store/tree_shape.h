@@ -9,8 +9,9 @@ namespace store {
 
 // The shape of an index tree and the order an index file holds it in, for the two builders of
 // trees: the index tree (index_tree.h) and consolidation's merge of sorted runs
-// (sorted_runs_bucket.h). Both number their words 0, 1, ... in word order (word_order.h) and
-// keep each word's two children as such numbers, kNoNode for none.
+// (sorted_runs_bucket.h). Both name their words by 32-bit numbers (the index tree by their
+// positions in word order, word_order.h; the merge by where they lie) and keep each word's two
+// children as such numbers, kNoNode for none.
 //
 // The shape. An index tree is the binary search tree of its words inserted one after another
 // from the root, never rebalanced. In it every subtree's root is the earliest inserted of the
@@ -21,8 +22,8 @@ namespace store {
 //
 // The order. An index file holds the nodes in pre-order (a node, its whole lesser subtree, its
 // whole greater subtree), each node followed by the flag of its lesser child and, after that
-// subtree, the flag of its greater child (index_format.h). WalkInFileOrder gives that sequence
-// without recursion.
+// subtree, the flag of its greater child (index_format.h). FileOrderCursor gives that sequence
+// without recursion, and WalkInFileOrder walks it, with or without a look-ahead.
 
 inline constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
 
@@ -63,15 +64,86 @@ class InsertionOrderSpine {
   std::vector<Entry> spine_;
 };
 
-// Walks the tree below `root` (kNoNode: none) in the order an index file holds it: for each node
-// in pre-order `on_node(node)`, then `on_flag(has_lesser)`, the lesser subtree,
-// `on_flag(has_greater)` and the greater subtree. `lesser(node)` and `greater(node)` give the
-// links.
-//
-// The walk runs up to kWalkAhead nodes ahead of its calls of `on_node`, so that a caller can
-// fetch what it will need meanwhile: `on_found(node)` is called as the walk finds a node, which
-// is kWalkAhead nodes before its on_node while the tree lasts, and `on_near(node)` kWalkNear
-// nodes before it. Memory: the nodes whose lesser subtree is being walked.
+// The nodes of the tree below `root` (kNoNode: none) in the order an index file holds them, one
+// at a time, each with the flags that follow it up to the next node: its lesser-child flag, and,
+// below a leaf, the greater-child flags of 0 (`ended`) of the node and of the nodes whose lesser
+// subtree ends there, then a greater-child flag of 1 (`greater_follows`) unless the tree ends.
+// `lesser(node)` and `greater(node)` give the links. Memory: the nodes whose lesser subtree is
+// being walked.
+template <typename Lesser, typename Greater>
+class FileOrderCursor {
+ public:
+  struct Step {
+    std::uint32_t node;
+    bool has_lesser;
+    bool greater_follows;
+    std::size_t ended;
+  };
+
+  FileOrderCursor(std::uint32_t root, Lesser lesser, Greater greater)
+      : lesser_(lesser), greater_(greater), next_(root) {}
+
+  bool done() const { return next_ == kNoNode; }
+
+  // The next node and its flags; only while not done().
+  Step Next() {
+    Step step{next_, false, false, 0};
+    const std::uint32_t lesser_child = lesser_(next_);
+    if (lesser_child != kNoNode) {
+      step.has_lesser = true;
+      open_.push_back(next_);
+      next_ = lesser_child;
+      return step;
+    }
+    for (std::uint32_t at = next_;;) {
+      const std::uint32_t greater_child = greater_(at);
+      if (greater_child != kNoNode) {
+        step.greater_follows = true;
+        next_ = greater_child;
+        return step;
+      }
+      ++step.ended;
+      if (open_.empty()) {
+        next_ = kNoNode;
+        return step;
+      }
+      at = open_.back();
+      open_.pop_back();
+    }
+  }
+
+  // Calls `on_node(node)`, then `on_flag(child_follows)` for each of its flags.
+  template <typename OnNode, typename OnFlag>
+  static void Emit(const Step& step, OnNode& on_node, OnFlag& on_flag) {
+    on_node(step.node);
+    on_flag(step.has_lesser);
+    for (std::size_t i = 0; i < step.ended; ++i) on_flag(false);
+    if (step.greater_follows) on_flag(true);
+  }
+
+ private:
+  Lesser lesser_;
+  Greater greater_;
+  std::uint32_t next_;               // the next node, or kNoNode
+  std::vector<std::uint32_t> open_;  // nodes whose greater-child flag is still due
+};
+
+// Walks the tree below `root` in the order an index file holds it: for each node in pre-order
+// `on_node(node)`, then `on_flag(has_lesser)`, the lesser subtree, `on_flag(has_greater)` and
+// the greater subtree (FileOrderCursor).
+template <typename Lesser, typename Greater, typename OnNode, typename OnFlag>
+void WalkInFileOrder(std::uint32_t root, Lesser lesser, Greater greater, OnNode on_node,
+                     OnFlag on_flag) {
+  using Cursor = FileOrderCursor<Lesser, Greater>;
+  for (Cursor cursor(root, lesser, greater); !cursor.done();) {
+    Cursor::Emit(cursor.Next(), on_node, on_flag);
+  }
+}
+
+// WalkInFileOrder running up to kWalkAhead nodes ahead of its calls of `on_node`, so that a
+// caller can fetch what it will need meanwhile: `on_found(node)` is called as the walk finds a
+// node, kWalkAhead nodes before its on_node while the tree lasts, and `on_near(node)` kWalkNear
+// nodes before it.
 inline constexpr std::size_t kWalkAhead = 32;
 inline constexpr std::size_t kWalkNear = 16;
 
@@ -79,57 +151,23 @@ template <typename Lesser, typename Greater, typename OnNode, typename OnFlag, t
           typename OnNear>
 void WalkInFileOrder(std::uint32_t root, Lesser lesser, Greater greater, OnNode on_node,
                      OnFlag on_flag, OnFound on_found, OnNear on_near) {
-  // A node found, with the flags that follow it up to the next node: its lesser-child flag,
-  // and, below a leaf, the greater-child flags of 0 (`ended`) of the node and of the nodes whose
-  // lesser subtree ends there, then a greater-child flag of 1 (`greater_follows`) unless the
-  // walk ends.
-  struct Step {
-    std::uint32_t node;
-    bool has_lesser;
-    bool greater_follows;
-    std::size_t ended;
-  };
-  Step steps[kWalkAhead];
+  using Cursor = FileOrderCursor<Lesser, Greater>;
+  Cursor cursor(root, lesser, greater);
+  typename Cursor::Step steps[kWalkAhead];
   std::size_t found = 0;
   std::size_t visited = 0;
-  std::vector<std::uint32_t> open;  // nodes whose greater-child flag is still due
-  std::uint32_t next = root;        // the next node of the pre-order, or kNoNode
-  const auto find = [&] {
-    Step& step = steps[found++ % kWalkAhead];
-    step = Step{next, false, false, 0};
-    on_found(next);
-    const std::uint32_t lesser_child = lesser(next);
-    if (lesser_child != kNoNode) {
-      step.has_lesser = true;
-      open.push_back(next);
-      next = lesser_child;
-      return;
-    }
-    for (std::uint32_t at = next;;) {
-      const std::uint32_t greater_child = greater(at);
-      if (greater_child != kNoNode) {
-        step.greater_follows = true;
-        next = greater_child;
-        return;
-      }
-      ++step.ended;
-      if (open.empty()) {
-        next = kNoNode;
-        return;
-      }
-      at = open.back();
-      open.pop_back();
+  const auto find_ahead = [&] {
+    while (!cursor.done() && found - visited < kWalkAhead) {
+      typename Cursor::Step& step = steps[found++ % kWalkAhead];
+      step = cursor.Next();
+      on_found(step.node);
     }
   };
-  while (next != kNoNode && found - visited < kWalkAhead) find();
+  find_ahead();
   while (visited < found) {
     if (visited + kWalkNear < found) on_near(steps[(visited + kWalkNear) % kWalkAhead].node);
-    const Step step = steps[visited++ % kWalkAhead];
-    on_node(step.node);
-    on_flag(step.has_lesser);
-    for (std::size_t i = 0; i < step.ended; ++i) on_flag(false);
-    if (step.greater_follows) on_flag(true);
-    while (next != kNoNode && found - visited < kWalkAhead) find();
+    Cursor::Emit(steps[visited++ % kWalkAhead], on_node, on_flag);
+    find_ahead();
   }
 }
 
