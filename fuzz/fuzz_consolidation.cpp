@@ -106,9 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store::CStringTreeIndex index;
   bool consolidated = false;
   try {
-    consolidated = store::ConsolidateIndexes(
-        index, {partial_path}, platform::ProgramDirectoryOfHost(directory.string()), "", {},
-        memory_limit);
+    store::ConsolidationOptions options;
+    options.index_directory = platform::ProgramDirectoryOfHost(directory.string());
+    options.memory_limit = memory_limit;
+    consolidated = store::ConsolidateIndexes(index, {partial_path}, options);
     if (!consolidated) fuzz_support::Fail("consolidation refused a list with one file");
   } catch (const platform::FileError&) {
     if (readable) fuzz_support::Fail("consolidation failed on a readable partial file");

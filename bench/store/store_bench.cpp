@@ -285,7 +285,7 @@ void RunConsolidation(benchmark::State& state, BuildFixture& fixture) {
     }
     const auto start = std::chrono::steady_clock::now();
     const double cpu_start = ProcessCpuSeconds();
-    ConsolidateIndexes(index, partials, index_directory, "");
+    ConsolidateIndexes(index, partials, ConsolidationOptions{index_directory});
     const double seconds = seconds_since(start);
     fastest_cpu = std::min(fastest_cpu, ProcessCpuSeconds() - cpu_start);
     state.SetIterationTime(seconds);

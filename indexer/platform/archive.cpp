@@ -8,66 +8,50 @@
 namespace platform {
 
 ArchiveReader::ArchiveReader(File& file, std::size_t buffer_size)
-    : file_(file), buffer_(std::max<std::size_t>(buffer_size, 16)) {
-  next_ = end_ = buffer_.data();
-}
+    : file_(&file),
+      positioned_(false),
+      file_offset_(0),
+      buffer_size_(std::max<std::size_t>(buffer_size, 16)) {}
 
-bool ArchiveReader::FillMore() {
-  std::size_t unread = static_cast<std::size_t>(end_ - next_);
-  if (next_ != buffer_.data()) {
-    consumed_before_buffer_ += static_cast<std::uint64_t>(next_ - buffer_.data());
-    std::memmove(buffer_.data(), next_, unread);
-    next_ = buffer_.data();
-    end_ = next_ + unread;
+ArchiveReader::ArchiveReader(File& file, std::uint64_t offset, std::size_t buffer_size)
+    : file_(&file),
+      positioned_(true),
+      file_offset_(offset),
+      buffer_size_(std::max<std::size_t>(buffer_size, 16)) {}
+
+bool ArchiveReader::FillSlow(std::size_t count) {
+  if (next_ != 0) {
+    std::memmove(buffer_.data(), buffer_.data() + next_, end_ - next_);
+    consumed_ += next_;
+    end_ -= next_;
+    next_ = 0;
   }
-  std::size_t got = file_.ReadSome(buffer_.data() + unread, buffer_.size() - unread);
-  end_ += got;
-  return got > 0;
-}
-
-void ArchiveReader::Refill(std::size_t needed) {
-  while (static_cast<std::size_t>(end_ - next_) < needed) {
-    if (!FillMore()) throw EndOfFileError(file_.path());
+  if (count > buffer_.size()) {
+    buffer_.resize(std::max({count, buffer_size_, 2 * buffer_.size()}));
   }
+  while (end_ < count) {
+    const std::size_t room = buffer_.size() - end_;
+    const std::size_t got = positioned_
+                                ? file_->ReadSomeAt(buffer_.data() + end_, room, file_offset_)
+                                : file_->ReadSome(buffer_.data() + end_, room);
+    if (got == 0) return false;
+    end_ += got;
+    file_offset_ += got;
+  }
+  return true;
 }
 
-std::uint16_t ArchiveReader::ReadUInt16() {
-  if (end_ - next_ < 2) Refill(2);
-  const auto* p = reinterpret_cast<const unsigned char*>(next_);
-  next_ += 2;
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+void ArchiveReader::Refill(std::size_t count) {
+  if (!FillSlow(count)) throw EndOfFileError(file_->path());
 }
 
 std::uint32_t ArchiveReader::ReadUInt32() {
-  if (end_ - next_ < 4) Refill(4);
-  const auto* p = reinterpret_cast<const unsigned char*>(next_);
+  Need(4);
+  const auto* p = reinterpret_cast<const unsigned char*>(data());
   next_ += 4;
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-
-void ArchiveReader::ReadBytes(void* destination, std::size_t size) {
-  char* out = static_cast<char*>(destination);
-  while (size > 0) {
-    if (next_ == end_ && !FillMore()) throw EndOfFileError(file_.path());
-    std::size_t take = std::min(size, static_cast<std::size_t>(end_ - next_));
-    std::memcpy(out, next_, take);
-    next_ += take;
-    out += take;
-    size -= take;
-  }
-}
-
-void ArchiveReader::Skip(std::size_t size) {
-  while (size > 0) {
-    if (next_ == end_ && !FillMore()) throw EndOfFileError(file_.path());
-    std::size_t take = std::min(size, static_cast<std::size_t>(end_ - next_));
-    next_ += take;
-    size -= take;
-  }
-}
-
-bool ArchiveReader::AtEnd() { return next_ == end_ && !FillMore(); }
 
 ArchiveWriter::ArchiveWriter(File& file, std::size_t buffer_size)
     : file_(file), buffer_(std::max<std::size_t>(buffer_size, 16)) {}

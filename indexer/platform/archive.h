@@ -9,45 +9,65 @@
 
 namespace platform {
 
-// Sequential reading of raw bytes and little-endian integers from a file, through one large
-// buffer. Reading beyond the end of the file throws EndOfFileError; a read error throws
-// FileError. The archive does not own the file; the file must outlive it.
+// Reading a file front to back through one buffer, for parsers that look at the bytes in place:
+// Need(n) or Fill(n) makes n unread bytes available at data(), Consume(n) moves past them. The
+// buffer, allocated at the first read, grows when a caller needs more bytes at once than it
+// holds (to twice its size, or more), and never shrinks. Reading beyond the end of the file
+// throws EndOfFileError (Fill reports it instead); a read error throws FileError. The reader
+// does not own the file; the file must outlive it. Movable, not copyable.
 class ArchiveReader {
  public:
   static constexpr std::size_t kDefaultBufferSize = 1 << 16;
 
+  // Reads `file` from its current position on, moving that position as it reads.
   explicit ArchiveReader(File& file, std::size_t buffer_size = kDefaultBufferSize);
+  // Reads `file` from byte `offset` on, by positioned reads that leave the file's position as
+  // it is, so that several readers of one file can read side by side, each at its own place.
+  ArchiveReader(File& file, std::uint64_t offset, std::size_t buffer_size);
+  ArchiveReader(ArchiveReader&&) = default;
+  ArchiveReader& operator=(ArchiveReader&&) = default;
   ArchiveReader(const ArchiveReader&) = delete;
   ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-  std::uint8_t ReadUInt8() {
-    if (next_ == end_) Refill(1);
-    return static_cast<std::uint8_t>(*next_++);
+  // The unread bytes in the buffer: available() of them at data(), valid until the next Need,
+  // Fill or read.
+  const char* data() const { return buffer_.data() + next_; }
+  std::size_t available() const { return end_ - next_; }
+
+  // Makes at least `count` unread bytes available; false when the file ends first (the bytes
+  // read up to its end are available then).
+  bool Fill(std::size_t count) { return available() >= count || FillSlow(count); }
+  // Fill, or EndOfFileError.
+  void Need(std::size_t count) {
+    if (available() < count) Refill(count);
   }
-  std::uint16_t ReadUInt16();
+  // Moves past `count` available bytes.
+  void Consume(std::size_t count) { next_ += count; }
+
+  std::uint8_t ReadUInt8() {
+    Need(1);
+    return static_cast<std::uint8_t>(buffer_[next_++]);
+  }
+  // Little-endian.
   std::uint32_t ReadUInt32();
-  std::int16_t ReadInt16() { return static_cast<std::int16_t>(ReadUInt16()); }
-  std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
-  // Reads exactly `size` bytes.
-  void ReadBytes(void* destination, std::size_t size);
-  // Skips exactly `size` bytes.
-  void Skip(std::size_t size);
+
   // True when every byte of the file has been read.
-  bool AtEnd();
-  // Number of bytes read so far.
-  std::uint64_t position() const { return consumed_before_buffer_ + (next_ - buffer_.data()); }
+  bool AtEnd() { return !Fill(1); }
+  // Number of bytes read so far (consumed).
+  std::uint64_t position() const { return consumed_ + next_; }
 
  private:
-  // Makes at least `needed` bytes (at most the buffer size) available, or throws EndOfFileError.
-  void Refill(std::size_t needed);
-  // Reads more of the file into the buffer, keeping the unread bytes; false at the end.
-  bool FillMore();
+  bool FillSlow(std::size_t count);
+  void Refill(std::size_t count);
 
-  File& file_;
+  File* file_;
+  bool positioned_;             // whether it reads by positioned reads
+  std::uint64_t file_offset_;   // where the next positioned read begins
+  std::size_t buffer_size_;     // the size of the buffer when it is allocated
   std::vector<char> buffer_;
-  const char* next_;
-  const char* end_;
-  std::uint64_t consumed_before_buffer_ = 0;
+  std::size_t next_ = 0;        // the first unread byte of buffer_
+  std::size_t end_ = 0;         // the end of the bytes read into buffer_
+  std::uint64_t consumed_ = 0;  // bytes read before buffer_[0]
 };
 
 // Sequential writing of raw bytes and little-endian integers to a file, through one large

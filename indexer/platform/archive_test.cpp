@@ -38,15 +38,49 @@ TEST(ArchiveTest, WritesLittleEndianIntegersAndReadsThemBack) {
   ArchiveReader in(file, 16);
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(in.ReadUInt8(), 0x04);
-    EXPECT_EQ(in.ReadInt32(), -1);
-    EXPECT_EQ(in.ReadUInt16(), 0x1234);
-    EXPECT_EQ(in.ReadInt16(), -2);
-    char word[3];
-    in.ReadBytes(word, 3);
-    EXPECT_EQ(std::string(word, 3), "abc");
+    EXPECT_EQ(in.ReadUInt32(), 0xFFFFFFFFu);
+    in.Need(7);
+    EXPECT_EQ(std::string(in.data(), 7), std::string("\x34\x12\xfe\xff" "abc", 7));
+    in.Consume(7);
   }
   EXPECT_TRUE(in.AtEnd());
   EXPECT_EQ(in.position(), 120u);
+}
+
+TEST(ArchiveTest, TheBufferGrowsToHoldWhatIsNeededAtOnce) {
+  TempDirectory dir;
+  std::string path = dir / "long";
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7);
+  WriteBytes(path, bytes);
+  File file = File::OpenForReading(path);
+  ArchiveReader in(file, 16);
+  in.Need(3);
+  in.Consume(3);
+  in.Need(900);  // far more than the buffer holds
+  EXPECT_EQ(std::string(in.data(), 900), bytes.substr(3, 900));
+  in.Consume(900);
+  EXPECT_FALSE(in.Fill(98));  // 97 bytes are left, and they are there
+  EXPECT_EQ(std::string(in.data(), in.available()), bytes.substr(903));
+  EXPECT_EQ(in.position(), 903u);
+}
+
+TEST(ArchiveTest, PositionedReadersOfOneFileReadSideBySide) {
+  TempDirectory dir;
+  std::string path = dir / "runs";
+  WriteBytes(path, "aaaaaaaaaabbbbbbbbbbcccccccccc");
+  File file = File::OpenForReading(path);
+  ArchiveReader b(file, std::uint64_t{10}, 16);
+  ArchiveReader a(file, std::uint64_t{0}, 16);
+  ArchiveReader whole(file);  // by the file's own position, which the others leave alone
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(a.ReadUInt8(), 'a');
+    EXPECT_EQ(b.ReadUInt8(), 'b');
+  }
+  EXPECT_EQ(b.ReadUInt8(), 'c');
+  whole.Need(30);
+  EXPECT_EQ(std::string(whole.data(), 3), "aaa");
+  EXPECT_EQ(b.position(), 11u);
 }
 
 TEST(ArchiveTest, ReadingBeyondTheEndThrowsEndOfFile) {
@@ -55,13 +89,17 @@ TEST(ArchiveTest, ReadingBeyondTheEndThrowsEndOfFile) {
   WriteBytes(path, std::string("\x01\x02\x03", 3));
   File file = File::OpenForReading(path);
   ArchiveReader in(file);
-  EXPECT_EQ(in.ReadUInt16(), 0x0201);
+  EXPECT_EQ(in.ReadUInt8(), 0x01);
   try {
-    in.ReadUInt32();  // only one byte is left
+    in.ReadUInt32();  // only two bytes are left
     FAIL() << "no end-of-file error";
   } catch (const EndOfFileError& error) {
     EXPECT_EQ(error.path(), path);
   }
+  char two[2];
+  EXPECT_THROW(file.ReadExactlyAt(two, 2, 2), EndOfFileError);
+  file.ReadExactlyAt(two, 2, 1);
+  EXPECT_EQ(std::string(two, 2), "\x02\x03");
 }
 
 TEST(FileTest, ReplacingFileAppearsOnlyOnCommit) {

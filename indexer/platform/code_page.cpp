@@ -198,8 +198,9 @@ std::size_t AsciiRun(const char* text, std::size_t size) {
 }
 
 // Converts `input` from CP932 to UTF-8 into `out`, which has room for
-// kUtf8BytesPerCp932Byte * input.size() + kUtf8Slack bytes; a byte that begins no character
-// is handled as `policy` says. Returns the end of the output, or nullptr for kFail.
+// Utf8RoomForCp932(input.size()) bytes (a character's four bytes are copied whole); a byte that
+// begins no character is handled as `policy` says. Returns the end of the output, or nullptr for
+// kFail.
 char* DecodeCp932(std::string_view input, Unconvertible policy, char* out) {
   Cp932Decoder* decoder = nullptr;
   const char* in = input.data();

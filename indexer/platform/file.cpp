@@ -186,6 +186,15 @@ std::size_t File::ReadSomeAt(void* buffer, std::size_t size, std::uint64_t offse
   }
 }
 
+void File::ReadExactlyAt(void* buffer, std::size_t size, std::uint64_t offset) {
+  char* bytes = static_cast<char*>(buffer);
+  for (std::size_t got = 0; got < size;) {
+    const std::size_t n = ReadSomeAt(bytes + got, size - got, offset + got);
+    if (n == 0) throw EndOfFileError(path_);
+    got += n;
+  }
+}
+
 void File::WriteAll(const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {

@@ -45,6 +45,9 @@ class File {
   // Reads up to `size` bytes from `offset` bytes into the file, leaving the file position as it
   // was; returns 0 only at or beyond the end of the file.
   std::size_t ReadSomeAt(void* buffer, std::size_t size, std::uint64_t offset);
+  // Reads exactly `size` bytes from `offset` bytes into the file, leaving the file position as
+  // it was; throws EndOfFileError when the file ends first.
+  void ReadExactlyAt(void* buffer, std::size_t size, std::uint64_t offset);
   void WriteAll(const void* data, std::size_t size);
   // Positions the file `offset` bytes from its start.
   void SeekTo(std::uint64_t offset);

@@ -69,10 +69,14 @@ bool CIndexerDoc::ConsolidateIndexes(const std::vector<std::string>& partial_pat
                                      std::string_view index_directory,
                                      std::string_view merged_filename) {
   const platform::ScopeExit clear_busy([this] { m_busy = 0; });
-  return store::ConsolidateIndexes(
-      m_index, partial_paths, index_directory, merged_filename,
-      [this](bool writing) { m_busy = writing ? 1 : 0; },
-      [this](std::uint64_t done, std::uint64_t total) { ui_.SetProgressAmount(done, total); });
+  // "Merged"/"Filename" serves only as this guard: with neither value, nothing is touched.
+  if (index_directory.empty() && merged_filename.empty()) return false;
+  store::ConsolidationOptions options{std::string(index_directory)};
+  options.on_letter_file_write = [this](bool writing) { m_busy = writing ? 1 : 0; };
+  options.on_progress = [this](std::uint64_t done, std::uint64_t total) {
+    ui_.SetProgressAmount(done, total);
+  };
+  return store::ConsolidateIndexes(m_index, partial_paths, options);
 }
 
 bool CIndexerDoc::WriteWordList(std::string_view index_directory) {

@@ -44,9 +44,10 @@ class CIndexerDoc {
   void SaveIndexFile(std::string_view path);
 
   // Consolidates the partial index files `partial_paths` into the letter index files of
-  // `index_directory` (store/consolidation.h, with `merged_filename` for its guard), deletes
-  // them and writes the word list. False when it did nothing. The two values are the profile's
-  // "Current"/"IndexDir" and "Merged"/"Filename" as the command read them when it began.
+  // `index_directory` (store/consolidation.h), deletes them and writes the word list. False when
+  // it did nothing: for an empty list, or when `index_directory` and `merged_filename` are both
+  // empty (that value's only use). The two values are the profile's "Current"/"IndexDir" and
+  // "Merged"/"Filename" as the command read them when it began.
   bool ConsolidateIndexes(const std::vector<std::string>& partial_paths,
                           std::string_view index_directory, std::string_view merged_filename);
 

@@ -9,6 +9,7 @@
 #include "platform/message_pump.h"
 #include "query/ex_string_list.h"
 #include "testing/command_fixture.h"
+#include "testing/scoped_current_directory.h"
 
 namespace shell {
 namespace {
@@ -66,6 +67,28 @@ TEST(DocumentTest, TheBusyFlagHoldsWhileAScanRunsAndIsClearedOnEveryWayOut) {
   EXPECT_THROW(fixture.document.SaveIndexFile(platform::ProgramPathOfHost(fixture.temp / "x")),
                platform::FileError);
   EXPECT_TRUE(fixture.document.CanClose());
+}
+
+TEST(DocumentTest, ConsolidationNeedsTheIndexDirectoryOrTheMergedName) {
+  CommandFixture fixture;
+  fixture.WriteFile("a.txt", "apple\r\n");
+  const std::string partial = platform::ProgramPathOfHost(fixture.temp / "IDX_TEST.000");
+  fixture.document.ScanGenericFile(platform::ProgramPathOfHost(fixture.temp / "a.txt"), 0);
+  fixture.document.SaveIndexFile(partial);
+  testing_support::ScopedCurrentDirectory cwd(fixture.temp.path());
+
+  // Neither "Current"/"IndexDir" nor "Merged"/"Filename": nothing is touched.
+  EXPECT_FALSE(fixture.document.ConsolidateIndexes({partial}, "", ""));
+  EXPECT_TRUE(fixture.Exists("IDX_TEST.000"));
+  EXPECT_FALSE(fixture.Exists("$$TMP$$.A"));
+  EXPECT_FALSE(fixture.document.index().IsEmpty());
+
+  // "Merged"/"Filename" alone: the letter files get their bare names, in the current directory.
+  EXPECT_TRUE(fixture.document.ConsolidateIndexes({partial}, "", "merged"));
+  EXPECT_FALSE(fixture.Exists("IDX_TEST.000"));
+  EXPECT_TRUE(fixture.Exists("$$TMP$$.A"));
+  EXPECT_TRUE(fixture.Exists("wordlist.qvx"));
+  EXPECT_TRUE(fixture.document.index().IsEmpty());
 }
 
 }  // namespace

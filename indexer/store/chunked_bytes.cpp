@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <utility>
 
 #include "platform/memory.h"
 
@@ -16,32 +15,6 @@ constexpr std::size_t kFirstChunkSize = 4096;
 static_assert(ChunkedBytes::kChunkSize == platform::kLargePageSize);
 
 }  // namespace
-
-ChunkedBytes::ChunkedBytes(ChunkedBytes&& other) noexcept
-    : chunks_(std::move(other.chunks_)),
-      spare_(std::move(other.spare_)),
-      current_(std::exchange(other.current_, 0)),
-      next_(std::exchange(other.next_, nullptr)),
-      room_(std::exchange(other.room_, 0)),
-      next_ref_(std::exchange(other.next_ref_, 0)) {
-  other.chunks_.clear();
-  other.spare_.clear();
-}
-
-ChunkedBytes& ChunkedBytes::operator=(ChunkedBytes&& other) noexcept {
-  if (this != &other) {
-    ReleaseAll();
-    chunks_ = std::move(other.chunks_);
-    spare_ = std::move(other.spare_);
-    current_ = std::exchange(other.current_, 0);
-    next_ = std::exchange(other.next_, nullptr);
-    room_ = std::exchange(other.room_, 0);
-    next_ref_ = std::exchange(other.next_ref_, 0);
-    other.chunks_.clear();
-    other.spare_.clear();
-  }
-  return *this;
-}
 
 void ChunkedBytes::FreeChunk(const Chunk& chunk) noexcept {
   if (chunk.own) {

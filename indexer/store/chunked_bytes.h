@@ -1,14 +1,18 @@
 #ifndef INDEXER_STORE_CHUNKED_BYTES_H_
 #define INDEXER_STORE_CHUNKED_BYTES_H_
 
+#include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace store {
 
-// Byte storage for the many small pieces of one index tree (word records, occurrence streams,
-// occurrence sites), addressed by 32-bit references instead of pointers, so that whatever
+// Byte storage for many small pieces that go together (the word records, occurrence streams and
+// occurrence sites of one index tree; the words of a merged bucket and the copied records of a
+// run in consolidation), addressed by 32-bit references instead of pointers, so that whatever
 // points at a piece costs four bytes. A reference is a chunk number and an offset in it;
 // pieces never straddle chunks, and pieces handed out one after another get rising
 // references. Nothing is freed piece by piece: Clear() makes all of it available again and
@@ -18,7 +22,7 @@ namespace store {
 // small; full chunks of kChunkSize bytes are mapped from the system apart from the heap
 // (platform/memory.h) and given back to it when freed. A piece larger than a chunk gets a
 // chunk of its own from the heap, which Resize() can grow in place and Clear() gives back.
-// Movable, not copyable.
+// Neither copyable nor movable.
 class ChunkedBytes {
  public:
   static constexpr unsigned kChunkBits = 21;
@@ -29,8 +33,6 @@ class ChunkedBytes {
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;  // a reference no piece ever has
 
   ChunkedBytes() = default;
-  ChunkedBytes(ChunkedBytes&& other) noexcept;
-  ChunkedBytes& operator=(ChunkedBytes&& other) noexcept;
   ChunkedBytes(const ChunkedBytes&) = delete;
   ChunkedBytes& operator=(const ChunkedBytes&) = delete;
   ~ChunkedBytes() { ReleaseAll(); }
@@ -99,6 +101,58 @@ class ChunkedBytes {
   char* next_ = nullptr;
   std::size_t room_ = 0;
   std::uint32_t next_ref_ = 0;
+};
+
+// Records of one size, kRecordSize bytes, in ChunkedBytes, named by references that tell their
+// chunk and their place in it without a table or a division: the chunk number above kPlaceBits
+// bits, the record's place in its chunk below. References rise in the order records are added,
+// mostly by one (by more from the last record of a chunk to the first of the next). Records are
+// only added, and all of them are discarded together (Clear). What Add() returns stays valid
+// until the next Add() (the first chunk moves as it grows); At() of a reference, until the
+// records are discarded.
+template <std::size_t kRecordSize>
+class ChunkedRecords {
+ public:
+  static constexpr std::uint32_t kPerChunk =
+      static_cast<std::uint32_t>(ChunkedBytes::kChunkSize / kRecordSize);
+  static constexpr unsigned kPlaceBits = std::bit_width(kPerChunk - 1);
+  static_assert(ChunkedBytes::kMaxChunks << kPlaceBits < ChunkedBytes::kNone);
+
+  // Adds a record, its bytes undefined, and gives its reference in `ref`. Throws
+  // std::bad_alloc, and then nothing has changed.
+  char* Add(std::uint32_t& ref) {
+    std::uint32_t bytes_ref;
+    char* record = bytes_.Allocate(kRecordSize, bytes_ref);
+    const std::uint32_t place = (bytes_ref & (ChunkedBytes::kChunkSize - 1)) / kRecordSize;
+    ref = ((bytes_ref >> ChunkedBytes::kChunkBits) << kPlaceBits) | place;
+    assert(At(ref) == record);
+    ++count_;
+    return record;
+  }
+
+  char* At(std::uint32_t ref) {
+    return bytes_.At(((ref >> kPlaceBits) << ChunkedBytes::kChunkBits) |
+                     ((ref & ((std::uint32_t{1} << kPlaceBits) - 1)) * kRecordSize));
+  }
+  const char* At(std::uint32_t ref) const { return const_cast<ChunkedRecords*>(this)->At(ref); }
+
+  // The number of records.
+  std::uint32_t size() const { return count_; }
+
+  // Discards every record; as ChunkedBytes::Clear, some memory stays for the next filling.
+  void Clear() {
+    bytes_.Clear();
+    count_ = 0;
+  }
+  // Discards every record and gives all memory back.
+  void Release() {
+    bytes_.Release();
+    count_ = 0;
+  }
+
+ private:
+  ChunkedBytes bytes_;
+  std::uint32_t count_ = 0;
 };
 
 }  // namespace store

@@ -18,7 +18,7 @@
 #include "platform/message_pump.h"
 #include "platform/scope_exit.h"
 #include "platform/memory.h"
-#include "store/block_arena.h"
+#include "store/chunked_bytes.h"
 #include "store/consumed_partial_files.h"
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
@@ -216,13 +216,9 @@ class BucketSpill {
     if (encoded != nullptr) {
       writer.WriteBytes(encoded, size);
     } else {
-      char head[4 + 1 + 255 + 4];
-      char* at = EncodeInt32(static_cast<std::int32_t>(preorder), head);
-      *at++ = static_cast<char>(word.size());
-      std::memcpy(at, word.data(), word.size());
-      at = EncodeInt32(static_cast<std::int32_t>(occurrences.size() / kOccurrenceRecordSize),
-                       at + word.size());
-      writer.WriteBytes(head, static_cast<std::size_t>(at - head));
+      char head[kMaxSpillRecordHeadSize];
+      const char* end = EncodeSpillRecordHead(preorder, word, occurrences.size(), head);
+      writer.WriteBytes(head, static_cast<std::size_t>(end - head));
       writer.WriteBytes(occurrences.data(), occurrences.size());
     }
     bucket.bytes += size;
@@ -247,8 +243,8 @@ class BucketSpill {
 // Builds a bucket whose runs are not all in word order in the index tree: each file's records
 // in file order, one after another, as the records' pre-order numbers give it.
 void InsertRuns(const BucketSpill::Runs& runs, CStringTreeIndex& index) {
-  BlockArena copies;  // of the records of a run
-  std::vector<std::pair<std::uint32_t, const char*>> in_file_order;
+  ChunkedBytes copies;  // of the records of a run
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> in_file_order;  // pre-order, copy
   for (const SpillRun& run : runs.records) {
     // A run in the order of its tree is put back into file order by its records' pre-order
     // numbers.
@@ -257,32 +253,19 @@ void InsertRuns(const BucketSpill::Runs& runs, CStringTreeIndex& index) {
     SpillRunReader reader(run);
     while (const char* record = reader.Next()) {
       const std::size_t size = SpillRecordSizeAt(record);
-      record = static_cast<const char*>(std::memcpy(copies.Allocate(size), record, size));
-      in_file_order.emplace_back(DecodeSpillRecord(record).preorder, record);
+      std::uint32_t copy;
+      std::memcpy(copies.Allocate(size, copy), record, size);
+      in_file_order.emplace_back(DecodeSpillRecord(record).preorder, copy);
     }
     if (!std::is_sorted(in_file_order.begin(), in_file_order.end())) {
       std::sort(in_file_order.begin(), in_file_order.end());
     }
-    for (const auto& [preorder, record] : in_file_order) {
-      const SpillRecord spilled = DecodeSpillRecord(record);
+    for (const auto& [preorder, copy] : in_file_order) {
+      const SpillRecord spilled = DecodeSpillRecord(copies.At(copy));
       if (index.InsertRecords(spilled.word, spilled.occurrences) == nullptr) {
         throw std::bad_alloc();
       }
     }
-  }
-}
-
-// Adds the words of `index` to the word list in the order its index file holds them
-// (pre-order), without copying them.
-void AddWordsInFileOrder(const CStringTreeIndex& index, WordListFileWriter& word_list) {
-  std::vector<CINode> stack;
-  if (index.root()) stack.push_back(index.root());
-  while (!stack.empty()) {
-    const CINode node = stack.back();
-    stack.pop_back();
-    word_list.Add(node->word());
-    if (node->greater()) stack.push_back(node->greater());
-    if (node->lesser()) stack.push_back(node->lesser());
   }
 }
 
@@ -299,6 +282,156 @@ void WriteLetterFile(const std::string& path, const LetterFileWriteNotice& notic
   write(archive);
   archive.Flush();
   file.CommitWithoutSync();
+}
+
+// How far consolidation has come, in bytes: each partial file's bytes once read, then each
+// bucket's share of them (its records' bytes in proportion) once built into its letter file.
+class Progress {
+ public:
+  Progress(const std::vector<std::string>& partial_paths, const ConsolidationProgress& tell)
+      : tell_(tell) {
+    for (const std::string& path : partial_paths) {
+      file_bytes_.push_back(platform::FileSize(path).value_or(0));
+      partial_bytes_ += file_bytes_.back();
+    }
+    Tell(0);
+  }
+
+  std::uint64_t file_bytes(std::size_t i) const { return file_bytes_[i]; }
+  std::uint64_t partial_bytes() const { return partial_bytes_; }
+
+  // `done` bytes of the partial files read.
+  void Read(std::uint64_t done) const { Tell(done); }
+  // `built` of `record_bytes` bytes of records built into letter files.
+  void Built(std::uint64_t built, std::uint64_t record_bytes) const {
+    Tell(partial_bytes_ + static_cast<std::uint64_t>(static_cast<double>(partial_bytes_) *
+                                                     static_cast<double>(built) /
+                                                     static_cast<double>(record_bytes)));
+  }
+
+ private:
+  void Tell(std::uint64_t done) const {
+    if (tell_) tell_(std::min(done, 2 * partial_bytes_), 2 * partial_bytes_);
+  }
+
+  const ConsolidationProgress& tell_;
+  std::vector<std::uint64_t> file_bytes_;
+  std::uint64_t partial_bytes_ = 0;
+};
+
+// Phase 1: distributes the partial files into `spills`, in two parts side by side: this thread
+// takes the first files up to about half of the bytes, another thread the rest, each into spill
+// files of its own. A bucket's runs are the first part's, then the second's: list order.
+void DistributePartialFiles(const std::vector<std::string>& partial_paths,
+                            std::array<BucketSpill, kSpillParts>& spills,
+                            const Progress& progress) {
+  // The first part: at least one file, and as many more as keep it within half of the bytes
+  // while leaving the second part a file.
+  std::size_t split = 1;
+  for (std::uint64_t first_bytes = progress.file_bytes(0);
+       split + 1 < partial_paths.size() &&
+       2 * (first_bytes + progress.file_bytes(split)) <= progress.partial_bytes();
+       ++split) {
+    first_bytes += progress.file_bytes(split);
+  }
+  {
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> second_done{0};
+    std::future<void> second;
+    // Ends the second part on every way out of this block, before its spill files go.
+    const platform::ScopeExit join_second([&] {
+      stop = true;
+      if (second.valid()) second.wait();
+    });
+    if (split < partial_paths.size()) {
+      second = std::async(std::launch::async, [&] {
+        for (std::size_t i = split; i < partial_paths.size() && !stop; ++i) {
+          spills[1].Distribute(partial_paths[i]);
+          second_done += progress.file_bytes(i);
+        }
+      });
+    }
+    std::uint64_t first_done = 0;
+    for (std::size_t i = 0; i < split; ++i) {
+      platform::CheckInterruption();
+      spills[0].Distribute(partial_paths[i]);
+      first_done += progress.file_bytes(i);
+      progress.Read(first_done + second_done);
+    }
+    if (second.valid()) {
+      // The window stays alive while the second part ends.
+      while (second.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        platform::PumpMessages();
+        platform::CheckInterruption();
+        progress.Read(first_done + second_done);
+      }
+      second.get();  // its error, if any
+    }
+  }
+  // What parsing the partial files took and gave back goes to the system before the buckets'
+  // memory is fetched.
+  for (BucketSpill& spill : spills) spill.EndDistribution();
+  platform::ReturnFreeMemoryToSystem();
+}
+
+// Phase 2: builds each bucket from its runs and writes its letter file, or deletes an old one
+// for an empty bucket; the words go to `word_list` as they are written.
+void BuildBuckets(std::array<BucketSpill, kSpillParts>& spills,
+                  const ConsolidationOptions& options, CStringTreeIndex& index,
+                  WordListFileWriter& word_list, const Progress& progress) {
+  const std::uint64_t record_bytes =
+      std::max<std::uint64_t>(spills[0].bytes() + spills[1].bytes(), 1);
+  std::uint64_t records_built = 0;
+  SortedRunsBucket merged;
+  const auto add_word = [&word_list](std::string_view word) { word_list.Add(word); };
+  for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
+    platform::CheckInterruption();
+    index.Reset();
+    BucketSpill::Runs runs;
+    for (BucketSpill& spill : spills) spill.TakeRuns(bucket, runs);
+    const std::uint64_t bucket_bytes = spills[0].bytes(bucket) + spills[1].bytes(bucket);
+    const bool by_merge = runs.all_in_word_order;
+    if (by_merge) {
+      // A bucket whose records exceed the limit goes to the scratch file from its first
+      // word, rather than after the limit's worth of records has been made in memory.
+      merged.Merge(runs.records, bucket_bytes <= options.memory_limit ? options.memory_limit : 0,
+                   MergeFilePath(options.index_directory));
+    } else {
+      InsertRuns(runs, index);
+    }
+    records_built += bucket_bytes;
+    runs = BucketSpill::Runs();  // closes the spill files
+    for (BucketSpill& spill : spills) spill.Remove(bucket);
+    progress.Built(records_built, record_bytes);
+    const std::string letter_path = options.index_directory + LetterIndexFileName(bucket);
+    if (by_merge ? merged.empty() : index.IsEmpty()) {
+      // A letter file of an earlier index would point into this build's source table.
+      if (platform::FileExists(letter_path)) platform::DeleteFile(letter_path);
+      continue;
+    }
+    WriteLetterFile(letter_path, options.on_letter_file_write,
+                    [&](platform::ArchiveWriter& archive) {
+                      if (by_merge) {
+                        merged.Write(archive, add_word);
+                      } else {
+                        WriteIndex(index, archive, letter_path, add_word);
+                      }
+                    });
+  }
+}
+
+// Phase 3: the index is complete once the word list is in place too. From here on the partial
+// files go: an interruption waits for the end. The letter files and the word list were replaced
+// without a flush each; they reach the disk before the partial files they were made from are
+// gone, so a system crash cannot take both. The record of what was consumed is on disk before
+// the first partial file goes, so that a kill while they go leaves nothing that a merge would
+// take for the index (consumed_partial_files.h).
+void FinishConsolidation(const std::vector<std::string>& partial_paths,
+                         const std::string& index_directory, WordListFileWriter& word_list) {
+  word_list.Commit();
+  platform::SyncFileSystemOf(index_directory);
+  RecordConsumedPartialFiles(partial_paths);
+  DeleteConsumedPartialFiles(partial_paths);
 }
 
 }  // namespace
@@ -320,152 +453,23 @@ void RemoveSpillFiles(std::string_view index_directory) {
 }
 
 bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
-                        std::string_view index_directory, std::string_view merged_filename,
-                        const LetterFileWriteNotice& on_letter_file_write,
-                        const ConsolidationProgress& on_progress) {
-  return ConsolidateIndexes(index, partial_paths, index_directory, merged_filename,
-                            on_letter_file_write, kConsolidationMemory, on_progress);
-}
-
-bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>& partial_paths,
-                        std::string_view index_directory, std::string_view merged_filename,
-                        const LetterFileWriteNotice& on_letter_file_write,
-                        std::size_t memory_limit, const ConsolidationProgress& on_progress) {
+                        const ConsolidationOptions& options) {
   if (partial_paths.empty()) return false;
-  if (index_directory.empty() && merged_filename.empty()) return false;
-
-  const std::string directory(index_directory);
   // The word list is written as the letter files are, and put in place at the end: it holds
   // what WriteWordList would read back from them.
-  WordListFileWriter word_list(index_directory);
+  WordListFileWriter word_list(options.index_directory);
   {
     const platform::ScopeExit reset_index([&index] { index.Reset(); });
     // The index serves only buckets whose partial files are not in word order; what it kept
     // from the build's largest source file would only add to the peak of the largest bucket.
     index.ResetAndReleaseMemory();
-    // The amount: each partial file's bytes once read, then each bucket's share of them (its
-    // records' bytes in proportion) once built into its letter file.
-    std::vector<std::uint64_t> file_bytes;
-    std::uint64_t partial_bytes = 0;
-    for (const std::string& path : partial_paths) {
-      file_bytes.push_back(platform::FileSize(path).value_or(0));
-      partial_bytes += file_bytes.back();
-    }
-    std::uint64_t done = 0;
-    const auto tell = [&] {
-      if (on_progress) on_progress(std::min(done, 2 * partial_bytes), 2 * partial_bytes);
-    };
-    tell();
-
-    // The files are distributed in two parts side by side: this thread takes the first files
-    // up to about half of the bytes, another thread the rest, each into spill files of its
-    // own. A bucket's runs are the first part's, then the second's: list order.
-    // The first part: at least one file, and as many more as keep it within half of the bytes
-    // while leaving the second part a file.
-    std::size_t split = 1;
-    for (std::uint64_t first_bytes = file_bytes[0];
-         split + 1 < partial_paths.size() && 2 * (first_bytes + file_bytes[split]) <= partial_bytes;
-         ++split) {
-      first_bytes += file_bytes[split];
-    }
-    std::array<BucketSpill, kSpillParts> spills{BucketSpill(index_directory, 0, true),
-                                                BucketSpill(index_directory, 1, false)};
-    {
-      std::atomic<bool> stop{false};
-      std::atomic<std::uint64_t> second_done{0};
-      std::future<void> second;
-      // Ends the second part on every way out of this block, before its spill files go.
-      const platform::ScopeExit join_second([&] {
-        stop = true;
-        if (second.valid()) second.wait();
-      });
-      if (split < partial_paths.size()) {
-        second = std::async(std::launch::async, [&] {
-          for (std::size_t i = split; i < partial_paths.size() && !stop; ++i) {
-            spills[1].Distribute(partial_paths[i]);
-            second_done += file_bytes[i];
-          }
-        });
-      }
-      std::uint64_t first_done = 0;
-      for (std::size_t i = 0; i < split; ++i) {
-        platform::CheckInterruption();
-        spills[0].Distribute(partial_paths[i]);
-        first_done += file_bytes[i];
-        done = first_done + second_done;
-        tell();
-      }
-      if (second.valid()) {
-        // The window stays alive while the second part ends.
-        while (second.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-          platform::PumpMessages();
-          platform::CheckInterruption();
-          done = first_done + second_done;
-          tell();
-        }
-        second.get();  // its error, if any
-      }
-    }
-    // What parsing the partial files took and gave back goes to the system before the
-    // buckets' memory is fetched.
-    for (BucketSpill& spill : spills) spill.EndDistribution();
-    platform::ReturnFreeMemoryToSystem();
-    done = partial_bytes;
-    const std::uint64_t record_bytes =
-        std::max<std::uint64_t>(spills[0].bytes() + spills[1].bytes(), 1);
-    std::uint64_t records_built = 0;
-    SortedRunsBucket merged;
-    for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
-      platform::CheckInterruption();
-      index.Reset();
-      BucketSpill::Runs runs;
-      for (BucketSpill& spill : spills) spill.TakeRuns(bucket, runs);
-      const std::uint64_t bucket_bytes = spills[0].bytes(bucket) + spills[1].bytes(bucket);
-      const bool by_merge = runs.all_in_word_order;
-      if (by_merge) {
-        // A bucket whose records exceed the limit goes to the scratch file from its first
-        // word, rather than after the limit's worth of records has been made in memory.
-        merged.Merge(runs.records, bucket_bytes <= memory_limit ? memory_limit : 0,
-                     MergeFilePath(index_directory));
-      } else {
-        InsertRuns(runs, index);
-      }
-      records_built += bucket_bytes;
-      runs = BucketSpill::Runs();  // closes the spill files
-      for (BucketSpill& spill : spills) spill.Remove(bucket);
-      done = partial_bytes + static_cast<std::uint64_t>(static_cast<double>(partial_bytes) *
-                                                        static_cast<double>(records_built) /
-                                                        static_cast<double>(record_bytes));
-      tell();
-      const std::string letter_path = directory + LetterIndexFileName(bucket);
-      if (by_merge ? merged.empty() : index.IsEmpty()) {
-        // A letter file of an earlier index would point into this build's source table.
-        if (platform::FileExists(letter_path)) platform::DeleteFile(letter_path);
-        continue;
-      }
-      if (by_merge) {
-        WriteLetterFile(letter_path, on_letter_file_write, [&](platform::ArchiveWriter& archive) {
-          merged.Write(archive, [&word_list](std::string_view word) { word_list.Add(word); });
-        });
-      } else {
-        WriteLetterFile(letter_path, on_letter_file_write, [&](platform::ArchiveWriter& archive) {
-          WriteIndex(index, archive, letter_path);
-        });
-        AddWordsInFileOrder(index, word_list);
-      }
-    }
+    const Progress progress(partial_paths, options.on_progress);
+    std::array<BucketSpill, kSpillParts> spills{BucketSpill(options.index_directory, 0, true),
+                                                BucketSpill(options.index_directory, 1, false)};
+    DistributePartialFiles(partial_paths, spills, progress);
+    BuildBuckets(spills, options, index, word_list, progress);
   }
-
-  // The index is complete once the word list is in place too. From here on the partial files
-  // go: an interruption waits for the end. The letter files and the word list were replaced
-  // without a flush each; they reach the disk before the partial files they were made from are
-  // gone, so a system crash cannot take both. The record of what was consumed is on disk before
-  // the first partial file goes, so that a kill while they go leaves nothing that a merge would
-  // take for the index (consumed_partial_files.h).
-  word_list.Commit();
-  platform::SyncFileSystemOf(directory);
-  RecordConsumedPartialFiles(partial_paths);
-  DeleteConsumedPartialFiles(partial_paths);
+  FinishConsolidation(partial_paths, options.index_directory, word_list);
   return true;
 }
 

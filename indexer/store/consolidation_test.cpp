@@ -12,6 +12,7 @@
 
 #include "platform/file.h"
 #include "platform/file_error.h"
+#include "platform/message_pump.h"
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
@@ -92,6 +93,7 @@ class ConsolidationTest : public ::testing::Test {
     return partials_ / name;
   }
   std::string Out(std::string_view name) const { return out_ / std::string(name); }
+  ConsolidationOptions Options() const { return ConsolidationOptions{out_dir_}; }
 
   TempDirectory partials_;
   TempDirectory out_;
@@ -99,13 +101,12 @@ class ConsolidationTest : public ::testing::Test {
   CStringTreeIndex index_;
 };
 
-TEST_F(ConsolidationTest, NothingHappensWithoutFilesOrWithoutBothProfileValues) {
+TEST_F(ConsolidationTest, NothingHappensWithoutFiles) {
   WritePartial(Partial(0), 0, {{"apple", 1}});
   WriteBytes(Out("$$TMP$$.A"), "old");
   index_.Insert("kept", 0, 1, 1, 0);
 
-  EXPECT_FALSE(ConsolidateIndexes(index_, {}, out_dir_, ""));
-  EXPECT_FALSE(ConsolidateIndexes(index_, {Partial(0)}, "", ""));
+  EXPECT_FALSE(ConsolidateIndexes(index_, {}, Options()));
   EXPECT_EQ(ReadBytes(Out("$$TMP$$.A")), "old");
   EXPECT_EQ(NamesIn(out_.path()), std::vector<std::string>{"$$TMP$$.A"});
   EXPECT_TRUE(std::filesystem::exists(Partial(0)));
@@ -128,8 +129,9 @@ TEST_F(ConsolidationTest, WordsGoToTheirBucketsAndOccurrencesFollowTheListOrder)
   WritePartial(Partial(1), 1, {{"share", 500, 1}, {"share", 600, 2}, {"Apple", 50}, {"zoo", 70}});
 
   std::vector<bool> notices;
-  ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0), Partial(1)}, out_dir_, "",
-                                 [&](bool writing) { notices.push_back(writing); }));
+  ConsolidationOptions options = Options();
+  options.on_letter_file_write = [&](bool writing) { notices.push_back(writing); };
+  ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0), Partial(1)}, options));
 
   EXPECT_EQ(NamesIn(out_.path()),
             (std::vector<std::string>{"$$TMP$$.#", "$$TMP$$.A", "$$TMP$$.S", "$$TMP$$.Z",
@@ -204,7 +206,9 @@ void ExpectTheBytesOfTwentyEightPasses(const std::vector<std::vector<Entry>>& fi
   std::uint64_t partial_bytes = 0;
   for (const std::string& path : paths) partial_bytes += std::filesystem::file_size(path);
   CStringTreeIndex index;
-  ASSERT_TRUE(ConsolidateIndexes(index, paths, out_dir, "", {}, memory_limit(partial_bytes)));
+  ConsolidationOptions options{out_dir};
+  options.memory_limit = memory_limit(partial_bytes);
+  ASSERT_TRUE(ConsolidateIndexes(index, paths, options));
 
   const std::vector<std::string> names = NamesIn(reference.path());
   ASSERT_EQ(NamesIn(out.path()), names);
@@ -283,12 +287,35 @@ TEST(ConsolidationBytesTest, LongOccurrenceListsAndRepeatedOffsetsAcrossAndWithi
   }
 }
 
+TEST_F(ConsolidationTest, TheMessagePumpStepRunsAtLeastOncePerRecordReadAndPerNodeWritten) {
+  // A bound on the work between two steps rather than their exact number, which any harmless
+  // change would break: reading a partial file steps before each record, writing a letter file
+  // before each child flag of 1 (one per node below the root).
+  constexpr int kWords = 2000;
+  std::vector<Entry> entries;
+  for (int i = 0; i < kWords; ++i) entries.push_back({"w" + std::to_string(i * 7919 % kWords), i});
+  WritePartial(Partial(0), 0, entries);
+  struct Probe : platform::MessagePump {
+    void Step() override { ++(writing ? steps_writing : steps_before); }
+    bool writing = false;
+    long steps_before = 0;
+    long steps_writing = 0;
+  } probe;
+  platform::ScopedMessagePump installed(&probe);
+  ConsolidationOptions options = Options();
+  options.on_letter_file_write = [&probe](bool writing) { probe.writing = writing; };
+  ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0)}, options));
+  EXPECT_EQ(NamesIn(out_.path()), (std::vector<std::string>{"$$TMP$$.W", "wordlist.qvx"}));
+  EXPECT_GE(probe.steps_before, kWords);
+  EXPECT_GE(probe.steps_writing, kWords - 1);
+}
+
 TEST_F(ConsolidationTest, TwoFilesWithTheSameWordAtTheSameOffsetKeepBothOccurrences) {
   // Two copies of one dictionary: every occurrence of the second has the offset of the first.
   const std::vector<Entry> entries = {{"same", 0, 1}, {"word", 0, 1}, {"same", 7, 2}};
   WritePartial(Partial(0), 0, entries);
   WritePartial(Partial(1), 1, entries);
-  ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0), Partial(1)}, out_dir_, ""));
+  ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0), Partial(1)}, Options()));
   EXPECT_EQ(ReadRecords(Out("$$TMP$$.S")),
             (std::vector<Record>{{"same", {{0, 1, 0, 0}, {7, 2, 0, 0}, {0, 1, 1, 0}, {7, 2, 1, 0}}}}));
   EXPECT_EQ(ReadRecords(Out("$$TMP$$.W")),
@@ -308,7 +335,7 @@ TEST_F(ConsolidationTest, AnEmptyBucketRemovesTheLetterFileOfAnEarlierIndex) {
     WritePartial(Partial(0), 0, {{"apple", 1}});
     WriteBytes(Out("$$TMP$$.Q"), old);
     WriteBytes(Out("$$TMP$$.#"), old);
-    ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0)}, out_dir_, ""));
+    ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0)}, Options()));
     EXPECT_EQ(NamesIn(out_.path()), (std::vector<std::string>{"$$TMP$$.A", "wordlist.qvx"}));
     EXPECT_EQ(ReadBytes(Out("wordlist.qvx")), "\x01\x00\x05"s + "apple");
   }
@@ -336,7 +363,7 @@ TEST_F(ConsolidationTest, ABadPartialFileEndsItBeforeAnyLetterFileIsWritten) {
     std::filesystem::remove(Partial(1));
     if (!c.second_file.empty()) WriteBytes(Partial(1), c.second_file);
     try {
-      ConsolidateIndexes(index_, {Partial(0), Partial(1)}, out_dir_, "");
+      ConsolidateIndexes(index_, {Partial(0), Partial(1)}, Options());
       ADD_FAILURE() << "no error";
     } catch (const platform::FileError& error) {
       EXPECT_EQ(error.path(), Partial(c.failing));
@@ -351,9 +378,9 @@ TEST_F(ConsolidationTest, ALetterFileThatCannotBeWrittenKeepsEarlierOnesAndThePa
   WritePartial(Partial(0), 0, {{"apple", 1}, {"3d", 2}, {"bee", 3}, {"zoo", 4}});
   std::filesystem::create_directory(Out("$$TMP$$.B"));  // in the way of the letter file
   std::vector<bool> notices;
-  EXPECT_THROW(ConsolidateIndexes(index_, {Partial(0)}, out_dir_, "",
-                                  [&](bool writing) { notices.push_back(writing); }),
-               platform::FileError);
+  ConsolidationOptions options = Options();
+  options.on_letter_file_write = [&](bool writing) { notices.push_back(writing); };
+  EXPECT_THROW(ConsolidateIndexes(index_, {Partial(0)}, options), platform::FileError);
   EXPECT_EQ(NamesIn(out_.path()),
             (std::vector<std::string>{"$$TMP$$.A", "$$TMP$$.B", "$$TMP$$._"}));
   EXPECT_TRUE(std::filesystem::exists(Partial(0)));
@@ -371,11 +398,11 @@ TEST_F(ConsolidationTest, RemoveSpillFilesTakesEveryKindOfSpillFileAndNothingEls
   EXPECT_EQ(NamesIn(out_.path()), (std::vector<std::string>{"$$TMP$$.A", "IDX_TEST.000"}));
 }
 
-TEST_F(ConsolidationTest, AnEmptyIndexDirectoryWithAMergedNameWritesIntoTheCurrentDirectory) {
+TEST_F(ConsolidationTest, AnEmptyIndexDirectoryIsTheCurrentDirectory) {
   WritePartial(Partial(0), 0, {{"apple", 1}});
   {
     testing_support::ScopedCurrentDirectory cwd(out_.path());
-    ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0)}, "", "merged"));
+    ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0)}, ConsolidationOptions{}));
   }
   EXPECT_EQ(NamesIn(out_.path()), (std::vector<std::string>{"$$TMP$$.A", "wordlist.qvx"}));
 }

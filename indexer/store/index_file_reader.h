@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/archive.h"
 #include "platform/file.h"
+#include "store/index_format.h"
 #include "store/occurrence_list.h"
 
 namespace store {
 
-// The one reader of the index file grammar (see index_file_writer.h), which every reader of
+// The one reader of the index file grammar (index_format.h), which every reader of
 // index files uses: it streams the file once from its start, record by record in file order
 // (pre-order), and holds nothing but the record in hand. Typical use:
 //
@@ -65,11 +67,11 @@ class IndexFileReader {
   // its terminator, announces a lesser child (false when the file ends before it: NextRecord()
   // then throws). It is only looked at, not read.
   bool lesser_child_follows() const {
-    return place_ == Place::kChildFlags && end_ > next_ && buffer_[next_] != 0;
+    return place_ == Place::kChildFlags && in_.available() > 0 && in_.data()[0] != kNoChild;
   }
 
   // Number of bytes of the file read so far.
-  std::uint64_t position() const { return consumed_ + next_; }
+  std::uint64_t position() const { return in_.position(); }
 
   // Where the current record hangs in the tree, as the child flags read before it tell. Either
   // it is the lesser child of the record read before it (is_lesser_child()), or it is a greater
@@ -92,31 +94,9 @@ class IndexFileReader {
   bool ReadFlagsUpToNextRecord();
   [[noreturn]] void ThrowMalformed(std::uint64_t at, const std::string& problem) const;
 
-  // The file is read through one buffer, which grows only to hold a record's occurrence list
-  // in one piece. Makes `count` unread bytes available; false when the file ends first.
-  bool Buffer(std::size_t count);
-  // Buffer, or EndOfFileError.
-  void Need(std::size_t count) {
-    if (end_ - next_ < count) Refill(count);
-  }
-  void Refill(std::size_t count);
-  std::uint8_t ReadUInt8() {
-    Need(1);
-    return static_cast<std::uint8_t>(buffer_[next_++]);
-  }
-  std::int32_t ReadInt32() {
-    Need(4);
-    const std::int32_t value = DecodeInt32(buffer_.data() + next_);
-    next_ += 4;
-    return value;
-  }
-
-  platform::File& file_;
   std::string path_;
-  std::vector<char> buffer_;
-  std::size_t next_ = 0;          // the first unread byte of buffer_
-  std::size_t end_ = 0;           // the end of the bytes read into buffer_
-  std::uint64_t consumed_ = 0;    // bytes of the file before buffer_[0]
+  // The buffer grows only to hold a record's occurrence list in one piece.
+  platform::ArchiveReader in_;
   Place place_ = Place::kVersion;
   // Greater-child flags still to come: one for each node whose lesser subtree is being read.
   std::uint64_t pending_greater_flags_ = 0;

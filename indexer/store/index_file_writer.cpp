@@ -1,20 +1,17 @@
 #include "store/index_file_writer.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "platform/file.h"
-#include "platform/message_pump.h"
 #include "store/index_format_error.h"
 
 namespace store {
 namespace {
 
-// Writes a node's record up to its terminator, encoded in `scratch` and handed to the archive in
-// one piece; the occurrences are copied from their sites as they are.
-void WriteRecordHead(const CINode& node, platform::ArchiveWriter& archive, const std::string& path,
-                     std::vector<char>& scratch) {
+// Writes a node's record head, encoded in `encoder` and handed to the writer in one piece; the
+// occurrences are copied from their sites as they are.
+void WriteRecordHead(const CINode& node, IndexFileWriter& writer, const std::string& path,
+                     RecordHeadEncoder& encoder) {
   const std::string_view word = node.word();
   if (word.size() > kMaxIndexWordLength) {
     throw IndexFormatError(path, "write",
@@ -23,38 +20,33 @@ void WriteRecordHead(const CINode& node, platform::ArchiveWriter& archive, const
   }
   const COffset occurrences = node.occurrences();
   const std::size_t records_size = occurrences.count() * kOccurrenceRecordSize;
-  const std::size_t size = 1 + word.size() + 1 + 4 + records_size + 4;
-  if (scratch.size() < size) scratch.resize(std::max(size, 2 * scratch.size()));
-  char* at = scratch.data();
-  *at++ = static_cast<char>(word.size() + 1);
-  at = std::copy(word.begin(), word.end(), at);
-  *at++ = '\0';
-  at = EncodeInt32(static_cast<std::int32_t>(occurrences.count()), at);
-  char* const records = at;
-  at = occurrences.CopyRecords(at);
-  for (const char* record = records; record != at; record += kOccurrenceRecordSize) {
-    if (DecodeInt32(record) == -1) {
+  encoder.Start(word);
+  char* const records = encoder.Room(records_size);
+  const char* const end = occurrences.CopyRecords(records);
+  for (const char* record = records; record != end; record += kOccurrenceRecordSize) {
+    if (IsOccurrencesEnd(record)) {
       throw IndexFormatError(path, "write",
                              "an occurrence has the offset -1, which ends an occurrence list");
     }
   }
-  EncodeInt32(-1, at);
-  archive.WriteBytes(scratch.data(), size);
+  encoder.Added(records_size);
+  writer.RecordHead(encoder.Finish());
 }
 
 }  // namespace
 
 void WriteIndex(const CStringTreeIndex& index, platform::ArchiveWriter& archive,
-                const std::string& path) {
+                const std::string& path,
+                const std::function<void(std::string_view word)>& on_word) {
   if (!index.root()) throw IndexFormatError(path, "write", "the index holds no word");
-  archive.WriteUInt8(kIndexFileVersion);
-  std::vector<char> scratch;
+  IndexFileWriter writer(archive);
+  RecordHeadEncoder encoder;
   index.WalkInFileOrder(
-      [&](const CINode& node) { WriteRecordHead(node, archive, path, scratch); },
-      [&](bool flag) {
-        if (flag) platform::PumpMessages();
-        archive.WriteUInt8(flag ? 1 : 0);
-      });
+      [&](const CINode& node) {
+        WriteRecordHead(node, writer, path, encoder);
+        if (on_word) on_word(node.word());
+      },
+      [&writer](bool child_follows) { writer.ChildFlag(child_follows); });
 }
 
 void WriteIndexFile(const CStringTreeIndex& index, std::string_view path) {

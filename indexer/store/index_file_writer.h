@@ -2,33 +2,48 @@
 #define INDEXER_STORE_INDEX_FILE_WRITER_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/archive.h"
+#include "platform/message_pump.h"
+#include "store/index_format.h"
 #include "store/index_tree.h"
 
 namespace store {
 
-// The version byte that begins every index file this program writes and the only one it reads.
-inline constexpr std::uint8_t kIndexFileVersion = 4;
+// Writes an index file (index_format.h) through `archive` piece by piece, as a walk of a tree in
+// file order (tree_shape.h) gives the pieces: the version byte at once, then record heads and
+// child flags. The message-pump step runs before each child flag of 1. Write errors come from
+// the archive. Both builders of trees write their files through it.
+class IndexFileWriter {
+ public:
+  explicit IndexFileWriter(platform::ArchiveWriter& archive) : archive_(archive) {
+    archive_.WriteUInt8(kIndexFileVersion);
+  }
 
-// The longest word an index file can hold: its record stores the word's length plus its NUL in
-// one byte.
-inline constexpr std::size_t kMaxIndexWordLength = 254;
+  void RecordHead(std::string_view head) { archive_.WriteBytes(head.data(), head.size()); }
 
-// Writes `index` as an index file through `archive`: the version byte 4, then every node record
-// in pre-order (a node, its whole lesser subtree, its whole greater subtree). A record is the word
-// length including the NUL (1 byte), the word and its NUL, the occurrence count (4 bytes), one
-// 11-byte record per occurrence (offset, line number, file ID, entry type; little-endian), the
-// terminator -1 (4 bytes), then the lesser-child flag (0 or 1) with the lesser subtree and the
-// greater-child flag with the greater subtree. The message-pump step runs before each flag of 1.
+  void ChildFlag(bool child_follows) {
+    if (child_follows) platform::PumpMessages();
+    archive_.WriteUInt8(child_follows ? kChildFollows : kNoChild);
+  }
+
+ private:
+  platform::ArchiveWriter& archive_;
+};
+
+// Writes `index` as an index file through `archive` (IndexFileWriter): its nodes in pre-order,
+// each record head with the node's occurrences in the order they were added. `on_word`, when
+// given, is told each word in that order.
 //
 // Throws IndexFormatError, naming `path`, for an empty index (the format has no form for it), a
 // word longer than kMaxIndexWordLength bytes or an occurrence whose offset is -1; what was
 // written through the archive up to then is incomplete. Write errors come from the archive.
 void WriteIndex(const CStringTreeIndex& index, platform::ArchiveWriter& archive,
-                const std::string& path);
+                const std::string& path,
+                const std::function<void(std::string_view word)>& on_word = {});
 
 // Writes `index` to the file `path` as WriteIndex does, replacing the file atomically: a failure
 // leaves whatever was there before untouched and no temporary behind. The file is not flushed to

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/message_pump.h"
+#include "store/duplicate_rule.h"
 
 namespace store {
 namespace {
@@ -140,7 +141,7 @@ CINode CStringTreeIndex::InsertRecords(std::string_view word, std::string_view r
     const std::uint32_t last_before = last;
     std::size_t step_bytes = 0;
     for (std::size_t i = record == kNone ? 1 : 0; i < count; ++i) {
-      if (SamePlace(last, sites[i])) continue;
+      if (SameSitePlace(last, sites[i])) continue;
       char step[kMaxSiteStepSize];
       step_bytes += EncodeSiteStep(sites[i] - last, step);
       last = sites[i];
@@ -155,7 +156,7 @@ CINode CStringTreeIndex::InsertRecords(std::string_view word, std::string_view r
     Store32(records_.At(record) + 4, stream);
     last = last_before;
     for (; i < count; ++i) {
-      if (SamePlace(last, sites[i])) continue;
+      if (SameSitePlace(last, sites[i])) continue;
       char step[kMaxSiteStepSize];
       streams_.AppendReserved(stream, sites[i], step, EncodeSiteStep(sites[i] - last, step));
       last = sites[i];
@@ -166,13 +167,11 @@ CINode CStringTreeIndex::InsertRecords(std::string_view word, std::string_view r
   }
 }
 
-bool CStringTreeIndex::SamePlace(std::uint32_t a, std::uint32_t b) const {
+bool CStringTreeIndex::SameSitePlace(std::uint32_t a, std::uint32_t b) const {
   // The same site is the same place; other sites are other places unless sites can share them.
   if (a == b) return true;
   if (sites_.distinct_places()) return false;
-  const char* x = sites_.At(a);
-  const char* y = sites_.At(b);
-  return std::memcmp(x, y, 4) == 0 && std::memcmp(x + 8, y + 8, 2) == 0;
+  return store::SamePlace(sites_.At(a), sites_.At(b));
 }
 
 std::uint32_t CStringTreeIndex::FindOrAdd(std::string_view word, std::size_t hash,
@@ -211,10 +210,8 @@ void CStringTreeIndex::AddOccurrence(std::uint32_t record, std::uint32_t site) {
   char* head = records_.At(record);
   std::uint32_t stream = Load32(head + 4);
   const std::uint32_t last = stream == kNone ? Load32(head) : streams_.LastSite(stream);
-  // Only the last occurrence counts: a scanner meets a word several times on one line (one
-  // offset of one file), but the same offset may legitimately come back after another one, and
-  // in another file it is another place altogether.
-  if (SamePlace(last, site)) return;
+  // A scanner meets a word several times on one line (duplicate_rule.h).
+  if (SameSitePlace(last, site)) return;
   streams_.Append(stream, last, site);
   Store32(records_.At(record) + 4, stream);
 }
@@ -290,27 +287,23 @@ void CStringTreeIndex::PlaceWords() const {
   std::vector<Entry>().swap(group);
   std::vector<std::uint32_t>().swap(starts);
 
-  // In the tree, every subtree's root is the earliest inserted of its words: plain descent puts
-  // a word below every earlier one between it and its place. Over the words in order, the
-  // stack holds the right spine of the tree of the words so far. Records lie in memory in the
-  // order of insertion, so their references decide which came first.
-  // The spine grows only as deep as the tree's right edges go: a few entries for most input,
-  // the whole input for sorted input.
-  std::vector<std::uint32_t> spine;
-  spine.reserve(std::min<std::size_t>(n, 4096));
+  // The tree's links from the words in order with their places in insertion order
+  // (tree_shape.h): records lie in memory in the order of insertion, so their references tell
+  // which came first. The spine keeps positions alone, which find their records.
+  const auto position_of = [](std::uint32_t position) { return position; };
+  const auto later = [this](std::uint32_t a, std::uint32_t b) {
+    return in_order_[a] > in_order_[b];
+  };
+  InsertionOrderSpine<std::uint32_t, decltype(position_of), decltype(later)> spine(position_of,
+                                                                                  later);
+  spine.Reserve(std::min<std::size_t>(n, 4096));
   for (std::size_t p = 0; p < n; ++p) {
-    const std::uint32_t rank = in_order_[p];
-    std::uint32_t lesser = CINode::kNoPosition;
-    while (!spine.empty() && in_order_[spine.back()] > rank) {
-      lesser = spine.back();
-      spine.pop_back();
-    }
-    lesser_[p] = lesser;
+    const auto position = static_cast<std::uint32_t>(p);
     greater_[p] = CINode::kNoPosition;
-    if (!spine.empty()) greater_[spine.back()] = static_cast<std::uint32_t>(p);
-    spine.push_back(static_cast<std::uint32_t>(p));
+    lesser_[p] = spine.Add(position,
+                           [this, position](std::uint32_t parent) { greater_[parent] = position; });
   }
-  root_position_ = spine.front();
+  root_position_ = spine.root();
   placed_ = n;
 }
 

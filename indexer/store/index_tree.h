@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "store/occurrence_sites.h"
 #include "store/occurrence_storage.h"
 #include "store/table_array.h"
+#include "store/tree_shape.h"
 #include "store/word_order.h"
 #include "store/word_table.h"
 
@@ -47,7 +47,7 @@ class CINode {
 
  private:
   friend class CStringTreeIndex;
-  static constexpr std::uint32_t kNoPosition = 0xFFFFFFFF;
+  static constexpr std::uint32_t kNoPosition = kNoNode;
 
   CINode(const CStringTreeIndex* index, std::uint32_t record, std::uint32_t position)
       : index_(index), record_(record), position_(position) {}
@@ -64,7 +64,7 @@ class CINode {
 // a hash map finds an existing word, and the shape is worked out only when it is asked for, by
 // root(), from the words in order: the tree of words inserted one after another is the one in
 // which every subtree's root is the earliest inserted of the subtree's words, which one pass
-// over the sorted words with a stack builds. Every operation is iterative.
+// over the sorted words with a stack builds (tree_shape.h). Every operation is iterative.
 //
 // Memory, per word: a record of its first occurrence's site, its occurrence stream and the
 // word's bytes (9 bytes and the word with its length), packed one after another in chunks and
@@ -74,9 +74,6 @@ class CINode {
 // come). Occurrences are sites shared by all the words of one scanned piece (11 bytes each,
 // occurrence_sites.h); a word's later occurrences cost it a step of a byte or two each
 // (occurrence_storage.h). Reset() keeps some of the memory for the next filling.
-//
-// The index also carries a word list, which only the word-list writer (word_list.h) fills and
-// which no tree operation touches.
 //
 // Not thread-safe; Insert and Reset call the message-pump step (platform/message_pump.h) once per
 // call and once per freed node, and stay consistent if that step re-enters them.
@@ -116,7 +113,7 @@ class CStringTreeIndex {
   // word's node, or no node, with the index as it was, when memory runs out.
   CINode InsertRecords(std::string_view word, std::string_view records);
 
-  // Discards every word and occurrence; the word list stays.
+  // Discards every word and occurrence.
   void Reset();
   // Reset, and also gives back the memory that Reset keeps for the next filling, for when the
   // index will stay empty or small for a while.
@@ -131,16 +128,13 @@ class CStringTreeIndex {
   // Number of distinct words.
   std::size_t size() const { return count_; }
 
-  // Walks the tree in the order an index file holds it: for each node in pre-order
-  // `on_node(node)`, then `on_flag(has_lesser)`, the node's lesser subtree, `on_flag(has_greater)`
-  // and its greater subtree. Works out the tree first as root() does. The walk runs some nodes
-  // ahead of the calls and fetches their records meanwhile, so that the calls seldom wait for
-  // memory.
+  // Walks the tree in the order an index file holds it (tree_shape.h): for each node in
+  // pre-order `on_node(node)`, then `on_flag(has_lesser)`, the node's lesser subtree,
+  // `on_flag(has_greater)` and its greater subtree. Works out the tree first as root() does. The
+  // walk runs some nodes ahead of the calls and fetches their records and occurrences
+  // meanwhile, so that the calls seldom wait for memory.
   template <typename OnNode, typename OnFlag>
   void WalkInFileOrder(OnNode on_node, OnFlag on_flag) const;
-
-  std::vector<std::string>& word_list() { return word_list_; }
-  const std::vector<std::string>& word_list() const { return word_list_; }
 
  private:
   friend class CINode;
@@ -162,7 +156,7 @@ class CStringTreeIndex {
                           bool& added);
   void AddOccurrence(std::uint32_t record, std::uint32_t site);
   // Whether the sites `a` and `b` have the same offset and file ID.
-  bool SamePlace(std::uint32_t a, std::uint32_t b) const;
+  bool SameSitePlace(std::uint32_t a, std::uint32_t b) const;
   // Builds the hash map again after root() gave it back.
   void EnsureTable();
   template <typename Visit>
@@ -185,84 +179,25 @@ class CStringTreeIndex {
   mutable std::uint32_t* greater_ = nullptr;
   mutable std::uint32_t root_position_ = CINode::kNoPosition;
   mutable std::size_t placed_ = 0;  // count_ when the tree was worked out
-  std::vector<std::string> word_list_;
 };
 
 template <typename OnNode, typename OnFlag>
 void CStringTreeIndex::WalkInFileOrder(OnNode on_node, OnFlag on_flag) const {
   if (!root()) return;
-  // The walk's steps wait in a queue: a node, or a flag (kFlag). A node's steps are the node and
-  // its lesser-child flag, and, below a leaf, the greater-child flags of every node whose
-  // lesser subtree ends there.
-  constexpr std::uint32_t kFlag = 0xFFFFFFFE;
-  constexpr std::size_t kNodesAhead = 32;
-  constexpr std::size_t kSitesAhead = 16;
-  struct Step {
-    std::uint32_t position;  // kFlag for a flag
-    bool flag;
-  };
-  std::deque<Step> steps;
-  std::size_t nodes_ahead = 0;
-  // The nodes of the ring alone, by the count of nodes found so far.
-  std::uint32_t nodes[kNodesAhead + 1];
-  std::size_t nodes_found = 0;
-  std::size_t nodes_taken = 0;
-  std::vector<std::uint32_t> pending;  // nodes whose greater-child flag is still due
-  std::uint32_t next = root_position_;  // the next node of the pre-order, or kNoPosition
-  const auto find_node = [&] {  // the walk up to and with the next node
-    const std::uint32_t p = next;
-    platform::PrefetchForRead(records_.At(in_order_[p]));
-    steps.push_back(Step{p, false});
-    nodes[nodes_found++ % (kNodesAhead + 1)] = p;
-    ++nodes_ahead;
-    const std::uint32_t lesser = lesser_[p];
-    steps.push_back(Step{kFlag, lesser != CINode::kNoPosition});
-    if (lesser != CINode::kNoPosition) {
-      pending.push_back(p);
-      next = lesser;
-      return;
-    }
-    for (std::uint32_t at = p;;) {
-      const std::uint32_t greater = greater_[at];
-      steps.push_back(Step{kFlag, greater != CINode::kNoPosition});
-      if (greater != CINode::kNoPosition) {
-        next = greater;
-        return;
-      }
-      if (pending.empty()) {
-        next = CINode::kNoPosition;
-        return;
-      }
-      at = pending.back();
-      pending.pop_back();
-    }
-  };
-  const auto prefetch_occurrences = [this](std::uint32_t position) {
-    const char* record = records_.At(in_order_[position]);
-    std::uint32_t site;
-    std::uint32_t stream;
-    std::memcpy(&site, record, 4);
-    std::memcpy(&stream, record + 4, 4);
-    platform::PrefetchForRead(sites_.At(site));
-    if (stream != kNone) platform::PrefetchForRead(streams_.PieceAt(stream));
-  };
-  while (next != CINode::kNoPosition && nodes_ahead < kNodesAhead) find_node();
-  while (!steps.empty()) {
-    const Step step = steps.front();
-    steps.pop_front();
-    if (step.position == kFlag) {
-      on_flag(step.flag);
-      continue;
-    }
-    // The node kSitesAhead nodes on: its record has come by now; its occurrences are fetched.
-    if (nodes_taken + kSitesAhead < nodes_found) {
-      prefetch_occurrences(nodes[(nodes_taken + kSitesAhead) % (kNodesAhead + 1)]);
-    }
-    ++nodes_taken;
-    --nodes_ahead;
-    on_node(NodeAt(step.position));
-    while (next != CINode::kNoPosition && nodes_ahead < kNodesAhead) find_node();
-  }
+  store::WalkInFileOrder(
+      root_position_, [this](std::uint32_t p) { return lesser_[p]; },
+      [this](std::uint32_t p) { return greater_[p]; },
+      [this, &on_node](std::uint32_t p) { on_node(NodeAt(p)); }, on_flag,
+      [this](std::uint32_t p) { platform::PrefetchForRead(records_.At(in_order_[p])); },
+      [this](std::uint32_t p) {  // its record has come by now; its occurrences are fetched
+        const char* record = records_.At(in_order_[p]);
+        std::uint32_t site;
+        std::uint32_t stream;
+        std::memcpy(&site, record, 4);
+        std::memcpy(&stream, record + 4, 4);
+        platform::PrefetchForRead(sites_.At(site));
+        if (stream != kNone) platform::PrefetchForRead(streams_.PieceAt(stream));
+      });
 }
 
 }  // namespace store

@@ -85,7 +85,7 @@ TEST(IndexTreeTest, AWordEndsAtItsFirstNul) {
   EXPECT_EQ(index.Insert("AB", 0, 2, 1, 0), node);
 }
 
-TEST(IndexTreeTest, ResetEmptiesTheTreeButKeepsTheWordList) {
+TEST(IndexTreeTest, ResetEmptiesTheTreeForTheNextFilling) {
   // Reset keeps memory for the next filling; ResetAndReleaseMemory gives it back. Either way
   // the next tree is built afresh: 50,000 words fill several blocks and a large hash table.
   for (const bool release : {false, true}) {
@@ -94,7 +94,6 @@ TEST(IndexTreeTest, ResetEmptiesTheTreeButKeepsTheWordList) {
     index.Reset();
     EXPECT_TRUE(index.IsEmpty());
 
-    index.word_list().push_back("kept");
     for (int i = 0; i < 50'000; ++i) {
       index.Insert("w" + std::to_string(i * 7919 % 50'000), 0, i, 1, 0);
     }
@@ -107,7 +106,6 @@ TEST(IndexTreeTest, ResetEmptiesTheTreeButKeepsTheWordList) {
     }
     EXPECT_TRUE(index.IsEmpty());
     EXPECT_EQ(index.root(), nullptr);
-    EXPECT_EQ(index.word_list(), std::vector<std::string>{"kept"});
 
     for (const char* word : {"b", "w0", "a", "c"}) index.Insert(word, 0, 1, 1, 0);
     index.Insert("A", 0, 2, 1, 0);

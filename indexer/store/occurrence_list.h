@@ -8,72 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "store/index_format.h"
 #include "store/occurrence_sites.h"
 #include "store/occurrence_storage.h"
 
 namespace store {
-
-// The kinds of entry an occurrence comes from, as the scanners mark them (1 is never produced).
-// An index file may hold any value; only the scanners give these meanings.
-namespace entry_type {
-inline constexpr std::uint8_t kDefault = 0;          // any indexed text not marked below
-inline constexpr std::uint8_t kStarLine = 2;         // an English-Japanese line beginning "* "
-inline constexpr std::uint8_t kBilingual = 3;        // bilingual text after " : "
-inline constexpr std::uint8_t kJapaneseEnglish = 4;  // Japanese-English text after " : "
-}  // namespace entry_type
-
-// One place where a word occurs, as the scanners produce it and an index file stores it in an
-// 11-byte record. The index does not interpret the values, except that an offset of -1 is never
-// an occurrence: index files use it as the terminator of a node's occurrence records.
-struct Occurrence {
-  std::int32_t offset = 0;       // byte offset of the source entry in its file
-  std::int32_t line_number = 0;  // line number of that entry
-  std::int16_t file_id = 0;      // source file (the "FileID" table of the profile)
-  std::uint8_t entry_type = store::entry_type::kDefault;  // kind of entry (see above)
-
-  friend bool operator==(const Occurrence&, const Occurrence&) = default;
-};
-
-// The occurrence record of an index file: offset and line number (4 bytes each), file ID
-// (2 bytes), entry type (1 byte), all little-endian.
-inline constexpr std::size_t kOccurrenceRecordSize = 11;
-
-inline std::int32_t DecodeInt32(const char* bytes) {
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) |
-                                   (static_cast<std::uint32_t>(b[1]) << 8) |
-                                   (static_cast<std::uint32_t>(b[2]) << 16) |
-                                   (static_cast<std::uint32_t>(b[3]) << 24));
-}
-
-inline char* EncodeInt32(std::int32_t value, char* at) {
-  const auto v = static_cast<std::uint32_t>(value);
-  at[0] = static_cast<char>(v);
-  at[1] = static_cast<char>(v >> 8);
-  at[2] = static_cast<char>(v >> 16);
-  at[3] = static_cast<char>(v >> 24);
-  return at + 4;
-}
-
-inline void EncodeOccurrence(const Occurrence& occurrence, char* record) {
-  record = EncodeInt32(occurrence.offset, record);
-  record = EncodeInt32(occurrence.line_number, record);
-  const auto file_id = static_cast<std::uint16_t>(occurrence.file_id);
-  record[0] = static_cast<char>(file_id);
-  record[1] = static_cast<char>(file_id >> 8);
-  record[2] = static_cast<char>(occurrence.entry_type);
-}
-
-inline std::int16_t DecodeInt16(const char* bytes) {
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-  return static_cast<std::int16_t>(b[0] | (b[1] << 8));
-}
-
-inline Occurrence DecodeOccurrence(const char* record) {
-  const auto* b = reinterpret_cast<const unsigned char*>(record);
-  return Occurrence{DecodeInt32(record), DecodeInt32(record + 4), DecodeInt16(record + 8),
-                    b[10]};
-}
 
 // COffset: the occurrence list of one word, in the order the occurrences were added, as a view
 // of the index that holds it: the first occurrence's site and the steps to the later ones

@@ -10,8 +10,8 @@
 namespace store {
 
 // The places that the occurrences of one index tree point at, each an index-file occurrence
-// record of kSiteSize bytes (offset, line number, file ID, entry type), numbered from 0 in the
-// order they were added. A scanner inserts every word of a piece with the same occurrence, so
+// record of kSiteSize bytes (offset, line number, file ID, entry type), with numbers that rise
+// in the order they were added (references of ChunkedRecords, chunked_bytes.h). A scanner inserts every word of a piece with the same occurrence, so
 // an occurrence that equals the last site added takes that site again instead of a new one:
 // an occurrence then costs its word a site number, not a record. Sites are only added, and all
 // of them are discarded together (Clear).
@@ -22,17 +22,13 @@ class OccurrenceSites {
   // The number of the site that holds `record` (kSiteSize bytes): the last site when it holds
   // the same bytes, else a new one. Throws std::bad_alloc, and then nothing has changed.
   std::uint32_t Add(const char* record) {
-    if (count_ != 0 && std::memcmp(last_, record, kSiteSize) == 0) return count_ - 1;
+    if (sites_.size() != 0 && std::memcmp(last_, record, kSiteSize) == 0) return last_site_;
     return AddNew(record);
   }
 
-  const char* At(std::uint32_t site) const {
-    const std::uint32_t chunk = site / kSitesPerChunk;
-    const std::uint32_t index = site % kSitesPerChunk;
-    return sites_.At((chunk << ChunkedBytes::kChunkBits) | (index * kSiteSize));
-  }
+  const char* At(std::uint32_t site) const { return sites_.At(site); }
 
-  std::uint32_t size() const { return count_; }
+  std::uint32_t size() const { return sites_.size(); }
 
   // Whether no two sites have the same offset and file ID. True while every site added has a
   // greater (file ID, offset) than the one before, as the sites of one source file's scan do;
@@ -41,24 +37,19 @@ class OccurrenceSites {
 
   void Clear() {
     sites_.Clear();
-    count_ = 0;
     rising_ = true;
   }
   void Release() {
     sites_.Release();
-    count_ = 0;
     rising_ = true;
   }
 
  private:
-  static constexpr std::uint32_t kSitesPerChunk =
-      static_cast<std::uint32_t>(ChunkedBytes::kChunkSize / kSiteSize);
-
   std::uint32_t AddNew(const char* record);
 
-  ChunkedBytes sites_;
-  std::uint32_t count_ = 0;
+  ChunkedRecords<kSiteSize> sites_;
   char last_[kSiteSize] = {};  // a copy of the last site's bytes
+  std::uint32_t last_site_ = 0;
   bool rising_ = true;
 };
 

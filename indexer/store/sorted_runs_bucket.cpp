@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/message_pump.h"
+#include "store/duplicate_rule.h"
 #include "store/index_file_writer.h"
-#include "store/occurrence_list.h"
+#include "store/index_format.h"
 #include "store/spill_format.h"
+#include "store/tree_shape.h"
 #include "store/word_order.h"
 
 namespace store {
@@ -109,92 +110,46 @@ class Tournament {
   std::uint32_t winner_ = 0;
 };
 
-// A word's node record up to its terminator, made from its spill records one after another:
-// the word length with the NUL, the word and its NUL, the count, the occurrences less every one
-// whose offset and file ID equal the one before it (kept or not: a dropped one has that very
-// offset and file ID), and the terminator.
+// A word's record head (index_format.h), made from its spill records one after another: their
+// occurrences less every one that Insert's duplicate rule drops (duplicate_rule.h), the
+// occurrence before being the last one kept or dropped alike (a dropped one is at its very place).
 class NodeRecord {
  public:
-  // The word of the record being made.
-  std::string_view word() const {
-    return std::string_view(bytes_.get() + 1, static_cast<unsigned char>(bytes_[0]) - 1);
-  }
+  std::string_view word() const { return encoder_.word(); }
 
   void Start(std::string_view word) {
-    Reserve(1 + word.size() + 1 + 4 + 4);
-    bytes_[0] = static_cast<char>(word.size() + 1);
-    std::memcpy(bytes_.get() + 1, word.data(), word.size());
-    bytes_[1 + word.size()] = '\0';
-    size_ = 1 + word.size() + 1 + 4;  // the count follows, once it is known
-    count_ = 0;
+    encoder_.Start(word);
     has_last_ = false;
   }
 
   void Add(std::string_view occurrences) {
-    Reserve(size_ + occurrences.size() + 4);
-    char* out = bytes_.get() + size_;
+    if (occurrences.empty()) return;
+    char* const begin = encoder_.Room(occurrences.size());
+    char* out = begin;
     const char* in = occurrences.data();
     const char* const end = in + occurrences.size();
-    if (in == end) return;
-    if (has_last_ && DecodeInt32(in) == last_offset_ && DecodeInt16(in + 8) == last_file_id_) {
-      in += kOccurrenceRecordSize;  // the occurrence before it was the same
-    } else {
-      std::memcpy(out, in, kOccurrenceRecordSize);
-      out += kOccurrenceRecordSize;
-      in += kOccurrenceRecordSize;
-    }
-    for (; in != end; in += kOccurrenceRecordSize) {
-      const char* before = in - kOccurrenceRecordSize;
-      if (std::memcmp(in, before, 4) == 0 && std::memcmp(in + 8, before + 8, 2) == 0) continue;
+    if (!has_last_ || !SamePlace(in, last_)) {
       std::memcpy(out, in, kOccurrenceRecordSize);
       out += kOccurrenceRecordSize;
     }
-    const char* last = end - kOccurrenceRecordSize;
+    for (in += kOccurrenceRecordSize; in != end; in += kOccurrenceRecordSize) {
+      if (SamePlace(in, in - kOccurrenceRecordSize)) continue;
+      std::memcpy(out, in, kOccurrenceRecordSize);
+      out += kOccurrenceRecordSize;
+    }
+    std::memcpy(last_, end - kOccurrenceRecordSize, kOccurrenceRecordSize);
     has_last_ = true;
-    last_offset_ = DecodeInt32(last);
-    last_file_id_ = DecodeInt16(last + 8);
-    const auto added = static_cast<std::size_t>(out - (bytes_.get() + size_));
-    size_ += added;
-    count_ += added / kOccurrenceRecordSize;
+    encoder_.Added(static_cast<std::size_t>(out - begin));
   }
 
-  // Finishes the record: its count and its terminator. The bytes stay valid until Start().
-  std::string_view Finish() {
-    if (count_ > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-      throw std::bad_alloc();  // more than an index record can count
-    }
-    const std::size_t length = static_cast<unsigned char>(bytes_[0]);
-    EncodeInt32(static_cast<std::int32_t>(count_), bytes_.get() + 1 + length);
-    EncodeInt32(-1, bytes_.get() + size_);  // room for it was reserved
-    return std::string_view(bytes_.get(), size_ + 4);
-  }
+  // The finished record head, valid until Start().
+  std::string_view Finish() { return encoder_.Finish(); }
 
  private:
-  void Reserve(std::size_t size) {
-    if (size <= capacity_) return;
-    const std::size_t capacity = std::max(size, std::max<std::size_t>(2 * capacity_, 4096));
-    std::unique_ptr<char[]> bytes(new char[capacity]);
-    if (size_ != 0) std::memcpy(bytes.get(), bytes_.get(), size_);
-    bytes_ = std::move(bytes);
-    capacity_ = capacity;
-  }
-
-  std::unique_ptr<char[]> bytes_;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
-  std::uint64_t count_ = 0;
+  RecordHeadEncoder encoder_;
   bool has_last_ = false;
-  std::int32_t last_offset_ = 0;
-  std::int16_t last_file_id_ = 0;
+  char last_[kOccurrenceRecordSize];  // the last occurrence added
 };
-
-// The size of a node record made by NodeRecord, up to and including its terminator, from its
-// first 1 + word length + 4 bytes.
-std::size_t NodeRecordSize(const char* record) {
-  const std::size_t length = static_cast<unsigned char>(record[0]);
-  const auto count = static_cast<std::uint32_t>(DecodeInt32(record + 1 + length));
-  return 1 + length + 4 + std::size_t{count} * kOccurrenceRecordSize + 4;
-}
 
 }  // namespace
 
@@ -266,13 +221,7 @@ struct SortedRunsBucket::Scratch {
     const std::uint64_t begin = block * kBlockSize;
     const std::size_t wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, size - std::min(size, begin)));
-    std::size_t got = 0;
-    while (got < wanted) {
-      const std::size_t n =
-          file.ReadSomeAt(memory.data() + slot * kBlockSize + got, wanted - got, begin + got);
-      if (n == 0) throw platform::EndOfFileError(file.path());
-      got += n;
-    }
+    file.ReadExactlyAt(memory.data() + slot * kBlockSize, wanted, begin);
     tags[slot] = block;
   }
 
@@ -313,7 +262,7 @@ void SortedRunsBucket::Keep(const char* bytes, std::size_t size) {
   if (!scratch_ && memory_.size() + padded > memory_limit_) StartScratch();
   const std::uint64_t at = scratch_ ? scratch_->writer.position() : memory_.size();
   if (at / kRecordAlignment > 0xFFFFFFFF) throw std::bad_alloc();  // beyond what a word holds
-  words_[words_.size() - 1].record = static_cast<std::uint32_t>(at / kRecordAlignment);
+  last_word_->record = static_cast<std::uint32_t>(at / kRecordAlignment);
   static constexpr char kPadding[kRecordAlignment] = {};
   if (scratch_) {
     scratch_->writer.WriteBytes(bytes, size);
@@ -327,7 +276,7 @@ void SortedRunsBucket::Keep(const char* bytes, std::size_t size) {
 void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memory_limit,
                              const std::string& scratch_path) {
   RemoveScratch();
-  words_.clear();
+  words_.Clear();
   memory_.clear();
   memory_limit_ = memory_limit;
   scratch_path_ = scratch_path;
@@ -335,23 +284,19 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
   if (runs.size() >= kNone) throw std::bad_alloc();
   if (runs.empty()) return;
 
-  // Every subtree's root is the earliest inserted of its words. Over the words in order, the
-  // spine holds the right spine of the tree of the words so far, with their ranks.
-  struct SpineWord {
+  // The tree's links from the words in order with their places in insertion order
+  // (tree_shape.h): a word's rank is its run's index and its first record's pre-order number.
+  struct Ranked {
     std::uint32_t word;
-    std::uint64_t rank;  // run index << 32 | pre-order number of its first record
+    std::uint64_t rank;
   };
-  std::vector<SpineWord> spine;
+  const auto word_of = [](const Ranked& entry) { return entry.word; };
+  const auto later = [](const Ranked& a, const Ranked& b) { return a.rank > b.rank; };
+  InsertionOrderSpine<Ranked, decltype(word_of), decltype(later)> spine(word_of, later);
   const auto link = [&](std::uint64_t rank) {
-    const auto i = static_cast<std::uint32_t>(words_.size() - 1);
-    std::uint32_t lesser = kNone;
-    while (!spine.empty() && spine.back().rank > rank) {
-      lesser = spine.back().word;
-      spine.pop_back();
-    }
-    words_[i].lesser = lesser;
-    if (!spine.empty()) words_[spine.back().word].greater = i;
-    spine.push_back(SpineWord{i, rank});
+    const std::uint32_t i = last_ref_;
+    last_word_->lesser =
+        spine.Add(Ranked{i, rank}, [&](std::uint32_t parent) { word(parent).greater = i; });
   };
 
   NodeRecord node;
@@ -359,32 +304,31 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
   for (Tournament heads(runs); !heads.done(); heads.Next()) {
     const SpillRecord spilled = DecodeSpillRecord(heads.record());
     const bool same_word =
-        !words_.empty() && heads.prefix() == last_prefix &&
+        words_.size() != 0 && heads.prefix() == last_prefix &&
         (spilled.word.size() < kWordOrderPrefixBytes || SameWord()(spilled.word, node.word()));
     if (!same_word) {
-      if (!words_.empty()) {
+      if (words_.size() != 0) {
         const std::string_view finished = node.Finish();
         Keep(finished.data(), finished.size());
       }
-      if (words_.size() >= kNone) throw std::bad_alloc();
       platform::PumpMessages();
-      words_.push_back(Word{kNone, kNone, kNone});
+      last_word_ = new (words_.Add(last_ref_)) Word{kNone, kNone, kNone};
       link((std::uint64_t{heads.run()} << 32) | spilled.preorder);
       node.Start(spilled.word);
       last_prefix = heads.prefix();
     }
     node.Add(spilled.occurrences);
   }
-  if (!words_.empty()) {
+  if (words_.size() != 0) {
     const std::string_view finished = node.Finish();
     Keep(finished.data(), finished.size());
   }
-  root_ = spine.empty() ? kNone : spine.front().word;
+  root_ = spine.root();
 }
 
 void SortedRunsBucket::Clear() {
   RemoveScratch();
-  words_.release();
+  words_.Release();
   std::vector<char>().swap(memory_);
   root_ = kNone;
 }
@@ -397,47 +341,22 @@ void SortedRunsBucket::Write(platform::ArchiveWriter& archive,
     const std::uint64_t at = std::uint64_t{word.record} * kRecordAlignment;
     if (!scratch_) {
       const char* record = memory_.data() + at;
-      return std::string_view(record, NodeRecordSize(record));
+      return std::string_view(record, RecordHeadSizeAt(record));
     }
     const std::size_t length = static_cast<unsigned char>(*scratch_->Bytes(at, 1));
-    const std::size_t size = NodeRecordSize(scratch_->Bytes(at, 1 + length + 4));
+    const std::size_t size = RecordHeadSizeAt(scratch_->Bytes(at, 1 + length + 4));
     return std::string_view(scratch_->Bytes(at, size), size);
   };
-  archive.WriteUInt8(kIndexFileVersion);
-  const auto write_flag = [&archive](std::uint32_t child) {
-    if (child == kNone) {
-      archive.WriteUInt8(0);
-      return;
-    }
-    platform::PumpMessages();
-    archive.WriteUInt8(1);
-  };
-  // Words whose lesser subtree is being written and whose greater-child flag is still due.
-  std::vector<std::uint32_t> pending;
-  std::uint32_t node = root_;
-  for (;;) {
-    const std::string_view record = record_of(words_[node]);
-    archive.WriteBytes(record.data(), record.size());
-    if (on_word) {
-      on_word(std::string_view(record.data() + 1, static_cast<unsigned char>(record[0]) - 1));
-    }
-    write_flag(words_[node].lesser);
-    if (words_[node].lesser != kNone) {
-      pending.push_back(node);
-      node = words_[node].lesser;
-      continue;
-    }
-    for (;;) {
-      write_flag(words_[node].greater);
-      if (words_[node].greater != kNone) {
-        node = words_[node].greater;
-        break;
-      }
-      if (pending.empty()) return;
-      node = pending.back();
-      pending.pop_back();
-    }
-  }
+  IndexFileWriter writer(archive);
+  WalkInFileOrder(
+      root_, [this](std::uint32_t node) { return word(node).lesser; },
+      [this](std::uint32_t node) { return word(node).greater; },
+      [&](std::uint32_t node) {
+        const std::string_view record = record_of(word(node));
+        writer.RecordHead(record);
+        if (on_word) on_word(RecordHeadWord(record.data()));
+      },
+      [&writer](bool child_follows) { writer.ChildFlag(child_follows); });
 }
 
 }  // namespace store

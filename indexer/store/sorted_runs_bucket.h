@@ -7,10 +7,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/archive.h"
+#include "store/chunked_bytes.h"
 #include "store/spill_run.h"
+#include "store/tree_shape.h"
 
 namespace store {
 
@@ -22,20 +25,20 @@ namespace store {
 // Partial files written from an index tree give such runs for free: the in-order walk of their
 // tree.
 //
-// Output: the index file that inserting the records file after file, each file's in pre-order,
-// one Insert per occurrence (index_tree.h), and writing the tree (index_file_writer.h) gives,
-// byte for byte; and its words in file order. Why it is the same: merging the runs gives the
-// words in word order with each word's records side by side in file order, which is the order
-// their occurrences are added in; a word's place in insertion order is that of its first record
-// (file, then pre-order number), and the tree of words inserted one after another is the one in
-// which every subtree's root is the earliest inserted of its words, which one pass over the
-// words in order builds. The runs are merged through a tournament of their heads (one comparison
-// per level of it per record, most of them settled by an 8-byte prefix of the words), reading
-// each run in order from its spill file (spill_run.h), so that a run is never in memory whole.
-// Each word's node record, up to its terminator, is made as its records come out of the merge:
-// their occurrences as they are, less every one whose offset and file ID equal the occurrence
-// before it (Insert's duplicate rule), and the word is linked into the tree at once. Nothing is
-// hashed, sorted or copied into a tree.
+// Output: the index file that inserting the records file after file, each file's in pre-order, one
+// Insert per occurrence (index_tree.h), and writing the tree (index_file_writer.h) gives, byte for
+// byte; and its words in file order. Why it is the same: merging the runs gives the words in word
+// order with each word's records side by side in file order, which is the order their occurrences
+// are added in; a word's place in insertion order is that of its first record (file, then pre-order
+// number), and the tree of words inserted one after another is the one in which every subtree's
+// root is the earliest inserted of its words, which one pass over the words in order builds
+// (tree_shape.h). The runs are merged through a tournament of their heads (one comparison per level
+// of it per record, most of them settled by an 8-byte prefix of the words), reading each run in
+// order from its spill file (spill_run.h), so that a run is never in memory whole. Each word's node
+// record up to its terminator (its record head, index_format.h) is made as its records come out of
+// the merge: their occurrences as they are, less every one whose offset and file ID equal the
+// occurrence before it (Insert's duplicate rule, duplicate_rule.h), and the word is linked into the
+// tree at once. Nothing is hashed, sorted or copied into a tree.
 //
 // Memory: 12 bytes per word (where its node record lies and its two children), the tree's right
 // spine while merging and its open lesser subtrees while writing, and the node records (the
@@ -45,7 +48,7 @@ namespace store {
 // a node is written before its lesser subtree, which lies before it in word order, but the
 // records that the pre-order wants next mostly lie close to each other in word order. The
 // scratch file is removed by the next Merge(), Clear() or the destructor. The node records of a
-// bucket may take up to 16 GiB (std::bad_alloc beyond).
+// bucket may take up to 16 GiB, its words some 350 million (std::bad_alloc beyond).
 class SortedRunsBucket {
  public:
   SortedRunsBucket();
@@ -58,21 +61,20 @@ class SortedRunsBucket {
   void Merge(const std::vector<SpillRun>& runs, std::size_t memory_limit,
              const std::string& scratch_path);
 
-  bool empty() const { return words_.empty(); }
+  bool empty() const { return words_.size() == 0; }
   // Number of distinct words.
   std::size_t size() const { return words_.size(); }
   // Whether the node records went to the scratch file.
   bool scratch_used() const { return scratch_ != nullptr; }
 
-  // Writes the index file through `archive`: the version byte, then the node records in
-  // pre-order; `on_word` is told each word in that order. The message-pump step runs before
-  // each child flag of 1, as the tree's writer does. Must not be empty. Errors come from the
-  // archive and from reading the scratch file.
+  // Writes the index file through `archive` (IndexFileWriter, index_file_writer.h): the version
+  // byte, then the node records in pre-order; `on_word` is told each word in that order. Must
+  // not be empty. Errors come from the archive and from reading the scratch file.
   void Write(platform::ArchiveWriter& archive,
              const std::function<void(std::string_view word)>& on_word);
 
-  // Gives the memory back and removes the scratch file; until then memory is kept for the next
-  // Merge().
+  // Gives the memory back and removes the scratch file; until then some memory is kept for the
+  // next Merge().
   void Clear();
 
  private:
@@ -82,40 +84,13 @@ class SortedRunsBucket {
     std::uint32_t lesser;
     std::uint32_t greater;
   };
-  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+  static constexpr std::uint32_t kNone = kNoNode;
   // Node records are kept at multiples of this many bytes, so that a word tells where its
   // record lies in 32 bits.
   static constexpr std::size_t kRecordAlignment = 4;
 
-  // The words in blocks of fixed size: growing never copies them, and the memory is the words'
-  // own, not a doubled array's, which for the largest bucket is tens of megabytes.
-  class Words {
-   public:
-    Word& operator[](std::size_t i) { return blocks_[i >> kShift][i & kMask]; }
-    const Word& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    void push_back(const Word& word) {
-      if ((size_ >> kShift) == blocks_.size()) {
-        blocks_.reserve(blocks_.size() + 1);
-        // Left uninitialised: a word is written before it is read.
-        blocks_.push_back(std::unique_ptr<Word[]>(new Word[std::size_t{1} << kShift]));
-      }
-      (*this)[size_++] = word;
-    }
-    void clear() { size_ = 0; }  // keeps the blocks
-    void release() {
-      blocks_.clear();
-      blocks_.shrink_to_fit();
-      size_ = 0;
-    }
-
-   private:
-    static constexpr unsigned kShift = 16;
-    static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
-    std::vector<std::unique_ptr<Word[]>> blocks_;
-    std::size_t size_ = 0;
-  };
+  static_assert(sizeof(Word) % alignof(Word) == 0 && std::is_trivially_copyable_v<Word>);
+  Word& word(std::uint32_t ref) { return *reinterpret_cast<Word*>(words_.At(ref)); }
 
   struct Scratch;
 
@@ -125,10 +100,17 @@ class SortedRunsBucket {
   void StartScratch();
   void RemoveScratch() noexcept;
 
-  // Kept from bucket to bucket until Clear() (or, for the node records, a bucket that needs
-  // the scratch file), so that memory is not fetched afresh each time.
-  std::vector<char> memory_;  // the node records while they are in memory, in word order
-  Words words_;               // in word order
+  // The node records while they are in memory, in word order: kept from bucket to bucket until
+  // Clear() or a bucket that needs the scratch file, so that memory is not fetched afresh each
+  // time.
+  std::vector<char> memory_;
+  // The words in word order, in chunks (chunked_bytes.h), named by their references there: growing never copies them, and the
+  // memory is the words' own, not a doubled array's, which for the largest bucket is tens of
+  // megabytes. Merge() keeps the first chunks for the next bucket, Clear() none.
+  ChunkedRecords<sizeof(Word)> words_;
+  // The last word added and its reference, while Merge() runs.
+  Word* last_word_ = nullptr;
+  std::uint32_t last_ref_ = kNone;
   std::uint32_t root_ = kNone;
   std::size_t memory_limit_ = 0;
   std::string scratch_path_;

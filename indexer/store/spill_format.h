@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "store/occurrence_list.h"
+#include "store/index_format.h"
 
 namespace store {
 
@@ -29,9 +29,10 @@ namespace store {
 // memory.
 //
 // Merged record (consolidation's scratch file "$$SPILL$$.MERGE" in the index directory, while a
-// bucket too large for memory is built): one word's node record of the letter index file up to
-// and including its terminator (index_file_writer.h), the words in word order, one after
-// another.
+// bucket too large for memory is built): one word's record head of the letter index file
+// (index_format.h: up to and including its terminator), padded with zero bytes to a multiple of
+// 4 bytes, the words in word order, one after another. It is written and read by
+// sorted_runs_bucket.cpp alone.
 
 inline constexpr std::size_t kSpillRecordFixedSize = 4 + 1 + 4;
 
@@ -46,14 +47,24 @@ inline std::size_t SpillRecordSize(std::size_t word_length, std::size_t occurren
   return kSpillRecordFixedSize + word_length + occurrence_bytes;
 }
 
-// Writes a record at `at`, which has SpillRecordSize bytes; returns the end.
-inline char* EncodeSpillRecord(std::uint32_t preorder, std::string_view word,
-                               std::string_view occurrences, char* at) {
+// The longest spill record head: the record less its occurrences.
+inline constexpr std::size_t kMaxSpillRecordHeadSize = kSpillRecordFixedSize + 255;
+
+// Writes the record's head (all but its occurrences) at `at`, which has
+// SpillRecordSize(word.size(), 0) bytes; returns the end, where the occurrences go.
+inline char* EncodeSpillRecordHead(std::uint32_t preorder, std::string_view word,
+                                   std::size_t occurrence_bytes, char* at) {
   at = EncodeInt32(static_cast<std::int32_t>(preorder), at);
   *at++ = static_cast<char>(word.size());
   std::memcpy(at, word.data(), word.size());
   at += word.size();
-  at = EncodeInt32(static_cast<std::int32_t>(occurrences.size() / kOccurrenceRecordSize), at);
+  return EncodeInt32(static_cast<std::int32_t>(occurrence_bytes / kOccurrenceRecordSize), at);
+}
+
+// Writes a record at `at`, which has SpillRecordSize bytes; returns the end.
+inline char* EncodeSpillRecord(std::uint32_t preorder, std::string_view word,
+                               std::string_view occurrences, char* at) {
+  at = EncodeSpillRecordHead(preorder, word, occurrences.size(), at);
   std::memcpy(at, occurrences.data(), occurrences.size());
   return at + occurrences.size();
 }

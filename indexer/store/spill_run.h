@@ -3,8 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <optional>
 
+#include "platform/archive.h"
 #include "platform/file.h"
 #include "store/spill_format.h"
 
@@ -21,9 +22,9 @@ struct SpillRun {
   std::size_t size() const { return count; }
 };
 
-// Reads the records of a run one after another, through a buffer of its own (grown to hold the
-// largest record), so that many runs of one file can be read side by side with little memory;
-// readers of one file share it, each reading at its own place.
+// Reads the records of a run one after another, through a buffer of its own (a positioned
+// platform::ArchiveReader, grown to hold the largest record), so that many runs of one file can be
+// read side by side with little memory, each at its own place.
 //
 // Errors: a spill file that ends inside the run throws platform::EndOfFileError; read errors
 // are platform::FileError.
@@ -31,7 +32,10 @@ class SpillRunReader {
  public:
   static constexpr std::size_t kBufferSize = std::size_t{32} << 10;
 
-  explicit SpillRunReader(const SpillRun& run);
+  explicit SpillRunReader(const SpillRun& run) : run_(&run) {
+    // An empty run reads nothing and needs no file.
+    if (run.count != 0) in_.emplace(*run.file, run.offset, kBufferSize);
+  }
   SpillRunReader(SpillRunReader&&) = default;
   SpillRunReader& operator=(SpillRunReader&&) = default;
 
@@ -39,15 +43,9 @@ class SpillRunReader {
   const char* Next();
 
  private:
-  // Makes `size` unread bytes of the file available in the buffer.
-  void Need(std::size_t size);
-
   const SpillRun* run_;
   std::size_t next_record_ = 0;  // records handed out so far
-  std::vector<char> buffer_;
-  std::size_t begin_ = 0;       // first unread byte of buffer_
-  std::size_t end_ = 0;         // end of the bytes read into buffer_
-  std::uint64_t file_end_ = 0;  // the file position of buffer_[end_]
+  std::optional<platform::ArchiveReader> in_;
 };
 
 }  // namespace store

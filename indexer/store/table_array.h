@@ -5,9 +5,14 @@
 #include <type_traits>
 #include <utility>
 
-#include "store/block_arena.h"
 
 namespace store {
+
+// A buffer for a big table: when it spans at least one large page, mapped from the system,
+// aligned and advised for large pages (and given back at once when freed), so that pages never
+// written cost nothing; a smaller one comes from the heap. Throws std::bad_alloc.
+void* AllocateTableMemory(std::size_t size);
+void FreeTableMemory(void* memory, std::size_t size) noexcept;
 
 // A fixed-size array of plain values for a big, short-lived table (the index tree's order and
 // links), with memory from AllocateTableMemory: a large one is mapped from the system and given

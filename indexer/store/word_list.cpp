@@ -12,22 +12,27 @@
 
 namespace store {
 
-void AppendLetterFileWords(const std::string& path, std::vector<std::string>& words) {
+namespace {
+
+// Adds the words of the letter index file `path` (none when it does not exist, cannot be opened
+// or is of another version).
+void AddLetterFileWords(const std::string& path, WordListFileWriter& words) {
   std::optional<platform::File> file = platform::File::TryOpenForReading(path);
   if (!file) return;
   IndexFileReader reader(*file);
   if (!reader.ReadVersion()) return;
-  while (reader.NextRecord()) words.emplace_back(reader.word());
+  while (reader.NextRecord()) words.Add(reader.word());
 }
 
+}  // namespace
+
 bool WriteWordList(std::string_view index_directory, CStringTreeIndex& index) {
-  std::vector<std::string>& words = index.word_list();
-  words.clear();
+  WordListFileWriter words(index_directory);
   for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
     platform::CheckInterruption();
-    AppendLetterFileWords(std::string(index_directory) + LetterIndexFileName(bucket), words);
+    AddLetterFileWords(std::string(index_directory) + LetterIndexFileName(bucket), words);
   }
-  if (!WriteWordListFile(index_directory, words)) return false;
+  if (!words.Commit()) return false;
   index.Reset();
   return true;
 }
@@ -75,12 +80,6 @@ bool WordListFileWriter::Commit() {
   archive_.reset();
   file_.reset();
   return true;
-}
-
-bool WriteWordListFile(std::string_view index_directory, const std::vector<std::string>& words) {
-  WordListFileWriter writer(index_directory);
-  for (const std::string& word : words) writer.Add(word);
-  return writer.Commit();
 }
 
 }  // namespace store

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/archive.h"
 #include "platform/file.h"
@@ -16,32 +15,18 @@ namespace store {
 // The name of the word list file in an index directory.
 inline constexpr std::string_view kWordListFileName = "wordlist.qvx";
 
-// Writes the word list of the finished index in `index_directory` (a plain prefix, such as
-// "C:\IDX\", to which file names are appended): every word of the letter index files, once, for
-// searches that give no whole word. The words are collected in `index`'s word list (emptied
-// first), in bucket order and within each file in file order. The file "wordlist.qvx" is
-// written in the encoding of a list of strings: the number of words modulo 65,536 (2 bytes,
-// little-endian), then per word its length in one byte and its bytes without NUL; nothing else.
-// Afterwards `index` is reset.
+// The word list file of an index directory, "wordlist.qvx": every word of the letter index files
+// once, for searches that give no whole word, in the encoding of a list of strings: the number of
+// words modulo 65,536 (2 bytes, little-endian), then per word its length in one byte and its
+// bytes without NUL (a word of 255 bytes or more would take 0xFF and a 16-bit length, or 0xFF
+// 0xFFFF and a 32-bit one); nothing else.
 //
-// A letter index file that does not exist or cannot be opened contributes nothing, as does one
-// whose first byte is not the version 4. A letter index file that ends inside a record (or is
-// malformed) throws, and no word list is written. The word list file replaces the old one
-// atomically, without a flush to disk, as index files do (index_file_writer.h); when it cannot
-// even be created the function writes nothing and returns false
-// without an error, leaving no temporary file behind. True when the file was written.
-bool WriteWordList(std::string_view index_directory, CStringTreeIndex& index);
-
-// Appends the words of the letter index file `path` as WriteWordList takes them (nothing when
-// it does not exist, cannot be opened or is of another version).
-void AppendLetterFileWords(const std::string& path, std::vector<std::string>& words);
-
-// The word list file of an index directory written word by word, for consolidation, which
-// meets the words in list order as it writes the letter files and need not keep them: Add()
-// appends one word, Commit() puts the count in front and replaces the old file atomically
-// (without a flush to disk, as index files). When the file cannot even be created, the writer
-// takes the words without writing them and Commit() returns false, leaving no trace. A writer
-// destroyed without Commit() leaves the old file as it was.
+// The one writer of the file, word by word, for callers that meet the words in list order and
+// need not keep them: Add() appends one word, Commit() puts the count in front and replaces the
+// old file atomically (without a flush to disk, as index files, index_file_writer.h). When the
+// file cannot even be created, the writer takes the words without writing them and Commit()
+// returns false, leaving no trace. A writer destroyed without Commit() leaves the old file as it
+// was.
 class WordListFileWriter {
  public:
   explicit WordListFileWriter(std::string_view index_directory);
@@ -58,9 +43,16 @@ class WordListFileWriter {
   std::uint64_t count_ = 0;
 };
 
-// Writes `words` as the word list file of `index_directory` (WordListFileWriter); false,
-// without an error and without a trace, when the file cannot be created.
-bool WriteWordListFile(std::string_view index_directory, const std::vector<std::string>& words);
+// Writes the word list of the finished index in `index_directory` (a plain prefix, such as
+// "C:\IDX\", to which file names are appended) from its letter index files: in bucket order
+// and within each file in file order, each read as the words are written (WordListFileWriter).
+// Afterwards `index` is reset, when the file was written.
+//
+// A letter index file that does not exist or cannot be opened contributes nothing, as does one
+// whose first byte is not the version 4. A letter index file that ends inside a record (or is
+// malformed) throws, and no word list is written. When the file cannot even be created the
+// function writes nothing and returns false without an error. True when the file was written.
+bool WriteWordList(std::string_view index_directory, CStringTreeIndex& index);
 
 }  // namespace store
 

@@ -57,7 +57,6 @@ TEST_F(WordListTest, WordsComeInBucketOrderAndFileOrder) {
   const std::string bytes = WordListBytes();
   EXPECT_EQ(bytes.substr(0, 2), std::string("\x05\x00", 2));
   EXPECT_EQ(Entries(bytes), (std::vector<std::string>{"3d", "apple", "ant", "axe", "zoo"}));
-  EXPECT_EQ(index_.word_list(), Entries(bytes));
   EXPECT_TRUE(index_.IsEmpty());
 
   // A second run writes the same list, each word once.
@@ -97,8 +96,9 @@ TEST_F(WordListTest, AListThatCannotBeCreatedIsPassedOverWithoutAnError) {
   EXPECT_FALSE(WriteWordList(prefix_, index_));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2);
 
+  index_.Insert("kept", 0, 1, 1, 0);
   EXPECT_FALSE(WriteWordList(prefix_ + "no-such-folder/", index_));
-  EXPECT_TRUE(index_.word_list().empty());
+  EXPECT_FALSE(index_.IsEmpty());  // reset only once a list is written
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/memory.h"
-#include "store/block_arena.h"
+#include "store/table_array.h"
 #include "store/word_order.h"
 
 namespace store {
