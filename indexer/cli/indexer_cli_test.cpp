@@ -22,12 +22,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
-#include "platform/dialog_script.h"
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "platform/profile_file.h"
 #include "platform/profiles.h"
-#include "platform/recording_user_interface.h"
 #include "platform/shift_jis.h"
 #include "shell/command_context.h"
 #include "shell/command_ids.h"
@@ -38,6 +36,8 @@
 #include "store/index_tree.h"
 #include "testing/sjis.h"
 #include "testing/temp_directory.h"
+#include "ui/dialog_script.h"
+#include "ui/recording_user_interface.h"
 
 namespace {
 
@@ -350,17 +350,17 @@ TEST_F(CliTest, TheWindowBuildsTheSameIndexAsTheCommandLine) {
   const fs::path window_index = temp.path() / "window-index";
   fs::create_directories(window_index);
   platform::DiskProfiles profiles(temp / "WINDOW.INI");
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   platform::ScopedMessagePump pump(&ui);
   shell::CIndexerApp app(profiles, ui);
   const std::string dictionaries = ProgramDirectory(kSamples / "ej");
   const std::string index = ProgramDirectory(window_index);
-  ui.AddDialogScript([&](platform::DialogDriver& user) {
+  ui.AddDialogScript([&](ui::DialogDriver& user) {
     const std::vector<std::pair<int, std::string>> boxes = {
         {102, dictionaries}, {101, "FENG5*.*"},    {128, "FENTEC.TXT"}, {130, "FENGKOYU.TXT"},
         {131, "FENGRYAK.TXT"}, {124, "FENGHOI.TXT"}, {125, "BILING.TXT"}, {105, index}};
     for (const auto& [id, text] : boxes) user.Type(id, text);
-    user.Click(platform::kOkButton);
+    user.Click(ui::kOkButton);
   });
   ASSERT_TRUE(app.RunCommand(shell::command::kBuildEnglishJapanese));
   ASSERT_EQ(ui.messages().back().text, "Finished!");
@@ -460,7 +460,7 @@ TEST_F(CliTest, RawSearchWritesWhatFileSaveWrites) {
 
     // The same search in the program, saved with File Save.
     platform::DiskProfiles profiles(profile);
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     platform::ScopedMessagePump pump(&ui);
     shell::CIndexerDoc document(profiles.Application(), ui);
     shell::CommandContext context(document, profiles, ui);

@@ -44,7 +44,6 @@
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "platform/profiles.h"
-#include "platform/progress_window.h"
 #include "platform/shift_jis.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_templates.h"
@@ -53,6 +52,7 @@
 #include "shell/indexer_app.h"
 #include "testing/scoped_current_directory.h"
 #include "testing/temp_directory.h"
+#include "ui/progress_window.h"
 
 namespace desktop {
 namespace {
@@ -98,7 +98,7 @@ class DesktopTest : public ::testing::Test {
 
 TEST(TemplateDialogTest, EveryTemplateIsDrawnWithItsControlsAtTheirPlaces) {
   for (const shell::DialogTemplate& dialog_template : shell::DialogTemplates()) {
-    platform::DialogControls controls;
+    ui::DialogControls controls;
     TemplateDialog window(dialog_template, controls, nullptr);
     EXPECT_EQ(window.windowTitle(), FromCp932(dialog_template.caption)) << dialog_template.id;
     // One child widget per control of the template.
@@ -143,7 +143,7 @@ TEST(TemplateDialogTest, EveryTemplateIsDrawnWithItsControlsAtTheirPlaces) {
 }
 
 TEST(TemplateDialogTest, TabGoesThroughTheControlsInTemplateOrder) {
-  platform::DialogControls controls;
+  ui::DialogControls controls;
   const shell::DialogTemplate& dialog_template =
       shell::FindDialogTemplate(shell::dialog_id::kDictionarySelection);
   TemplateDialog window(dialog_template, controls, nullptr);
@@ -171,7 +171,7 @@ TEST(TemplateDialogTest, TheProgramIconIsCompiledIn) {
 }
 
 TEST(TemplateDialogTest, TheWindowFollowsTheModelAndTypingReachesTheModel) {
-  platform::DialogControls controls;
+  ui::DialogControls controls;
   TemplateDialog window(shell::FindDialogTemplate(shell::dialog_id::kTestSearch), controls,
                         nullptr);
   auto* edit = qobject_cast<QLineEdit*>(window.ControlWidget(104));
@@ -393,7 +393,7 @@ TEST_F(DesktopTest, TheDirectoryChooserListsAFolderAndMovesIntoASubfolderOnADoub
     typed_path = qobject_cast<QLineEdit*>(dialog->ControlWidget(141))->text();
     QTest::keyClick(dialog, Qt::Key_Return);
   });
-  EXPECT_EQ(ui.RunModal(chooser), platform::DialogResult::kOk);
+  EXPECT_EQ(ui.RunModal(chooser), ui::DialogResult::kOk);
   const std::string expected =
       platform::UpperCased(platform::ProgramPathOfHost(temp / "dic")) + "\\ALPHA\\";
   EXPECT_EQ(chooser.m_path, expected);
@@ -578,7 +578,7 @@ TEST_F(DesktopTest, TheDirectoryChoosersOkTakesATypedDirectoryInTheFormABuildUse
     QTest::keyClicks(path, FromHostPath(temp / "idx/je"));
     QTest::keyClick(path, Qt::Key_Return);
   });
-  EXPECT_EQ(ui.RunModal(chooser), platform::DialogResult::kOk);
+  EXPECT_EQ(ui.RunModal(chooser), ui::DialogResult::kOk);
   EXPECT_EQ(chooser.m_path, platform::ProgramPathOfHost(temp / "idx/je") + "\\");
 }
 
@@ -648,9 +648,9 @@ TEST_F(DesktopTest, TheProgressWindowsStopButtonStopsTheBuild) {
   QString message;
   WhenProgressWindowAppears(ui, [&](TemplateDialog* progress) {
     auto* stop = qobject_cast<QPushButton*>(
-        progress->ControlWidget(platform::progress_window::kStopButton));
+        progress->ControlWidget(ui::progress_window::kStopButton));
     has_bar = qobject_cast<QProgressBar*>(
-                  progress->ControlWidget(platform::progress_window::kAmountBar)) != nullptr;
+                  progress->ControlWidget(ui::progress_window::kAmountBar)) != nullptr;
     ASSERT_NE(stop, nullptr);
     stop_text = stop->text();
     WhenModalAppears([&](QWidget* box) { ConfirmMessage(box, &message); });

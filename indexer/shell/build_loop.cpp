@@ -13,13 +13,13 @@
 #include "platform/host_path.h"
 #include "platform/interruption.h"
 #include "platform/memory.h"
-#include "platform/progress_window.h"
 #include "platform/scope_exit.h"
 #include "platform/shift_jis.h"
 #include "platform/windows_path.h"
 #include "shell/busy_flag.h"
 #include "shell/index_directory_lock.h"
 #include "shell/source_table_snapshot.h"
+#include "ui/progress_window.h"
 
 namespace shell {
 namespace {
@@ -127,7 +127,7 @@ std::string PartialIndexFileName(int file_id) {
 
 BuildReport RunBuild(CommandContext& context, std::string_view dictionary_directory,
                      std::string_view index_directory, const std::vector<BuildPhase>& phases) {
-  namespace progress = platform::progress_window;
+  namespace progress = ui::progress_window;
   BuildReport report;
   if (!context.IsCommandEnabled()) return report;
   ScopedBusyFlag busy(context.busy_flag());

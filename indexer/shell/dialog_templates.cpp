@@ -4,21 +4,21 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialog.h"
-#include "platform/progress_window.h"
-#include "platform/ui_text.h"
 #include "shell/program_version.h"
+#include "ui/dialog.h"
+#include "ui/progress_window.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 namespace {
 
 using Kind = ControlKind;
-constexpr int kOk = platform::kOkButton;
-constexpr int kCancel = platform::kCancelButton;
+constexpr int kOk = ui::kOkButton;
+constexpr int kCancel = ui::kCancelButton;
 constexpr int kStatic = kStaticControl;
 
 // A text written here in UTF-8, as the program's code page 932.
-std::string T(std::string_view utf8) { return platform::Cp932Text(utf8); }
+std::string T(std::string_view utf8) { return ui::Cp932Text(utf8); }
 
 DialogTemplate About() {
   return {dialog_id::kAbout, T("INDEXER のバージョン情報"), "System", 10, 34, 22, 217, 123,
@@ -113,7 +113,7 @@ DialogTemplate TestSearch() {
 // The system's texts and places, and below them what a long build needs: how far it has come
 // (a bar, and the amount with the rate and the time left) and a button that stops it.
 DialogTemplate Progress() {
-  namespace progress = platform::progress_window;
+  namespace progress = ui::progress_window;
   return {progress::kTemplateId, progress::Caption(), "system", 10, 0, 0, 230, 124,
           {
               {kStatic, Kind::kLabel, progress::SourceFileLabel(), 10, 8, 210, 8},

@@ -5,13 +5,13 @@
 
 #include "building/profile_keys.h"
 #include "platform/current_directory.h"
-#include "platform/file_prompt.h"
-#include "platform/ui_text.h"
 #include "platform/windows_path.h"
 #include "shell/dialog_templates.h"
 #include "shell/directory_box.h"
 #include "shell/get_dir_dialog.h"
 #include "shell/index_directory_lock.h"
+#include "ui/file_prompt.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 namespace {
@@ -48,20 +48,20 @@ constexpr int kChooseIndexDirectory = 126;  // beside the index directory box
 constexpr int kChooseDirectory = 127;       // beside the dictionary directory box
 
 // The caption of the file prompt: the system's open prompt, as its Japanese edition words it.
-const std::string& OpenPromptTitle() { return platform::Cp932Text("開く"); }
+const std::string& OpenPromptTitle() { return ui::Cp932Text("開く"); }
 
 // The file prompt's filter, in the system's notation of label and pattern pairs: the dictionary
 // families by name.
 const std::string& FileFilter() {
-  return platform::Cp932Text(
+  return ui::Cp932Text(
       "英辞郎|英辞郎*.*|専辞郎|専辞郎*.*|名辞郎|名辞郎*.*|略語郎|略辞郎*.*|一般用語|FENG5*.*|"
       "専門用語|FENTEC*.*|固有名詞|FENG固名.*|略語|FENG略語.*||");
 }
 
 // After the families, every file: none of them lists the proper-noun and abbreviation files
 // (FENGKOYU.TXT, FENGRYAK.TXT).
-platform::FilePrompt::Filter AllFilesFilter() {
-  return {platform::Cp932Text("すべてのファイル"), "*.*"};
+ui::FilePrompt::Filter AllFilesFilter() {
+  return {ui::Cp932Text("すべてのファイル"), "*.*"};
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ platform::FilePrompt::Filter AllFilesFilter() {
 CFengDicDlg::CFengDicDlg(platform::Profile& application_profile)
     : Dialog(dialog_id::kDictionarySelection), profile_(application_profile) {}
 
-void CFengDicDlg::DoDataExchange(platform::DataExchange& exchange) {
+void CFengDicDlg::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Text(kDirectoryEdit, values_.m_directory);
   exchange.Text(kFileNamesEdit, values_.m_fileNames);
   exchange.Text(kIndexDirEdit, values_.m_indexDir);
@@ -102,17 +102,17 @@ void CFengDicDlg::OnOK() {
   // The build that OK starts writes into the index directory: while another process does,
   // the command ends here, with nothing saved.
   if (!LockForBuildFromDialog(profile_, values_.m_indexDir, ui(), index_lock_)) {
-    EndDialog(platform::DialogResult::kCancel);
+    EndDialog(ui::DialogResult::kCancel);
     return;
   }
   previous_index_directory_ =
       building::ReadString(profile_, building::profile_keys::kCurrentIndexDir);
   values_.Save(profile_);
-  EndDialog(platform::DialogResult::kOk);
+  EndDialog(ui::DialogResult::kOk);
 }
 
-void CFengDicDlg::OnControlEvent(int control_id, platform::ControlEvent event) {
-  if (event != platform::ControlEvent::kClicked) return;
+void CFengDicDlg::OnControlEvent(int control_id, ui::ControlEvent event) {
+  if (event != ui::ControlEvent::kClicked) return;
   if (control_id == kChooseDirectory) {
     OnChooseDirectory(values_.m_directory);
   } else if (control_id == kChooseIndexDirectory) {
@@ -134,11 +134,11 @@ void CFengDicDlg::OnBrowse(int button_id) {
   // So that the prompt opens in the dictionary directory; a failure goes unnoticed.
   if (!values_.m_directory.empty()) platform::ChangeCurrentDirectory(values_.m_directory);
 
-  platform::FilePrompt prompt;
-  prompt.kind = platform::FilePrompt::Kind::kOpen;
+  ui::FilePrompt prompt;
+  prompt.kind = ui::FilePrompt::Kind::kOpen;
   prompt.title = OpenPromptTitle();
   prompt.initial_name = *member;
-  prompt.filters = platform::ParseFilterList(FileFilter());
+  prompt.filters = ui::ParseFilterList(FileFilter());
   prompt.filters.push_back(AllFilesFilter());
   prompt.selected_filter = 0;
   const std::optional<std::string> chosen = ui().PromptForFile(prompt);

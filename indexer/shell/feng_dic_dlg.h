@@ -4,9 +4,9 @@
 #include <string>
 
 #include "building/feng_dic_values.h"
-#include "platform/dialog.h"
-#include "shell/index_directory_lock.h"
 #include "platform/profile.h"
+#include "shell/index_directory_lock.h"
+#include "ui/dialog.h"
 
 namespace shell {
 
@@ -32,7 +32,7 @@ namespace shell {
 // The directory buttons open CGetDirDialog on the box of their own row: 127, beside the
 // dictionary directory box, sets the dictionary directory; 126, beside the index directory box,
 // sets the index directory. Cancel there changes nothing.
-class CFengDicDlg : public platform::Dialog {
+class CFengDicDlg : public ui::Dialog {
  public:
   explicit CFengDicDlg(platform::Profile& application_profile);
 
@@ -45,8 +45,8 @@ class CFengDicDlg : public platform::Dialog {
  protected:
   void OnInitDialog() override;
   void OnOK() override;
-  void OnControlEvent(int control_id, platform::ControlEvent event) override;
-  void DoDataExchange(platform::DataExchange& exchange) override;
+  void OnControlEvent(int control_id, ui::ControlEvent event) override;
+  void DoDataExchange(ui::DataExchange& exchange) override;
 
  private:
   void OnBrowse(int button_id);

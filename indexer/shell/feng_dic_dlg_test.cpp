@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "platform/current_directory.h"
-#include "platform/recording_user_interface.h"
 #include "shell/dialog_templates.h"
 #include "testing/profile_fixture.h"
+#include "ui/recording_user_interface.h"
 
 namespace shell {
 namespace {
 
-using platform::DialogDriver;
-using platform::DialogResult;
-using platform::FilePrompt;
+using ui::DialogDriver;
+using ui::DialogResult;
+using ui::FilePrompt;
 using testing_support::ScopedCurrentDirectory;
 using testing_support::Sjis;
 using Boxes = std::map<int, std::string>;
@@ -41,7 +41,7 @@ class FengDicDlgTest : public ::testing::Test {
         in_cwd(fixture.temp.path() / "cwd") {}
 
   // Runs a dialog on the fixture's profile with `script` on `ui`; returns how it ended.
-  DialogResult Run(platform::RecordingUserInterface& ui, platform::DialogScript script) {
+  DialogResult Run(ui::RecordingUserInterface& ui, ui::DialogScript script) {
     ui.AddDialogScript(std::move(script));
     CFengDicDlg dialog(fixture.app());
     return dialog.DoModal(ui);
@@ -60,12 +60,12 @@ class FengDicDlgTest : public ::testing::Test {
 };
 
 TEST_F(FengDicDlgTest, FirstRunShowsTheDefaultsAndCancelWritesNothing) {
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   EXPECT_EQ(Run(ui, [this](DialogDriver& user) {
               EXPECT_EQ(BoxesOf(user), (Boxes{{kGeneral, "FENG5*.*"}, {kDirectory, cwd},
                                               {kIndexDir, cwd}, {kHoi, ""}, {kBiling, ""},
                                               {kTech, ""}, {kProper, ""}, {kRyaku, ""}}));
-              user.Click(platform::kCancelButton);
+              user.Click(ui::kCancelButton);
             }),
             DialogResult::kCancel);
   EXPECT_TRUE(fixture.profiles.writes().empty());
@@ -76,17 +76,17 @@ TEST_F(FengDicDlgTest, FirstRunShowsTheDefaultsAndCancelWritesNothing) {
 // dialog stays open and nothing is saved.
 TEST_F(FengDicDlgTest, OkTurnsTypedDirectoriesIntoTheFormTheBuildUses) {
   const std::string host = fixture.temp.path().string();
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   CFengDicDlg dialog(fixture.app());
   ui.AddDialogScript([&](DialogDriver& user) {
     user.Type(kIndexDir, "D:\\idx");
-    user.Click(platform::kOkButton);
+    user.Click(ui::kOkButton);
     EXPECT_TRUE(user.is_open());
     EXPECT_EQ(user.controls().focus(), kIndexDir);
     EXPECT_TRUE(fixture.profiles.writes().empty());
     user.Type(kDirectory, host + "/dic");
     user.Type(kIndexDir, "idx/je");  // under the current directory
-    user.Click(platform::kOkButton);
+    user.Click(ui::kOkButton);
   });
   EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk);
   ASSERT_EQ(ui.messages().size(), 1u);
@@ -143,10 +143,10 @@ TEST_F(FengDicDlgTest, OkWritesEveryBoxInOrderThenTheCurrentIndexDirectory) {
     testing_support::ProfileFixture fresh;
     for (const auto& [key, value] : c.stored) fresh.app().WriteString("FENGDIC", key, value);
     fresh.profiles.Clear();
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddDialogScript([&c](DialogDriver& user) {
       for (const auto& [box, text] : c.typed) user.Type(box, text);
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
     });
     CFengDicDlg dialog(fresh.app());
     EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk) << c.name;
@@ -195,7 +195,7 @@ TEST_F(FengDicDlgTest, BrowseButtonsFillTheirOwnBox) {
   const std::map<int, int> box_of = {{103, kGeneral}, {129, kTech},  {132, kProper},
                                      {133, kRyaku},   {134, kHoi},   {135, kBiling}};
   for (const Case& c : cases) {
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddFilePromptAnswer(c.chosen);
     Boxes before;
     Boxes after;
@@ -227,7 +227,7 @@ TEST_F(FengDicDlgTest, BrowseButtonsFillTheirOwnBox) {
 
 TEST_F(FengDicDlgTest, BrowseWithAMissingOrEmptyDictionaryDirectoryKeepsTheCurrentOne) {
   for (const std::string directory : {"C:\\no\\such\\", ""}) {
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddFilePromptAnswer("C:\\OTHER\\FENTEC1.TXT");
     ui.AddDialogScript([&](DialogDriver& user) {
       user.Type(kDirectory, directory);
@@ -257,19 +257,19 @@ TEST_F(FengDicDlgTest, EachDirectoryButtonChoosesTheDirectoryOfItsOwnRow) {
       {126, kIndexDir, kDirectory, false},
   };
   for (const Case& c : cases) {
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddDialogScript([&](DialogDriver& user) {
       user.Type(c.own_box, dic);
       user.Type(c.other_box, "C:\\OTHER\\");
       user.Click(c.button);
       EXPECT_EQ(user.controls().Text(c.own_box), c.confirm ? chosen : dic) << c.button;
       EXPECT_EQ(user.controls().Text(c.other_box), "C:\\OTHER\\") << c.button;
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
     });
     ui.AddDialogScript([&](DialogDriver& chooser) {
       EXPECT_EQ(chooser.controls().Text(141), dic) << c.button;  // starts at the box's value
       chooser.Type(141, chosen);
-      chooser.Click(c.confirm ? platform::kOkButton : platform::kCancelButton);
+      chooser.Click(c.confirm ? ui::kOkButton : ui::kCancelButton);
     });
     CFengDicDlg dialog(fixture.app());
     EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk);

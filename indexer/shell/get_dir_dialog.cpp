@@ -38,7 +38,7 @@ CGetDirDialog::CGetDirDialog() : Dialog(dialog_id::kDirectoryChooser) {
   for (int list : {kDriveList, kDirList, kFileList}) controls().SetSorted(list, true);
 }
 
-void CGetDirDialog::DoDataExchange(platform::DataExchange& exchange) {
+void CGetDirDialog::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Text(kPathEdit, m_path);
   exchange.SelectedItem(kDriveList, m_driveText);
   exchange.SelectedItem(kDirList, m_dirText);
@@ -92,11 +92,11 @@ void CGetDirDialog::OnOK() {
     return;
   }
   UpdateData(false);
-  EndDialog(platform::DialogResult::kOk);
+  EndDialog(ui::DialogResult::kOk);
 }
 
-void CGetDirDialog::OnControlEvent(int control_id, platform::ControlEvent event) {
-  if (event != platform::ControlEvent::kDoubleClicked) return;
+void CGetDirDialog::OnControlEvent(int control_id, ui::ControlEvent event) {
+  if (event != ui::ControlEvent::kDoubleClicked) return;
   if (control_id == kDirList) {
     OnDblclkDirList();
   } else if (control_id == kDriveList) {
@@ -139,10 +139,10 @@ void CGetDirDialog::OnDblclkDriveList() {
   UpdateData(false);
 }
 
-bool CGetDirDialog::Choose(platform::UserInterface& ui, std::string& directory) {
+bool CGetDirDialog::Choose(ui::UserInterface& ui, std::string& directory) {
   CGetDirDialog chooser;
   chooser.m_path = directory;
-  if (chooser.DoModal(ui) != platform::DialogResult::kOk) return false;
+  if (chooser.DoModal(ui) != ui::DialogResult::kOk) return false;
   directory = chooser.m_path;
   return true;
 }

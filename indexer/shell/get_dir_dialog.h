@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/dialog.h"
+#include "ui/dialog.h"
 
 namespace shell {
 
@@ -34,7 +34,7 @@ namespace shell {
 //
 // The dialog is centred on the screen when it opens (CentredOnScreen, dialog_template.h); the
 // user interface that draws it does that.
-class CGetDirDialog : public platform::Dialog {
+class CGetDirDialog : public ui::Dialog {
  public:
   CGetDirDialog();
 
@@ -42,13 +42,13 @@ class CGetDirDialog : public platform::Dialog {
 
   // What the browse buttons of the build dialogs do: runs the chooser on `ui` starting at
   // `directory` and, when it ends with OK, stores the chosen directory there. True on OK.
-  static bool Choose(platform::UserInterface& ui, std::string& directory);
+  static bool Choose(ui::UserInterface& ui, std::string& directory);
 
  protected:
   void OnInitDialog() override;
   void OnOK() override;
-  void OnControlEvent(int control_id, platform::ControlEvent event) override;
-  void DoDataExchange(platform::DataExchange& exchange) override;
+  void OnControlEvent(int control_id, ui::ControlEvent event) override;
+  void DoDataExchange(ui::DataExchange& exchange) override;
 
  private:
   // Lists the subdirectories and files of m_path, replacing what the two lists held.

@@ -9,17 +9,17 @@
 
 #include "platform/current_directory.h"
 #include "platform/host_path.h"
-#include "platform/recording_user_interface.h"
 #include "platform/shift_jis.h"
 #include "shell/dialog_template.h"
 #include "shell/dialog_templates.h"
 #include "testing/profile_fixture.h"
+#include "ui/recording_user_interface.h"
 
 namespace shell {
 namespace {
 
-using platform::DialogDriver;
-using platform::DialogResult;
+using ui::DialogDriver;
+using ui::DialogResult;
 using platform::UpperCased;
 using testing_support::ScopedCurrentDirectory;
 using testing_support::Sjis;
@@ -49,7 +49,7 @@ class GetDirDialogTest : public ::testing::Test {
 
   // Runs the chooser from `start` with `script`; returns how it ended.
   DialogResult Run(CGetDirDialog& chooser, const std::string& start,
-                   platform::DialogScript script) {
+                   ui::DialogScript script) {
     chooser.m_path = start;
     ui.AddDialogScript(std::move(script));
     return chooser.DoModal(ui);
@@ -69,7 +69,7 @@ class GetDirDialogTest : public ::testing::Test {
   std::string sub;
   std::string cwd;
   ScopedCurrentDirectory in_cwd;
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
 };
 
 TEST_F(GetDirDialogTest, OpensOnItsPathOrElseTheCurrentDirectory) {
@@ -100,7 +100,7 @@ TEST_F(GetDirDialogTest, OpensOnItsPathOrElseTheCurrentDirectory) {
       EXPECT_EQ(user.controls().Items(kDriveList), Items{"[-c-]"}) << c.start;
       EXPECT_EQ(user.controls().Items(kDirList), c.dirs) << c.start;
       EXPECT_EQ(user.controls().Items(kFileList), c.files) << c.start;
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
     });
     EXPECT_EQ(chooser.m_path, c.shown) << c.start;
   }
@@ -117,7 +117,7 @@ TEST_F(GetDirDialogTest, WithNothingToListTheBoxStaysEmpty) {
                 [](DialogDriver& user) {
                   EXPECT_EQ(user.controls().Text(kPathEdit), "");
                   EXPECT_TRUE(user.controls().Items(kDirList).empty());
-                  user.Click(platform::kOkButton);
+                  user.Click(ui::kOkButton);
                 }),
             DialogResult::kOk);
   EXPECT_EQ(chooser.m_path, "");
@@ -167,7 +167,7 @@ TEST_F(GetDirDialogTest, DoubleClicksMoveThroughFoldersInUpperCase) {
       DoubleClickItem(user, c.list, c.item);
       EXPECT_EQ(user.controls().Text(kPathEdit), c.path) << c.item;
       EXPECT_EQ(user.controls().Items(kFileList), c.files) << c.item;
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
     });
     EXPECT_EQ(chooser.m_path, c.path) << c.start << " " << c.item;
   }
@@ -192,7 +192,7 @@ TEST_F(GetDirDialogTest, TheEditBoxIsTheResultAndCancelKeepsThePath) {
                 [](DialogDriver& user) {
                   DoubleClickItem(user, kDirList, "[sub]");
                   user.Type(kPathEdit, "C:\\TYPED\\");
-                  user.Click(platform::kOkButton);
+                  user.Click(ui::kOkButton);
                 }),
             DialogResult::kOk);
   EXPECT_EQ(typed.m_path, "C:\\TYPED\\");
@@ -203,11 +203,11 @@ TEST_F(GetDirDialogTest, TheEditBoxIsTheResultAndCancelKeepsThePath) {
   EXPECT_EQ(Run(host_form, work,
                 [](DialogDriver& user) {
                   user.Type(kPathEdit, "D:\\idx");
-                  user.Click(platform::kOkButton);
+                  user.Click(ui::kOkButton);
                   EXPECT_TRUE(user.is_open());
                   EXPECT_EQ(user.controls().focus(), kPathEdit);
                   user.Type(kPathEdit, "/home/me/idx/je");
-                  user.Click(platform::kOkButton);
+                  user.Click(ui::kOkButton);
                 }),
             DialogResult::kOk);
   EXPECT_EQ(host_form.m_path, "C:\\home\\me\\idx\\je\\");
@@ -217,7 +217,7 @@ TEST_F(GetDirDialogTest, TheEditBoxIsTheResultAndCancelKeepsThePath) {
   EXPECT_EQ(Run(cancelled, work,
                 [](DialogDriver& user) {
                   user.Type(kPathEdit, "C:\\TYPED\\");
-                  user.Click(platform::kCancelButton);
+                  user.Click(ui::kCancelButton);
                 }),
             DialogResult::kCancel);
   EXPECT_EQ(cancelled.m_path, work);

@@ -181,7 +181,7 @@ TEST_F(IndexCommandsTest, WordListWithoutAnIndexDirectoryIsRefused) {
   EXPECT_EQ(fixture.ui.messages().back().text,
             Sjis("インデックスディレクトリが決まっていません(まだインデックスを作成していません)。"
                  "単語リストは書き込まれませんでした。"));
-  EXPECT_EQ(fixture.ui.messages().back().icon, platform::MessageIcon::kWarning);
+  EXPECT_EQ(fixture.ui.messages().back().icon, ui::MessageIcon::kWarning);
 }
 
 TEST_F(IndexCommandsTest, DumpOfABuiltIndex) {

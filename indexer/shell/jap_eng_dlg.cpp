@@ -26,7 +26,7 @@ CJapEngDlg::CJapEngDlg(platform::Profile& application_profile, building::BuildMo
   values_.m_mode = mode;
 }
 
-void CJapEngDlg::DoDataExchange(platform::DataExchange& exchange) {
+void CJapEngDlg::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Text(kDirNameEdit, values_.m_dirName);
   exchange.Text(kFileNameEdit, values_.m_fileName);
   exchange.Text(kIndexDirEdit, values_.m_indexDir);
@@ -58,17 +58,17 @@ void CJapEngDlg::OnOK() {
   // The build that OK starts writes into the index directory: while another process does,
   // the command ends here, with nothing saved.
   if (!LockForBuildFromDialog(profile_, values_.m_indexDir, ui(), index_lock_)) {
-    EndDialog(platform::DialogResult::kCancel);
+    EndDialog(ui::DialogResult::kCancel);
     return;
   }
   previous_index_directory_ =
       building::ReadString(profile_, building::profile_keys::kCurrentIndexDir);
   values_.Save(profile_);
-  EndDialog(platform::DialogResult::kOk);
+  EndDialog(ui::DialogResult::kOk);
 }
 
-void CJapEngDlg::OnControlEvent(int control_id, platform::ControlEvent event) {
-  if (event != platform::ControlEvent::kClicked) return;
+void CJapEngDlg::OnControlEvent(int control_id, ui::ControlEvent event) {
+  if (event != ui::ControlEvent::kClicked) return;
   if (control_id == kChooseDirectory) {
     OnChooseDirectory(values_.m_dirName);
   } else if (control_id == kChooseIndexDirectory) {

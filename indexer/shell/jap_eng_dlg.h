@@ -4,9 +4,9 @@
 #include <string>
 
 #include "building/jap_eng_values.h"
-#include "platform/dialog.h"
-#include "shell/index_directory_lock.h"
 #include "platform/profile.h"
+#include "shell/index_directory_lock.h"
+#include "ui/dialog.h"
 
 namespace shell {
 
@@ -20,7 +20,7 @@ namespace shell {
 // (JapEngValues::Save) and ends with OK. The buttons 126 (directory) and 150 (index directory)
 // open CGetDirDialog on their box's value and put the chosen directory there; Cancel there
 // changes nothing.
-class CJapEngDlg : public platform::Dialog {
+class CJapEngDlg : public ui::Dialog {
  public:
   CJapEngDlg(platform::Profile& application_profile, building::BuildMode mode);
 
@@ -33,8 +33,8 @@ class CJapEngDlg : public platform::Dialog {
  protected:
   void OnInitDialog() override;
   void OnOK() override;
-  void OnControlEvent(int control_id, platform::ControlEvent event) override;
-  void DoDataExchange(platform::DataExchange& exchange) override;
+  void OnControlEvent(int control_id, ui::ControlEvent event) override;
+  void DoDataExchange(ui::DataExchange& exchange) override;
 
  private:
   void OnChooseDirectory(std::string& member);

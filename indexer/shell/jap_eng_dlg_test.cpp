@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_user_interface.h"
 #include "shell/dialog_templates.h"
 #include "testing/profile_fixture.h"
+#include "ui/recording_user_interface.h"
 
 namespace shell {
 namespace {
 
-using platform::DialogDriver;
-using platform::DialogResult;
+using ui::DialogDriver;
+using ui::DialogResult;
 using testing_support::Sjis;
 
 constexpr int kFileName = 101;
@@ -38,14 +38,14 @@ std::vector<std::string> Boxes(DialogDriver& user) {
 class JapEngDlgTest : public ::testing::Test {
  protected:
   // Runs the dialog in `mode` on the fixture's profile with `script`; returns how it ended.
-  DialogResult Run(BuildMode mode, platform::DialogScript script) {
+  DialogResult Run(BuildMode mode, ui::DialogScript script) {
     ui.AddDialogScript(std::move(script));
     CJapEngDlg dialog(fixture.app(), mode);
     return dialog.DoModal(ui);
   }
 
   testing_support::ProfileFixture fixture;
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
 };
 
 TEST_F(JapEngDlgTest, OpensWithTheModesLabelAndOnlyTheModesValues) {
@@ -81,14 +81,14 @@ TEST_F(JapEngDlgTest, OkChecksTheThreeBoxesInOrderThenWritesTheModesSection) {
     CJapEngDlg dialog(fixture.app(), m.mode);
     ui.AddDialogScript([](DialogDriver& user) {
       EXPECT_EQ(Boxes(user), (std::vector<std::string>{"", "", ""}));  // first use
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
       user.Type(kFileName, "*.TXT");
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
       user.Type(kDirName, "/DIC");  // host form, without the final backslash
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
       EXPECT_TRUE(user.is_open());
       user.Type(kIndexDir, "C:\\IDX\\");
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
     });
     EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk) << m.section;
     EXPECT_EQ(std::vector<std::string>(ui.events().begin() + static_cast<long>(events_before),
@@ -121,12 +121,12 @@ TEST_F(JapEngDlgTest, OnlyTheFirstMissingValueIsReported) {
       {{"*.TXT", "C:\\DIC\\", ""}, Sjis("ｲﾝﾃﾞｯｸｽﾃﾞｨﾚｸﾄﾘがありません")},
   };
   for (const Case& c : cases) {
-    platform::RecordingUserInterface fresh_ui;
+    ui::RecordingUserInterface fresh_ui;
     fresh_ui.AddDialogScript([&c](DialogDriver& user) {
       user.Type(kFileName, c.boxes[0]);
       user.Type(kDirName, c.boxes[1]);
       user.Type(kIndexDir, c.boxes[2]);
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
       EXPECT_TRUE(user.is_open());
     });
     CJapEngDlg dialog(fixture.app(), BuildMode::kJapaneseEnglish);
@@ -153,7 +153,7 @@ TEST_F(JapEngDlgTest, EachBrowseButtonChoosesTheDirectoryOfItsBox) {
       {150, kIndexDir, kDirName, false},
   };
   for (const Case& c : cases) {
-    platform::RecordingUserInterface fresh_ui;
+    ui::RecordingUserInterface fresh_ui;
     fresh_ui.AddDialogScript([&](DialogDriver& user) {
       user.Type(c.own_box, start);
       user.Type(c.other_box, "C:\\OTHER\\");
@@ -164,7 +164,7 @@ TEST_F(JapEngDlgTest, EachBrowseButtonChoosesTheDirectoryOfItsBox) {
     fresh_ui.AddDialogScript([&](DialogDriver& chooser) {
       EXPECT_EQ(chooser.controls().Text(141), start) << c.button;
       chooser.Type(141, chosen);
-      chooser.Click(c.confirm ? platform::kOkButton : platform::kCancelButton);
+      chooser.Click(c.confirm ? ui::kOkButton : ui::kCancelButton);
     });
     CJapEngDlg dialog(fixture.app(), BuildMode::kGeneric);
     dialog.DoModal(fresh_ui);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_templates.h"
 #include "shell/menu_resource.h"
 #include "testing/sjis.h"
+#include "ui/dialog.h"
 
 namespace shell {
 namespace {
@@ -89,7 +89,7 @@ TEST(DialogTemplatesTest, EveryModalTemplateHasOneDefaultButton) {
     // build.
     EXPECT_EQ(defaults, dialog.id == 104 ? 0 : 1) << dialog.id;
     if (dialog.id != 104) {
-      EXPECT_EQ(dialog.Find(platform::kOkButton)->kind, ControlKind::kDefaultButton) << dialog.id;
+      EXPECT_EQ(dialog.Find(ui::kOkButton)->kind, ControlKind::kDefaultButton) << dialog.id;
     }
   }
 }

@@ -8,7 +8,7 @@ CShareDlg::CShareDlg() : Dialog(dialog_id::kStartupWarning) {}
 
 void CShareDlg::OnOK() {
   ShowMessage("Good Luck!");
-  EndDialog(platform::DialogResult::kOk);
+  EndDialog(ui::DialogResult::kOk);
 }
 
 }  // namespace shell

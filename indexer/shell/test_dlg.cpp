@@ -17,7 +17,7 @@ constexpr int kTagFormCheck = 136;
 CTestDlg::CTestDlg(platform::Profile& application_profile)
     : Dialog(dialog_id::kTestSearch), profile_(application_profile) {}
 
-void CTestDlg::DoDataExchange(platform::DataExchange& exchange) {
+void CTestDlg::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Text(kKeywordEdit, m_keyword);
   exchange.Check(kTagFormCheck, m_tagForm);
 }
@@ -28,8 +28,8 @@ void CTestDlg::OnInitDialog() {
   UpdateData(false);
 }
 
-void CTestDlg::OnControlEvent(int control_id, platform::ControlEvent event) {
-  if (control_id != kKeywordEdit || event != platform::ControlEvent::kTextChanged) return;
+void CTestDlg::OnControlEvent(int control_id, ui::ControlEvent event) {
+  if (control_id != kKeywordEdit || event != ui::ControlEvent::kTextChanged) return;
   // OnChangeKeyword. Setting the field below fires this again on the new text, which passes.
   UpdateData(true);
   const query::KeywordCheck check = query::CheckKeyword(m_keyword);
@@ -50,7 +50,7 @@ void CTestDlg::OnOK() {
   }
   m_keyword = *keyword;
   building::WriteInt(profile_, building::profile_keys::kOptionTagForm, m_tagForm);
-  EndDialog(platform::DialogResult::kOk);
+  EndDialog(ui::DialogResult::kOk);
 }
 
 }  // namespace shell

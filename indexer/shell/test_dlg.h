@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/dialog.h"
 #include "platform/profile.h"
+#include "ui/dialog.h"
 
 namespace shell {
 
@@ -14,7 +14,7 @@ namespace shell {
 // field as the check says and puts the focus back on it. OK ("検索") refuses an empty keyword
 // with its message (no beep), else removes one trailing white-space byte, writes the tag-form
 // box to "Option"/"TagForm" and ends with OK.
-class CTestDlg : public platform::Dialog {
+class CTestDlg : public ui::Dialog {
  public:
   explicit CTestDlg(platform::Profile& application_profile);
 
@@ -25,8 +25,8 @@ class CTestDlg : public platform::Dialog {
  protected:
   void OnInitDialog() override;
   void OnOK() override;
-  void OnControlEvent(int control_id, platform::ControlEvent event) override;
-  void DoDataExchange(platform::DataExchange& exchange) override;
+  void OnControlEvent(int control_id, ui::ControlEvent event) override;
+  void DoDataExchange(ui::DataExchange& exchange) override;
 
  private:
   platform::Profile& profile_;

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_user_interface.h"
 #include "shell/dialog_templates.h"
 #include "testing/profile_fixture.h"
+#include "ui/recording_user_interface.h"
 
 namespace shell {
 namespace {
 
-using platform::DialogDriver;
-using platform::DialogResult;
+using ui::DialogDriver;
+using ui::DialogResult;
 using testing_support::Sjis;
 
 constexpr int kKeyword = 104;
@@ -32,7 +32,7 @@ TEST_F(TestDlgTest, OpensWithAnEmptyKeywordAndTheStoredTagForm) {
   const std::vector<Case> cases = {{nullptr, 0}, {"1", 1}, {"0", 0}};
   for (const Case& c : cases) {
     if (c.stored != nullptr) fixture.app().WriteString("Option", "TagForm", c.stored);
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddDialogScript([&c](DialogDriver& user) {
       EXPECT_EQ(user.controls().Text(kKeyword), "");
       EXPECT_EQ(user.controls().Check(kTagForm), c.check);
@@ -67,7 +67,7 @@ TEST_F(TestDlgTest, EveryChangeOfTheKeywordIsChecked) {
       {"red\tapple pie", "red", one_word},
   };
   for (const Case& c : cases) {
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddDialogScript([&c](DialogDriver& user) {
       user.controls().SetFocus(kTagForm);
       user.Type(kKeyword, c.typed);
@@ -101,11 +101,11 @@ TEST_F(TestDlgTest, SearchAcceptsOneWordWithoutItsLastWhiteSpaceAndWritesTheTagF
   };
   for (const Case& c : cases) {
     fixture.profiles.Clear();
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddDialogScript([&c](DialogDriver& user) {
       user.Type(kKeyword, c.typed);
       user.SetCheck(kTagForm, c.tag_form);
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
     });
     CTestDlg dialog(fixture.app());
     EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk) << c.typed;
@@ -119,13 +119,13 @@ TEST_F(TestDlgTest, SearchAcceptsOneWordWithoutItsLastWhiteSpaceAndWritesTheTagF
 }
 
 TEST_F(TestDlgTest, AnEmptyKeywordIsRefusedWithoutABeepAndCancelWritesNothing) {
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   ui.AddDialogScript([](DialogDriver& user) {
     user.SetCheck(kTagForm, 1);
-    user.Click(platform::kOkButton);
+    user.Click(ui::kOkButton);
     EXPECT_TRUE(user.is_open());
     EXPECT_EQ(user.controls().focus(), kKeyword);
-    user.Click(platform::kCancelButton);
+    user.Click(ui::kCancelButton);
   });
   CTestDlg dialog(fixture.app());
   EXPECT_EQ(dialog.DoModal(ui), DialogResult::kCancel);
