@@ -20,8 +20,8 @@ void CliUserInterface::CreateProgressWindow() {
 }
 
 void CliUserInterface::SetProgressText(int control_id, std::string_view text) {
-  // The build names each source file in control 107, then "作業終了" there when it
-  // consolidates (the console then shows the stage text of control 123).
+  // The build names each source file in kSourceFile, then "作業終了" there when it consolidates
+  // (the console then shows the stage text of kStage).
   if (control_id != ui::progress_window::kSourceFile || expected_files_ <= 0 ||
       text == ui::progress_window::FinishedText()) {
     console_.SetProgressText(control_id, text);

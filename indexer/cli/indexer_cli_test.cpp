@@ -29,6 +29,7 @@
 #include "platform/shift_jis.h"
 #include "shell/command_context.h"
 #include "shell/command_ids.h"
+#include "shell/control_ids.h"
 #include "shell/document.h"
 #include "shell/indexer_app.h"
 #include "shell/test_search.h"
@@ -356,9 +357,12 @@ TEST_F(CliTest, TheWindowBuildsTheSameIndexAsTheCommandLine) {
   const std::string dictionaries = ProgramDirectory(kSamples / "ej");
   const std::string index = ProgramDirectory(window_index);
   ui.AddDialogScript([&](ui::DialogDriver& user) {
+    namespace box = shell::control::dictionary_selection;
     const std::vector<std::pair<int, std::string>> boxes = {
-        {102, dictionaries}, {101, "FENG5*.*"},    {128, "FENTEC.TXT"}, {130, "FENGKOYU.TXT"},
-        {131, "FENGRYAK.TXT"}, {124, "FENGHOI.TXT"}, {125, "BILING.TXT"}, {105, index}};
+        {box::kDirectoryEdit, dictionaries}, {box::kFileNamesEdit, "FENG5*.*"},
+        {box::kTechEdit, "FENTEC.TXT"},      {box::kProperEdit, "FENGKOYU.TXT"},
+        {box::kRyakuEdit, "FENGRYAK.TXT"},   {box::kHoiEdit, "FENGHOI.TXT"},
+        {box::kBilingEdit, "BILING.TXT"},    {box::kIndexDirEdit, index}};
     for (const auto& [id, text] : boxes) user.Type(id, text);
     user.Click(ui::kOkButton);
   });

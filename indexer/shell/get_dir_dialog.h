@@ -7,15 +7,16 @@
 
 namespace shell {
 
-// CGetDirDialog: the directory chooser (template 108). The caller sets m_path to the starting
-// directory and runs the dialog; after OK m_path holds what the edit box (141) holds, as the
-// value a build can use: a directory typed there in host form ("/home/me/idx") or Windows form,
-// with or without its final backslash, becomes "C:\home\me\idx" (directory_box.h); one that
-// cannot (another drive) is refused with the reason and the dialog stays open.
+// CGetDirDialog: the directory chooser (dialog_id::kDirectoryChooser; its controls are
+// control::directory_chooser, control_ids.h). The caller sets m_path to the starting directory
+// and runs the dialog; after OK m_path holds what the edit box (kPathEdit) holds, as the value a
+// build can use: a directory typed there in host form ("/home/me/idx") or Windows form, with or
+// without its final backslash, becomes "C:\home\me\idx" (directory_box.h); one that cannot
+// (another drive) is refused with the reason and the dialog stays open.
 //
-// Opening lists the drives (142: "[-c-]"), and the subdirectories with "[..]" (102) and the files
-// (144) of m_path through the platform's listing (directory_listing.h); m_path is first taken
-// as OK takes the box, so that a directory typed without its final backslash lists its own
+// Opening lists the drives (kDriveList: "[-c-]"), and the subdirectories with "[..]" (kDirList)
+// and the files (kFileList) of m_path through the platform's listing (directory_listing.h);
+// m_path is first taken as OK takes the box, so that a directory typed without its final backslash lists its own
 // contents. When m_path is empty, or its listing yields neither a subdirectory nor a file, the
 // current directory with a trailing backslash is tried once instead; when that yields nothing
 // either, the box is left empty.

@@ -19,6 +19,7 @@
 #include "platform/message_pump.h"
 #include "platform/shift_jis.h"
 #include "shell/command_ids.h"
+#include "shell/control_ids.h"
 #include "shell/menu_resource.h"
 #include "testing/profile_fixture.h"
 #include "ui/dialog_script.h"
@@ -30,6 +31,9 @@ namespace {
 
 using ui::DialogDriver;
 using testing_support::Sjis;
+namespace feng = control::dictionary_selection;
+namespace files = control::file_selection;
+namespace test = control::test_search;
 
 class AppTest : public ::testing::Test {
  protected:
@@ -298,17 +302,18 @@ TEST_F(AppTest, TheWindowClosesOnlyWhileNothingRuns) {
 ui::DialogScript EnglishJapaneseBuild(std::string directory, std::string names,
                                             std::string index) {
   return [=](DialogDriver& user) {
-    user.Type(102, directory);
-    user.Type(101, names);
-    for (int box : {124, 125, 128, 130, 131}) user.Type(box, "");
-    user.Type(105, index);
+    user.Type(feng::kDirectoryEdit, directory);
+    user.Type(feng::kFileNamesEdit, names);
+    for (int box : {feng::kHoiEdit, feng::kBilingEdit, feng::kTechEdit, feng::kProperEdit,
+                    feng::kRyakuEdit}) user.Type(box, "");
+    user.Type(feng::kIndexDirEdit, index);
     user.Click(ui::kOkButton);
   };
 }
 
 ui::DialogScript TestSearchFor(std::string keyword) {
   return [=](DialogDriver& user) {
-    user.Type(104, keyword);
+    user.Type(test::kKeywordEdit, keyword);
     user.Click(ui::kOkButton);
   };
 }
@@ -505,9 +510,9 @@ TEST_F(AppTest, EveryMenuCommandRunsFromItsDialogToItsFiles) {
   }
   auto file_selection = [](std::string names, std::string directory, std::string index) {
     return [=](DialogDriver& user) {
-      user.Type(101, names);
-      user.Type(138, directory);
-      user.Type(139, index);
+      user.Type(files::kFileNameEdit, names);
+      user.Type(files::kDirNameEdit, directory);
+      user.Type(files::kIndexDirEdit, index);
       user.Click(ui::kOkButton);
     };
   };
@@ -521,16 +526,16 @@ TEST_F(AppTest, EveryMenuCommandRunsFromItsDialogToItsFiles) {
   const std::vector<Step> steps = {
       {"english-japanese build", command::kBuildEnglishJapanese,
        [&](DialogDriver& user) {
-         user.Type(102, samples + "\\ej\\");
-         user.Type(125, "BILING.TXT");
-         user.Type(105, ej_index);
+         user.Type(feng::kDirectoryEdit, samples + "\\ej\\");
+         user.Type(feng::kBilingEdit, "BILING.TXT");
+         user.Type(feng::kIndexDirEdit, ej_index);
          user.Click(ui::kOkButton);
        },
        "Finished!", fixture.temp / "ej/$$TMP$$.A"},
       {"test search", command::kTestSearch,
        [](DialogDriver& user) {
-         user.Type(104, "apple");
-         user.SetCheck(136, 1);
+         user.Type(test::kKeywordEdit, "apple");
+         user.SetCheck(test::kTagFormCheck, 1);
          user.Click(ui::kOkButton);
        },
        "", ""},
@@ -568,7 +573,8 @@ TEST_F(AppTest, EveryMenuCommandRunsFromItsDialogToItsFiles) {
   const std::string tag = platform::UpperCased(samples) + "\\EJ\\FENG5A.TXT(      9)";
   EXPECT_EQ(app.document().lines()[0].rfind(tag, 0), 0u);
   // Each build asked for its own dialog.
-  EXPECT_EQ(ui.dialogs(), (std::vector<int>{101, 103, 107, 107}));
+  EXPECT_EQ(ui.dialogs(), (std::vector<int>{dialog_id::kDictionarySelection, dialog_id::kTestSearch,
+                                               dialog_id::kFileSelection, dialog_id::kFileSelection}));
 }
 
 // While another process writes in the index directory, the window's writing commands end with
@@ -607,14 +613,14 @@ TEST_F(AppTest, ABuildRefusedForADirectoryInUseSavesNothingFromItsDialog) {
   const std::vector<std::pair<int, ui::DialogScript>> builds = {
       {command::kBuildEnglishJapanese,
        [&](DialogDriver& user) {
-         user.Type(105, index);
+         user.Type(feng::kIndexDirEdit, index);
          user.Click(ui::kOkButton);
        }},
       {command::kBuildGeneric,
        [&](DialogDriver& user) {
-         user.Type(101, "*.TXT");
-         user.Type(138, index);
-         user.Type(139, index);
+         user.Type(files::kFileNameEdit, "*.TXT");
+         user.Type(files::kDirNameEdit, index);
+         user.Type(files::kIndexDirEdit, index);
          user.Click(ui::kOkButton);
        }},
   };
@@ -646,9 +652,9 @@ TEST_F(AppTest, CommandsThroughAProfileAnotherProcessBuildsWithAreRefused) {
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
 
   ui.AddDialogScript([&](DialogDriver& user) {
-    user.Type(101, "*.TXT");
-    user.Type(138, index);
-    user.Type(139, index);
+    user.Type(files::kFileNameEdit, "*.TXT");
+    user.Type(files::kDirNameEdit, index);
+    user.Type(files::kIndexDirEdit, index);
     user.Click(ui::kOkButton);
   });
   fixture.profiles.Clear();
@@ -661,7 +667,7 @@ TEST_F(AppTest, CommandsThroughAProfileAnotherProcessBuildsWithAreRefused) {
 
   SetText({"earlier line\n"});
   ui.AddDialogScript([](DialogDriver& user) {
-    user.Type(104, "apple");
+    user.Type(test::kKeywordEdit, "apple");
     user.Click(ui::kOkButton);
   });
   EXPECT_TRUE(app.RunCommand(command::kTestSearch));

@@ -4,13 +4,12 @@
 
 #include "building/profile_keys.h"
 #include "query/keyword_checks.h"
-#include "shell/dialog_templates.h"
+#include "shell/control_ids.h"
 
 namespace shell {
 namespace {
 
-constexpr int kKeywordEdit = 104;
-constexpr int kTagFormCheck = 136;
+namespace id = control::test_search;
 
 }  // namespace
 
@@ -18,8 +17,8 @@ CTestDlg::CTestDlg(platform::Profile& application_profile)
     : Dialog(dialog_id::kTestSearch), profile_(application_profile) {}
 
 void CTestDlg::DoDataExchange(ui::DataExchange& exchange) {
-  exchange.Text(kKeywordEdit, m_keyword);
-  exchange.Check(kTagFormCheck, m_tagForm);
+  exchange.Text(id::kKeywordEdit, m_keyword);
+  exchange.Check(id::kTagFormCheck, m_tagForm);
 }
 
 void CTestDlg::OnInitDialog() {
@@ -29,15 +28,15 @@ void CTestDlg::OnInitDialog() {
 }
 
 void CTestDlg::OnControlEvent(int control_id, ui::ControlEvent event) {
-  if (control_id != kKeywordEdit || event != ui::ControlEvent::kTextChanged) return;
+  if (control_id != id::kKeywordEdit || event != ui::ControlEvent::kTextChanged) return;
   // OnChangeKeyword. Setting the field below fires this again on the new text, which passes.
   UpdateData(true);
   const query::KeywordCheck check = query::CheckKeyword(m_keyword);
   if (check.problem == query::KeywordProblem::kNone) return;
   Beep();
   ShowMessage(query::KeywordProblemMessage(check.problem));
-  controls().SetText(kKeywordEdit, check.field_text);
-  SetFocus(kKeywordEdit);
+  controls().SetText(id::kKeywordEdit, check.field_text);
+  SetFocus(id::kKeywordEdit);
 }
 
 void CTestDlg::OnOK() {
@@ -45,7 +44,7 @@ void CTestDlg::OnOK() {
   const std::optional<std::string> keyword = query::AcceptKeyword(m_keyword);
   if (!keyword) {
     ShowMessage(query::EmptyKeywordMessage());
-    SetFocus(kKeywordEdit);
+    SetFocus(id::kKeywordEdit);
     return;
   }
   m_keyword = *keyword;

@@ -16,8 +16,7 @@ using ui::DialogDriver;
 using ui::DialogResult;
 using testing_support::Sjis;
 
-constexpr int kKeyword = 104;
-constexpr int kTagForm = 136;
+namespace id = control::test_search;
 
 class TestDlgTest : public ::testing::Test {
  protected:
@@ -34,8 +33,8 @@ TEST_F(TestDlgTest, OpensWithAnEmptyKeywordAndTheStoredTagForm) {
     if (c.stored != nullptr) fixture.app().WriteString("Option", "TagForm", c.stored);
     ui::RecordingUserInterface ui;
     ui.AddDialogScript([&c](DialogDriver& user) {
-      EXPECT_EQ(user.controls().Text(kKeyword), "");
-      EXPECT_EQ(user.controls().Check(kTagForm), c.check);
+      EXPECT_EQ(user.controls().Text(id::kKeywordEdit), "");
+      EXPECT_EQ(user.controls().Check(id::kTagFormCheck), c.check);
     });
     CTestDlg dialog(fixture.app());
     dialog.m_keyword = "left over";
@@ -69,11 +68,11 @@ TEST_F(TestDlgTest, EveryChangeOfTheKeywordIsChecked) {
   for (const Case& c : cases) {
     ui::RecordingUserInterface ui;
     ui.AddDialogScript([&c](DialogDriver& user) {
-      user.controls().SetFocus(kTagForm);
-      user.Type(kKeyword, c.typed);
-      EXPECT_EQ(user.controls().Text(kKeyword), c.field) << c.typed;
+      user.controls().SetFocus(id::kTagFormCheck);
+      user.Type(id::kKeywordEdit, c.typed);
+      EXPECT_EQ(user.controls().Text(id::kKeywordEdit), c.field) << c.typed;
       if (!c.message.empty()) {
-        EXPECT_EQ(user.controls().focus(), kKeyword) << c.typed;
+        EXPECT_EQ(user.controls().focus(), id::kKeywordEdit) << c.typed;
       }
     });
     CTestDlg dialog(fixture.app());
@@ -103,8 +102,8 @@ TEST_F(TestDlgTest, SearchAcceptsOneWordWithoutItsLastWhiteSpaceAndWritesTheTagF
     fixture.profiles.Clear();
     ui::RecordingUserInterface ui;
     ui.AddDialogScript([&c](DialogDriver& user) {
-      user.Type(kKeyword, c.typed);
-      user.SetCheck(kTagForm, c.tag_form);
+      user.Type(id::kKeywordEdit, c.typed);
+      user.SetCheck(id::kTagFormCheck, c.tag_form);
       user.Click(ui::kOkButton);
     });
     CTestDlg dialog(fixture.app());
@@ -121,10 +120,10 @@ TEST_F(TestDlgTest, SearchAcceptsOneWordWithoutItsLastWhiteSpaceAndWritesTheTagF
 TEST_F(TestDlgTest, AnEmptyKeywordIsRefusedWithoutABeepAndCancelWritesNothing) {
   ui::RecordingUserInterface ui;
   ui.AddDialogScript([](DialogDriver& user) {
-    user.SetCheck(kTagForm, 1);
+    user.SetCheck(id::kTagFormCheck, 1);
     user.Click(ui::kOkButton);
     EXPECT_TRUE(user.is_open());
-    EXPECT_EQ(user.controls().focus(), kKeyword);
+    EXPECT_EQ(user.controls().focus(), id::kKeywordEdit);
     user.Click(ui::kCancelButton);
   });
   CTestDlg dialog(fixture.app());
@@ -137,8 +136,8 @@ TEST_F(TestDlgTest, AnEmptyKeywordIsRefusedWithoutABeepAndCancelWritesNothing) {
 
 TEST_F(TestDlgTest, ItsControlsAreInItsTemplate) {
   const DialogTemplate& layout = FindDialogTemplate(CTestDlg(fixture.app()).template_id());
-  EXPECT_EQ(layout.Find(kKeyword)->kind, ControlKind::kEdit);
-  EXPECT_EQ(layout.Find(kTagForm)->kind, ControlKind::kCheckBox);
+  EXPECT_EQ(layout.Find(id::kKeywordEdit)->kind, ControlKind::kEdit);
+  EXPECT_EQ(layout.Find(id::kTagFormCheck)->kind, ControlKind::kCheckBox);
   // The note: its first two sentences as they are, then one of our own.
   const std::string first_two =
       Sjis("単語検索あり・大文字小文字の同一視という設定になっています。変更はできません。");
