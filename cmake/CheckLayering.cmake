@@ -96,13 +96,23 @@ foreach(layer IN LISTS layers)
   endforeach()
 endforeach()
 
-# libzentu includes nothing of the application.
+# libzentu includes nothing of the application; its tests may include the test-support library
+# (test_support/), which includes nothing of either.
 file(GLOB zentu_files "${SOURCE_DIR}/../zentu/*.h" "${SOURCE_DIR}/../zentu/*.cpp"
      "${SOURCE_DIR}/../zentu/*.c")
-foreach(file IN LISTS zentu_files)
+file(GLOB support_files "${SOURCE_DIR}/../test_support/*.h" "${SOURCE_DIR}/../test_support/*.cpp")
+foreach(file IN LISTS zentu_files support_files)
+  get_filename_component(name "${file}" NAME)
+  if(file MATCHES "/test_support/[^/]*$")
+    set(allowed "^test_support/")
+  elseif(name MATCHES "(_test\\.(cpp|c)|^test_[a-z_]+\\.h)$")
+    set(allowed "^(zentu|test_support)/")
+  else()
+    set(allowed "^zentu/")
+  endif()
   included_layers("${file}" includes)
   foreach(include IN LISTS includes)
-    if(NOT include MATCHES "^zentu/")
+    if(NOT include MATCHES "${allowed}")
       file(RELATIVE_PATH shown "${SOURCE_DIR}/.." "${file}")
       list(APPEND violations "  ${shown} includes ${include}")
     endif()

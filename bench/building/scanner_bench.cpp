@@ -17,7 +17,7 @@
 #include "shell/document.h"
 #include "shell/single_phase_build.h"
 #include "store/index_tree.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 #include "ui/recording_user_interface.h"
 
 namespace {

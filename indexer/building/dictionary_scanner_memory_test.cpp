@@ -1,33 +1,16 @@
 // The scanners end a file early when the index runs out of memory. Allocation failure is
-// simulated by this test program's own operator new, which throws while a flag is set.
+// simulated by the test-support library's operator new (test_support/failing_allocation.h).
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "building/dictionary_scanner.h"
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "store/index_tree.h"
-#include "testing/temp_directory.h"
-
-namespace {
-std::atomic<bool> fail_allocations{false};
-}  // namespace
-
-// Memory from this operator new is the C library's, and goes back there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  if (fail_allocations.load(std::memory_order_relaxed)) throw std::bad_alloc();
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "test_support/failing_allocation.h"
+#include "test_support/temp_directory.h"
 
 namespace building {
 namespace {
@@ -44,14 +27,14 @@ TEST(ScannerMemoryTest, AnInsertThatRunsOutOfMemoryEndsTheFile) {
   // first is the piece's): the first insertion after it that needs memory fails.
   struct FailFromThirdStep : platform::MessagePump {
     void Step() override {
-      if (++steps == 3) fail_allocations = true;
+      if (++steps == 3) testing_support::FailAllocations();
     }
     int steps = 0;
   } pump_probe;
   {
     platform::ScopedMessagePump pump(&pump_probe);
     scanner.ScanGenericFile(platform::ProgramPathOfHost(dir / "A.TXT"), 0);
-    fail_allocations = false;
+    testing_support::AllowAllocations();
   }
   EXPECT_TRUE(scanner.ran_out_of_memory());
   ASSERT_GE(index.size(), 2u);

@@ -51,8 +51,8 @@
 #include "shell/english_japanese_build.h"
 #include "shell/get_dir_dialog.h"
 #include "shell/indexer_app.h"
-#include "testing/scoped_current_directory.h"
-#include "testing/temp_directory.h"
+#include "test_support/current_directory.h"
+#include "test_support/temp_directory.h"
 #include "ui/dialog.h"
 #include "ui/progress_window.h"
 

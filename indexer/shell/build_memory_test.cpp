@@ -1,35 +1,18 @@
 // A build whose index runs out of memory fails instead of finishing with part of a file.
-// Allocation failure is simulated by this test program's own operator new, which fails once
-// when armed.
+// Allocation failure is simulated by the test-support library's operator new
+// (test_support/failing_allocation.h).
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "platform/file_error.h"
 #include "platform/message_pump.h"
 #include "platform/shift_jis.h"
 #include "shell/english_japanese_build.h"
+#include "test_support/failing_allocation.h"
 #include "testing/command_fixture.h"
-
-namespace {
-std::atomic<bool> fail_next_allocation{false};
-}  // namespace
-
-// Memory from this operator new is the C library's, and goes back there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  if (fail_next_allocation.exchange(false, std::memory_order_relaxed)) throw std::bad_alloc();
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace shell {
 namespace {
@@ -51,7 +34,7 @@ TEST(BuildMemoryTest, AScanThatRunsOutOfMemoryFailsTheBuildAndKeepsTheFinishedIn
   // the first allocation after it fails.
   struct FailAtThirdStep : platform::MessagePump {
     void Step() override {
-      if (++steps == 3) fail_next_allocation = true;
+      if (++steps == 3) testing_support::FailNextAllocation();
     }
     int steps = 0;
   } probe;
@@ -64,7 +47,7 @@ TEST(BuildMemoryTest, AScanThatRunsOutOfMemoryFailsTheBuildAndKeepsTheFinishedIn
     EXPECT_EQ(error.path(), platform::UpperCased(dic) + "NEW.TXT");
     EXPECT_EQ(error.what(), "cannot index " + error.path() + ": Cannot allocate memory");
   }
-  EXPECT_FALSE(fail_next_allocation);
+  EXPECT_FALSE(testing_support::AllocationFailureArmed());
   EXPECT_EQ(fixture.ui.messages().size(), 1u) << "only the first build's Finished!";
   EXPECT_FALSE(fixture.Exists("idx/IDX_TEST.000")) << "no partial file of half a source file";
   EXPECT_EQ(fixture.ReadFile("idx/$$TMP$$.A"), finished);

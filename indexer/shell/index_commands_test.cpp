@@ -19,8 +19,8 @@
 #include "shell/word_list_command.h"
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
+#include "test_support/current_directory.h"
 #include "testing/command_fixture.h"
-#include "testing/scoped_current_directory.h"
 
 namespace shell {
 namespace {
