@@ -30,14 +30,19 @@ TEST(BuildMemoryTest, AScanThatRunsOutOfMemoryFailsTheBuildAndKeepsTheFinishedIn
   std::string words = "alpha beta gamma";
   for (int i = 0; i < 1000; ++i) words += " w" + std::to_string(i);
   fixture.WriteFile("dic/NEW.TXT", words + "\r\n");
-  // The third step is the one at the start of the Insert of "beta" (the first is the piece's);
-  // the first allocation after it fails.
-  struct FailAtThirdStep : platform::MessagePump {
+  // The first allocation after the first message-pump step at which the index holds a word
+  // fails.
+  struct FailOnceIndexed : platform::MessagePump {
     void Step() override {
-      if (++steps == 3) testing_support::FailNextAllocation();
+      if (!armed && index->size() >= 1) {
+        testing_support::FailNextAllocation();
+        armed = true;
+      }
     }
-    int steps = 0;
+    const store::CStringTreeIndex* index;
+    bool armed = false;
   } probe;
+  probe.index = &fixture.document.index();
   platform::ScopedMessagePump pump(&probe);
   try {
     fixture.BuildGeneralFiles(dic, idx, "NEW.TXT");
@@ -47,6 +52,7 @@ TEST(BuildMemoryTest, AScanThatRunsOutOfMemoryFailsTheBuildAndKeepsTheFinishedIn
     EXPECT_EQ(error.path(), platform::UpperCased(dic) + "NEW.TXT");
     EXPECT_EQ(error.what(), "cannot index " + error.path() + ": Cannot allocate memory");
   }
+  EXPECT_TRUE(probe.armed);
   EXPECT_FALSE(testing_support::AllocationFailureArmed());
   EXPECT_EQ(fixture.ui.messages().size(), 1u) << "only the first build's Finished!";
   EXPECT_FALSE(fixture.Exists("idx/IDX_TEST.000")) << "no partial file of half a source file";
