@@ -108,7 +108,8 @@ TEST_F(DirectoryListingTest, AnUnreadableDirectoryIsToldApartFromAnEmptyOne) {
     int error;
   } cases[] = {
       {windows_ + "empty\\*.*", 0},
-      {windows_ + "x*", 0},  // nothing matches in a directory that was read
+      // Nothing matches in a directory that was read.
+      {windows_ + "x*", 0},
       {windows_ + "missing\\*.*", ENOENT},
       {"D:\\*.*", ENOENT},
       {windows_ + "b.txt\\*.*", ENOTDIR},
