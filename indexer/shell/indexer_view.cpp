@@ -78,8 +78,7 @@ void CIndexerView::OnBuildJapaneseEnglish() {
   if (!context_.IsCommandEnabled()) return;
   CJapEngDlg dialog(context_.application_profile(), building::BuildMode::kJapaneseEnglish);
   if (dialog.DoModal(context_.ui()) != ui::DialogResult::kOk) return;
-  ReportBuild(BuildJapaneseEnglish(context_, dialog.values()),
-              dialog.previous_index_directory());
+  ReportBuild(BuildJapaneseEnglish(context_, dialog.values()), dialog.previous_index_directory());
 }
 
 void CIndexerView::OnBuildGeneric() {
