@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "test_support/current_directory.h"
+#include "test_support/temp_directory.h"
+#include "zentu/test_paths.h"
 #include "zentu/test_text.h"
-#include "zentu/test_directories.h"
 #include "zentu/zentu.h"
 
 namespace zentu {
@@ -12,9 +14,9 @@ namespace {
 
 using testing::ExactText;
 using testing::WindowsPathOf;
-using testing::WorkingDirectory;
-using zentu::testing::TempDirectory;
-using zentu::testing::WriteBytes;
+using testing_support::ScopedCurrentDirectory;
+using testing_support::TempDirectory;
+using testing_support::WriteBytes;
 
 constexpr char kUntouched = '#';
 
@@ -50,7 +52,7 @@ class ParseFilenameTest : public ::testing::Test {
   std::string Here() const { return WindowsPathOf(temp_.path()); }
 
   TempDirectory temp_;
-  WorkingDirectory working_{temp_.path()};
+  ScopedCurrentDirectory working_{temp_.path()};
 };
 
 struct ParseCase {
@@ -61,7 +63,8 @@ struct ParseCase {
 };
 
 std::string Expand(std::string text, const std::string& here) {
-  for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, here + "\\");
+  for (std::size_t at; (at = text.find('@')) != std::string::npos;)
+    text.replace(at, 1, here + "\\");
   return text;
 }
 
@@ -69,12 +72,12 @@ TEST_F(ParseFilenameTest, ResolvesPathsAgainstTheCurrentDirectory) {
   const ParseCase cases[] = {
       {"", 0, "@", "*.*"},
       {"C:", 0, "@", "*.*"},
-      {"D:", 0, "@", "*.*"},             // no other drive: C:'s directory is read
+      {"D:", 0, "@", "*.*"},  // no other drive: C:'s directory is read
       {"C:FOO", 0, "@", "FOO"},
-      {"C:X", 0, "@", "X"},              // a drive, a colon and one byte: as "C:FOO"
+      {"C:X", 0, "@", "X"},  // a drive, a colon and one byte: as "C:FOO"
       {"A:B:C", 0, "@", "B:C"},
       {"file.txt", 0, "@", "file.txt"},
-      {"AB:C", 0, "@", "AB:C"},          // a colon elsewhere and no backslash: a bare name
+      {"AB:C", 0, "@", "AB:C"},  // a colon elsewhere and no backslash: a bare name
       {"\\file.txt", 0, "@", "file.txt"},
       {"\\FILE.TXT", 0, "@", "FILE.TXT"},
       {"\\sub", 0, "@sub\\", "*.*"},
@@ -128,23 +131,29 @@ TEST_F(ParseFilenameTest, LooksUpFullPaths) {
 
 TEST_F(ParseFilenameTest, FullWidthSmallLettersBecomeCapitalsInPlace) {
   // "C:" followed by full-width a and z, and an ASCII b that stays.
-  const Resolved r = Parse("C:\x82\x81" "b\x82\x9A");
-  EXPECT_EQ(r.path, "C:\x82\x60" "b\x82\x79");
-  EXPECT_EQ(r.name, "\x82\x60" "b\x82\x79");
+  const Resolved r = Parse(
+      "C:\x82\x81"
+      "b\x82\x9A");
+  EXPECT_EQ(r.path,
+            "C:\x82\x60"
+            "b\x82\x79");
+  EXPECT_EQ(r.name,
+            "\x82\x60"
+            "b\x82\x79");
 }
 
 TEST_F(ParseFilenameTest, TheCurrentDirectoryGetsOneBackslashEvenAfterA5CSecondByte) {
   // "ソ" is 0x83 0x5C in code page 932: its second byte is no separator.
   std::filesystem::create_directory(temp_.path() / "\xE3\x82\xBD");
-  WorkingDirectory inside(temp_.path() / "\xE3\x82\xBD");
+  ScopedCurrentDirectory inside(temp_.path() / "\xE3\x82\xBD");
   EXPECT_EQ(Parse("").dir, Here() + "\\\x83\x5C\\");
-  WorkingDirectory root("/");
+  ScopedCurrentDirectory root("/");
   EXPECT_EQ(Parse("").dir, "C:\\");
 }
 
 TEST_F(ParseFilenameTest, AnUnreadableCurrentDirectoryReadsAsEmpty) {
   std::filesystem::create_directory(temp_.path() / "gone");
-  WorkingDirectory inside(temp_.path() / "gone");
+  ScopedCurrentDirectory inside(temp_.path() / "gone");
   std::filesystem::remove(temp_.path() / "gone");
   const Resolved r = Parse("");
   EXPECT_EQ(r.result, 0);

@@ -143,8 +143,8 @@ class Parser {
       attached = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
-    const bool is_flag = name == "quiet" || (line_.command == Command::kSearch &&
-                                             (name == "tag" || name == "raw"));
+    const bool is_flag =
+        name == "quiet" || (line_.command == Command::kSearch && (name == "tag" || name == "raw"));
     if (is_flag && attached) return Fail("option --" + std::string(name) + " takes no value");
 
     if (name == "profile") {

@@ -28,8 +28,8 @@ std::string_view LineNumberTag(std::int32_t line_number, char (&tag)[32]) {
 
 std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
                                             store::IndexFileReader& reader,
-                                            platform::Profile& application_profile,
-                                            int& tag_form, query::CExStringList& lines,
+                                            platform::Profile& application_profile, int& tag_form,
+                                            query::CExStringList& lines,
                                             const std::function<void()>& update_views) {
   auto redraw = [&update_views] {
     if (update_views) update_views();
@@ -57,8 +57,8 @@ std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
       redraw();
     }
     if (occurrence.file_id != previous_file_id) {
-      source_path = building::SourceFileRegistry::SourcePathOf(application_profile,
-                                                               occurrence.file_id);
+      source_path =
+          building::SourceFileRegistry::SourcePathOf(application_profile, occurrence.file_id);
       if (source_path.empty()) {
         unread = UnreadSource{occurrence.file_id, source_path};
         break;

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "platform/ui_text.h"
 #include "platform/windows_path.h"
 #include "shell/file_error_text.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 namespace {
 
-using platform::Cp932Text;
+using ui::Cp932Text;
 
 constexpr std::size_t kNamedFiles = 10;
 
@@ -63,7 +63,8 @@ std::string FailureText(const BuildReport& report) {
              HostFormOf(failure.directory) + Cp932Text(" にインデックスを作成できませんでした。");
       break;
   }
-  return text + Cp932Text("\nインデックスは作成されていません。検索には以前のインデックスが使われます。");
+  return text +
+         Cp932Text("\nインデックスは作成されていません。検索には以前のインデックスが使われます。");
 }
 
 }  // namespace

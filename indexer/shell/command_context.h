@@ -9,8 +9,8 @@
 
 #include "platform/directory_listing.h"
 #include "platform/profiles.h"
-#include "platform/user_interface.h"
 #include "shell/document.h"
+#include "ui/user_interface.h"
 
 namespace shell {
 
@@ -18,8 +18,7 @@ namespace shell {
 // (a directory prefix and a name with wildcards), in the platform's listing order, with what
 // kept the directory from being read (platform::FileListing); nothing when the listing cannot
 // be made at all.
-using FileLister =
-    std::function<std::optional<platform::FileListing>(std::string_view pattern)>;
+using FileLister = std::function<std::optional<platform::FileListing>(std::string_view pattern)>;
 
 // The platform's listing (platform/directory_listing.h). A directory that does not exist or
 // cannot be read lists no file, and says so; the listing fails only when it cannot be held in
@@ -30,20 +29,19 @@ std::optional<platform::FileListing> ListMatchingFiles(std::string_view pattern)
 // user-interface port (message boxes, beep, progress window, message pump) and the view's busy
 // flag m_busy. The commands themselves are procedures on it, in this folder beside it: the
 // builds (build_loop.h), the merge, word-list and dump commands and the test search, one file
-// each; every front end runs them, so a command lives in one place. A command that runs while another is under way (m_busy is 1) does nothing, as a
-// disabled menu command; the commands that the flag guards set it while they work and clear
-// it on every way out.
+// each; every front end runs them, so a command lives in one place. A command that runs while
+// another is under way (m_busy is 1) does nothing, as a disabled menu command; the commands that
+// the flag guards set it while they work and clear it on every way out.
 class CommandContext {
  public:
-  CommandContext(CIndexerDoc& document, platform::Profiles& profiles,
-                 platform::UserInterface& ui);
+  CommandContext(CIndexerDoc& document, platform::Profiles& profiles, ui::UserInterface& ui);
   CommandContext(const CommandContext&) = delete;
   CommandContext& operator=(const CommandContext&) = delete;
 
   CIndexerDoc& document() { return document_; }
   platform::Profiles& profiles() { return profiles_; }
   platform::Profile& application_profile() { return profiles_.Application(); }
-  platform::UserInterface& ui() { return ui_; }
+  ui::UserInterface& ui() { return ui_; }
 
   // The enable rule of every program command: not while a command runs.
   bool IsCommandEnabled() const { return m_busy == 0; }
@@ -62,7 +60,7 @@ class CommandContext {
  private:
   CIndexerDoc& document_;
   platform::Profiles& profiles_;
-  platform::UserInterface& ui_;
+  ui::UserInterface& ui_;
   FileLister lister_ = ListMatchingFiles;
   int m_busy = 0;
 };
@@ -71,7 +69,7 @@ class CommandContext {
 // lifetime, so that it is gone on every way out of a build.
 class ScopedProgressWindow {
  public:
-  explicit ScopedProgressWindow(platform::UserInterface& ui) : ui_(ui) {}
+  explicit ScopedProgressWindow(ui::UserInterface& ui) : ui_(ui) {}
   ~ScopedProgressWindow() { Destroy(); }
   ScopedProgressWindow(const ScopedProgressWindow&) = delete;
   ScopedProgressWindow& operator=(const ScopedProgressWindow&) = delete;
@@ -92,7 +90,7 @@ class ScopedProgressWindow {
   }
 
  private:
-  platform::UserInterface& ui_;
+  ui::UserInterface& ui_;
   bool shown_ = false;
 };
 

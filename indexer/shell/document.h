@@ -10,17 +10,17 @@
 
 #include "building/dictionary_scanner.h"
 #include "platform/profile.h"
-#include "platform/user_interface.h"
 #include "query/ex_string_list.h"
 #include "query/occurrence_listing.h"
 #include "store/index_tree.h"
+#include "ui/user_interface.h"
 
 namespace shell {
 
 // CIndexerDoc: the document, without its window ties. For the whole run it owns the index tree
 // m_index (which the builds fill and consolidation and the lookup use as working storage), the
-// text lines m_lines (which the test search and File Open fill and File Save writes), the dictionary
-// scanners with their state, the busy flag m_busy and the tag-form setting m_tagForm.
+// text lines m_lines (which the test search and File Open fill and File Save writes), the
+// dictionary scanners with their state, the busy flag m_busy and the tag-form setting m_tagForm.
 //
 // m_busy is 1 while a document operation runs (a scan, writing an index file, writing each
 // letter index file of a consolidation, the test search's listing) and 0 otherwise, on every
@@ -30,7 +30,7 @@ namespace shell {
 // user interface given. File errors (platform::FileError and its kinds) propagate to the caller.
 class CIndexerDoc {
  public:
-  CIndexerDoc(platform::Profile& application_profile, platform::UserInterface& ui);
+  CIndexerDoc(platform::Profile& application_profile, ui::UserInterface& ui);
   CIndexerDoc(const CIndexerDoc&) = delete;
   CIndexerDoc& operator=(const CIndexerDoc&) = delete;
 
@@ -109,7 +109,7 @@ class CIndexerDoc {
 
  private:
   platform::Profile& profile_;
-  platform::UserInterface& ui_;
+  ui::UserInterface& ui_;
   std::function<void()> update_views_;
   std::string path_name_;
   std::string title_;

@@ -1,8 +1,8 @@
 #include "shell/menu_resource.h"
 
 #include "platform/shift_jis.h"
-#include "platform/ui_text.h"
 #include "shell/command_ids.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using Kind = MenuEntry::Kind;
 
 // A text written here in UTF-8, as the program's code page 932.
-std::string T(std::string_view utf8) { return platform::Cp932Text(utf8); }
+std::string T(std::string_view utf8) { return ui::Cp932Text(utf8); }
 
 // "label(" access key ")" with the access key stored as 0x1E letter 0x1F kana.
 std::string WithAccessKey(std::string_view label, char letter, std::string_view kana) {
@@ -39,7 +39,9 @@ MenuEntry Separator() { return {Kind::kSeparator, 0, {}, {}}; }
 const std::vector<MenuEntry>& MainMenu() {
   using namespace command;
   static const std::vector<MenuEntry> menu = {
-      {Kind::kDropDown, 0, WithAccessKey("ﾌｧｲﾙ", 'F', "ﾌ"),
+      {Kind::kDropDown,
+       0,
+       WithAccessKey("ﾌｧｲﾙ", 'F', "ﾌ"),
        {
            Item(kFileNew, WithAccessKey("新規作成", 'N', "ｼ"), "Ctrl+N"),
            Item(kFileOpen, WithAccessKey("開く", 'O', "ﾋ") + "...", "Ctrl+O"),
@@ -50,7 +52,9 @@ const std::vector<MenuEntry>& MainMenu() {
            Separator(),
            Item(kAppExit, WithAccessKey("終了", 'X', "ﾘ")),
        }},
-      {Kind::kDropDown, 0, WithAccessKey("編集", 'E', "ｼ"),
+      {Kind::kDropDown,
+       0,
+       WithAccessKey("編集", 'E', "ｼ"),
        {
            Item(kEditUndo, WithAccessKey("アンドゥ", 'U', "ｱ"), "Ctrl+Z"),
            Separator(),
@@ -58,7 +62,9 @@ const std::vector<MenuEntry>& MainMenu() {
            Item(kEditCopy, WithAccessKey("コピー", 'C', "ｺ"), "Ctrl+C"),
            Item(kEditPaste, WithAccessKey("貼り付け", 'P', "ﾊ"), "Ctrl+V"),
        }},
-      {Kind::kDropDown, 0, T("INDEX作成"),
+      {Kind::kDropDown,
+       0,
+       T("INDEX作成"),
        {
            Item(kBuildEnglishJapanese, T("英和/ﾊﾞｲﾘﾝｶﾞﾙ")),
            Item(kBuildJapaneseEnglish, T("和英")),
@@ -68,7 +74,9 @@ const std::vector<MenuEntry>& MainMenu() {
       {Kind::kBarCommand, kWordList, T("単語ﾘｽﾄ"), {}},
       {Kind::kDropDown, 0, T("試験中"), {Item(kDump, T("ﾃｷｽﾄｲﾝﾃﾞｯｸｽ"))}},
       {Kind::kBarCommand, kTestSearch, T("動作試験"), {}},
-      {Kind::kDropDown, 0, WithAccessKey("ﾍﾙﾌﾟ", 'H', "ﾍ"),
+      {Kind::kDropDown,
+       0,
+       WithAccessKey("ﾍﾙﾌﾟ", 'H', "ﾍ"),
        {Item(kAppAbout, WithAccessKey("バージョン情報", 'A', "ﾊ") + "...")}},
   };
   return menu;
@@ -96,9 +104,7 @@ std::string MenuDisplayText(std::string_view text) {
   return shown;
 }
 
-std::string_view MenuLabelPart(std::string_view text) {
-  return text.substr(0, text.find('\t'));
-}
+std::string_view MenuLabelPart(std::string_view text) { return text.substr(0, text.find('\t')); }
 
 std::string_view MenuShortcutPart(std::string_view text) {
   const std::size_t tab = text.find('\t');

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_templates.h"
 #include "shell/menu_resource.h"
 #include "testing/sjis.h"
+#include "ui/dialog.h"
 
 namespace shell {
 namespace {
@@ -33,10 +33,13 @@ TEST(DialogTemplatesTest, EveryControlLiesInsideItsDialogAndIdsAreUnique) {
       }
     }
   }
-  EXPECT_EQ(template_ids, (std::set<int>{100, 101, 102, 103, 104, 107, 108}));
+  EXPECT_EQ(template_ids,
+            (std::set<int>{dialog_id::kAbout, dialog_id::kDictionarySelection,
+                           dialog_id::kStartupWarning, dialog_id::kTestSearch, dialog_id::kProgress,
+                           dialog_id::kFileSelection, dialog_id::kDirectoryChooser}));
   for (const DialogTemplate& dialog : DialogTemplates()) {
     // Only the directory chooser places itself in the middle of the screen.
-    EXPECT_EQ(dialog.centred_on_screen, dialog.id == 108) << dialog.id;
+    EXPECT_EQ(dialog.centred_on_screen, dialog.id == dialog_id::kDirectoryChooser) << dialog.id;
   }
   EXPECT_THROW(FindDialogTemplate(105), std::out_of_range);
 }
@@ -52,17 +55,27 @@ TEST(DialogTemplatesTest, TemplatesKeepTheirCaptionsSizesAndKeyControls) {
     int x, y, control_width, control_height;
   };
   const std::vector<Case> cases = {
-      {101, "インデックス作成", 295, 208, 127, ControlKind::kButton, "参照", 185, 160, 30, 14},
-      {101, "インデックス作成", 295, 208, 1, ControlKind::kDefaultButton, "OK", 180, 10, 37, 14},
-      {102, "試験中", 183, 98, 2, ControlKind::kButton, "ｷｬﾝｾﾙ", 98, 72, 45, 14},
-      {103, "動作試験用", 183, 118, 1, ControlKind::kDefaultButton, "検索", 128, 8, 45, 14},
-      {103, "動作試験用", 183, 118, 136, ControlKind::kCheckBox, "タグ形式で出力", 10, 36, 110,
-       10},
-      {104, "処理中", 230, 124, 107, ControlKind::kLabel, "Static", 10, 18, 210, 8},
-      {104, "処理中", 230, 124, 2, ControlKind::kButton, "中止", 175, 102, 45, 14},
-      {104, "処理中", 230, 124, 160, ControlKind::kProgressBar, "", 10, 86, 210, 10},
-      {108, "ﾃﾞｨﾚｸﾄﾘ名取得", 229, 133, 142, ControlKind::kListBox, "", 5, 40, 48, 90},
-      {108, "ﾃﾞｨﾚｸﾄﾘ名取得", 229, 133, 141, ControlKind::kEdit, "", 10, 15, 160, 13},
+      {dialog_id::kDictionarySelection, "インデックス作成", 295, 208,
+       control::dictionary_selection::kChooseDirectory, ControlKind::kButton, "参照", 185, 160, 30,
+       14},
+      {dialog_id::kDictionarySelection, "インデックス作成", 295, 208, ui::kOkButton,
+       ControlKind::kDefaultButton, "OK", 180, 10, 37, 14},
+      {dialog_id::kStartupWarning, "試験中", 183, 98, ui::kCancelButton, ControlKind::kButton,
+       "ｷｬﾝｾﾙ", 98, 72, 45, 14},
+      {dialog_id::kTestSearch, "動作試験用", 183, 118, ui::kOkButton, ControlKind::kDefaultButton,
+       "検索", 128, 8, 45, 14},
+      {dialog_id::kTestSearch, "動作試験用", 183, 118, control::test_search::kTagFormCheck,
+       ControlKind::kCheckBox, "タグ形式で出力", 10, 36, 110, 10},
+      {dialog_id::kProgress, "処理中", 230, 124, ui::progress_window::kSourceFile,
+       ControlKind::kLabel, "Static", 10, 18, 210, 8},
+      {dialog_id::kProgress, "処理中", 230, 124, ui::progress_window::kStopButton,
+       ControlKind::kButton, "中止", 175, 102, 45, 14},
+      {dialog_id::kProgress, "処理中", 230, 124, ui::progress_window::kAmountBar,
+       ControlKind::kProgressBar, "", 10, 86, 210, 10},
+      {dialog_id::kDirectoryChooser, "ﾃﾞｨﾚｸﾄﾘ名取得", 229, 133,
+       control::directory_chooser::kDriveList, ControlKind::kListBox, "", 5, 40, 48, 90},
+      {dialog_id::kDirectoryChooser, "ﾃﾞｨﾚｸﾄﾘ名取得", 229, 133,
+       control::directory_chooser::kPathEdit, ControlKind::kEdit, "", 10, 15, 160, 13},
   };
   for (const Case& c : cases) {
     const DialogTemplate& dialog = FindDialogTemplate(c.id);
@@ -87,15 +100,15 @@ TEST(DialogTemplatesTest, EveryModalTemplateHasOneDefaultButton) {
     }
     // The progress window is the one dialog without a default button: Enter does not stop a
     // build.
-    EXPECT_EQ(defaults, dialog.id == 104 ? 0 : 1) << dialog.id;
-    if (dialog.id != 104) {
-      EXPECT_EQ(dialog.Find(platform::kOkButton)->kind, ControlKind::kDefaultButton) << dialog.id;
+    EXPECT_EQ(defaults, dialog.id == dialog_id::kProgress ? 0 : 1) << dialog.id;
+    if (dialog.id != dialog_id::kProgress) {
+      EXPECT_EQ(dialog.Find(ui::kOkButton)->kind, ControlKind::kDefaultButton) << dialog.id;
     }
   }
 }
 
 TEST(DialogTemplatesTest, AboutBoxKeepsItsTextsAndShowsTheProjectsVersion) {
-  const DialogTemplate& about = FindDialogTemplate(100);
+  const DialogTemplate& about = FindDialogTemplate(dialog_id::kAbout);
   EXPECT_EQ(about.caption, Sjis("INDEXER のバージョン情報"));
   std::vector<std::string> texts;
   for (const ControlTemplate& control : about.controls) texts.push_back(control.text);
@@ -119,7 +132,7 @@ TEST(DialogUnitsTest, ConvertsWithTheFontsBaseUnitsRoundingHalvesAway) {
   // A font 7 pixels wide on average and 16 high: 4 units are 7 pixels, 8 units 16 pixels.
   const DialogUnits units(7, 16);
   EXPECT_EQ(units.ToPixels(180, 10, 37, 14), (PixelRect{315, 20, 65, 28}));
-  EXPECT_EQ(units.ToPixelsX(2), 4);   // 3.5 rounds up
+  EXPECT_EQ(units.ToPixelsX(2), 4);  // 3.5 rounds up
   EXPECT_EQ(units.ToPixelsX(-2), -4);
   EXPECT_EQ(units.ToPixelsY(3), 6);
   // 52 letters 364 pixels wide: 7 on average; 351 pixels: 6.75, which rounds to 7.
@@ -139,12 +152,16 @@ TEST(MenuResourceTest, BarHoldsTheDropDownsAndCommandsInOrder) {
   EXPECT_EQ(MainMenu()[3].command, command::kMerge);
   EXPECT_EQ(MainMenu()[6].command, command::kTestSearch);
   // The stored access key: 0x1E letter 0x1F half-width kana inside the parentheses.
-  EXPECT_EQ(MainMenu()[0].text, Sjis("ﾌｧｲﾙ(\x1E" "F\x1F" "ﾌ)"));
+  EXPECT_EQ(MainMenu()[0].text, Sjis("ﾌｧｲﾙ(\x1E"
+                                     "F\x1F"
+                                     "ﾌ)"));
 
   const MenuEntry& file = MainMenu()[0];
   ASSERT_EQ(file.items.size(), 8u);
   EXPECT_EQ(MenuDisplayText(file.items[1].text), Sjis("開く(&O)...\tCtrl+O"));
-  EXPECT_EQ(MenuLabelPart(file.items[1].text), Sjis("開く(\x1E" "O\x1F" "ﾋ)..."));
+  EXPECT_EQ(MenuLabelPart(file.items[1].text), Sjis("開く(\x1E"
+                                                    "O\x1F"
+                                                    "ﾋ)..."));
   EXPECT_EQ(MenuShortcutPart(file.items[1].text), "Ctrl+O");
   EXPECT_EQ(MenuShortcutPart(file.items[3].text), "");
   EXPECT_EQ(file.items[4].kind, MenuEntry::Kind::kSeparator);
@@ -157,7 +174,10 @@ TEST(MenuResourceTest, DisplayTextDoublesLiteralAmpersandsAndKeepsDoubleByteChar
   EXPECT_EQ(MenuDisplayText("R&D"), "R&&D");
   // A double-byte character whose second byte is '&' is left whole: 0x81 0x26
   // is not valid CP932, but the walk must not split it either way.
-  EXPECT_EQ(MenuDisplayText("\x81\x26" "a"), "\x81\x26" "a");
+  EXPECT_EQ(MenuDisplayText("\x81\x26"
+                            "a"),
+            "\x81\x26"
+            "a");
 }
 
 TEST(MenuResourceTest, AcceleratorsMapKeysToCommands) {

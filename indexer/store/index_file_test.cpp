@@ -17,8 +17,8 @@
 #include "store/index_format_error.h"
 #include "store/index_tree.h"
 #include "store/word_order.h"
+#include "test_support/temp_directory.h"
 #include "testing/index_file_bytes.h"
-#include "testing/temp_directory.h"
 
 namespace store {
 namespace {
@@ -26,10 +26,10 @@ namespace {
 using testing_support::CountingPump;
 using testing_support::IndexFileBytes;
 using testing_support::Int32Bytes;
+using testing_support::ReadBytes;
 using testing_support::ReadRecords;
 using testing_support::Record;
 using testing_support::RecordHeadBytes;
-using testing_support::ReadBytes;
 using testing_support::TempDirectory;
 using testing_support::WriteBytes;
 

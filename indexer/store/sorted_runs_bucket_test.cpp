@@ -18,15 +18,15 @@
 #include "store/index_tree.h"
 #include "store/spill_format.h"
 #include "store/word_order.h"
+#include "test_support/temp_directory.h"
 #include "testing/index_file_bytes.h"
-#include "testing/temp_directory.h"
 
 namespace store {
 namespace {
 
 using testing_support::ReadBytes;
-using testing_support::WriteBytes;
 using testing_support::TempDirectory;
+using testing_support::WriteBytes;
 
 // The spill records of one partial file's tree in word order, each with its pre-order number.
 std::vector<std::string> RunOf(const CStringTreeIndex& tree) {

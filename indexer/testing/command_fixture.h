@@ -9,17 +9,18 @@
 
 #include "building/feng_dic_values.h"
 #include "platform/message_pump.h"
-#include "platform/recording_user_interface.h"
 #include "shell/command_context.h"
 #include "shell/document.h"
 #include "shell/english_japanese_build.h"
 #include "testing/profile_fixture.h"
+#include "ui/recording_user_interface.h"
 
 namespace testing_support {
 
 class CommandFixture : public ProfileFixture {
  public:
-  CommandFixture() : document(profiles.Application(), ui), context(document, profiles, ui), pump_(&ui) {}
+  CommandFixture()
+      : document(profiles.Application(), ui), context(document, profiles, ui), pump_(&ui) {}
 
   // Confirms the English-Japanese build's dialog with the general files `general` in the
   // dictionary directory `dic` and the index directory `idx` (program paths), and runs the build;
@@ -33,7 +34,7 @@ class CommandFixture : public ProfileFixture {
     return shell::BuildEnglishJapanese(context, values).finished;
   }
 
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   shell::CIndexerDoc document;
   shell::CommandContext context;
 

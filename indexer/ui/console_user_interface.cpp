@@ -1,4 +1,4 @@
-#include "platform/console_user_interface.h"
+#include "ui/console_user_interface.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -7,29 +7,29 @@
 #include <cstdio>
 
 #include "platform/code_page.h"
-#include "platform/dialog.h"
-#include "platform/progress_window.h"
 #include "platform/shift_jis.h"
+#include "ui/dialog.h"
+#include "ui/progress_window.h"
 
-namespace platform {
+namespace ui {
 
 ConsoleUserInterface::ConsoleUserInterface() : ConsoleUserInterface(Options()) {}
 
 ConsoleUserInterface::ConsoleUserInterface(Options options) : options_(options) {
-  bool terminal = options_.terminal.has_value() ? *options_.terminal
-                                                : ::isatty(::fileno(options_.stream)) == 1;
+  bool terminal =
+      options_.terminal.has_value() ? *options_.terminal : ::isatty(::fileno(options_.stream)) == 1;
   show_progress_ = terminal && !options_.quiet;
 }
 
 ConsoleUserInterface::~ConsoleUserInterface() { EraseProgress(); }
 
 std::string ConsoleUserInterface::Encode(std::string_view text) const {
-  return options_.encoding == Encoding::kUtf8 ? Cp932ToUtf8(text) : std::string(text);
+  return options_.encoding == Encoding::kUtf8 ? platform::Cp932ToUtf8(text) : std::string(text);
 }
 
 int ConsoleUserInterface::Width() const {
   if (options_.width) return *options_.width;
-  winsize size {};
+  winsize size{};
   if (::ioctl(::fileno(options_.stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
     return size.ws_col;
   }
@@ -110,7 +110,7 @@ void ConsoleUserInterface::DrawProgress() {
   std::size_t columns = static_cast<std::size_t>(std::max(Width() - 1, 1));
   std::size_t keep = 0;
   while (keep < text.size()) {
-    std::size_t length = CharacterLengthAt(text, keep);
+    std::size_t length = platform::CharacterLengthAt(text, keep);
     if (keep + length > columns) break;
     keep += length;
   }
@@ -142,4 +142,4 @@ DialogResult ConsoleUserInterface::RunModal(Dialog& dialog) {
   return result;
 }
 
-}  // namespace platform
+}  // namespace ui

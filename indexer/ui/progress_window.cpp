@@ -1,10 +1,10 @@
-#include "platform/progress_window.h"
+#include "ui/progress_window.h"
 
 #include <cstdio>
 
-#include "platform/ui_text.h"
+#include "ui/ui_text.h"
 
-namespace platform::progress_window {
+namespace ui::progress_window {
 
 const std::string& Caption() { return Cp932Text("処理中"); }
 
@@ -15,8 +15,7 @@ const std::string& IndexFileLabel() { return Cp932Text("作成するインデッ
 const std::string& FinishedText() { return Cp932Text("作業終了"); }
 
 const std::string& ConsolidationStageText() {
-  return Cp932Text(
-      "現在アルファベットごとにインデックスをまとめています(^_^;)まだまだかかります");
+  return Cp932Text("現在アルファベットごとにインデックスをまとめています(^_^;)まだまだかかります");
 }
 
 const std::string& StopText() { return Cp932Text("中止"); }
@@ -66,4 +65,4 @@ std::string InitialText(int control_id) {
   }
 }
 
-}  // namespace platform::progress_window
+}  // namespace ui::progress_window
