@@ -144,7 +144,7 @@ TEST_F(CliTest, HelpOfTheProgramAndOfEveryCommand) {
        "Usage: indexer-cli [--profile FILE] [--quiet] build je "},
       {{"build", "generic", "--help"},
        "Usage: indexer-cli [--profile FILE] [--quiet] build generic"},
-      {{"merge", "--help"}, "Usage: indexer-cli [--profile FILE] merge\n"},
+      {{"merge", "--help"}, "Usage: indexer-cli [--profile FILE] merge [--jobs N]\n"},
       {{"wordlist", "--help"}, "Usage: indexer-cli [--profile FILE] wordlist\n"},
       {{"dump", "--help"}, "Usage: indexer-cli [--profile FILE] dump\n"},
       {{"search", "--help"}, "Usage: indexer-cli [--profile FILE] search [--tag] [--raw] "},
@@ -204,6 +204,11 @@ TEST_F(CliTest, UsageErrorsWriteOneLineAndNothingElse) {
       {{"build", "je", "--dir"}, "option --dir needs a value"},
       {{"merge", "extra"}, "unexpected argument 'extra' (see 'indexer-cli merge --help')"},
       {{"dump", "--tag"}, "unknown option --tag for dump"},
+      {{"search", "--jobs", "2", "x"}, "unknown option --jobs for search"},
+      {{"merge", "--jobs", "0"}, "option --jobs needs a number from 1 to 1024, not '0'"},
+      {{"build", "je", "--jobs=1025"}, "option --jobs needs a number from 1 to 1024, not '1025'"},
+      {{"build", "generic", "--jobs", "-1"}, "option --jobs needs a number"},
+      {{"build", "ej", "--jobs", "two"}, "option --jobs needs a number from 1 to 1024, not 'two'"},
       {{"search"}, "search needs a KEYWORD"},
       {{"search", "red", "apple"}, "search takes one KEYWORD"},
       {{"search", "--tag=1", "apple"}, "option --tag takes no value"},
@@ -806,9 +811,84 @@ std::vector<std::string> Leftovers(const fs::path& directory) {
   return found;
 }
 
+// Every file of a directory but the hidden lock files, by name, with its bytes.
+std::map<std::string, std::string> FilesOf(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(".")) files[name] = ReadBytes(entry.path().string());
+  }
+  return files;
+}
+
+// Scanning files side by side and building buckets side by side changes nothing of what a build
+// writes: file IDs, partial file names, the source-file tables and every index file are those of
+// one file after another, whatever order the workers finish in. The sources differ in size so
+// that they finish out of order; an empty one leaves a gap in the partial files.
+TEST_F(CliTest, BuildsOnOneAndOnSeveralThreadsWriteTheSameBytes) {
+  const fs::path sources = temp.path() / "sources";
+  WriteGeneratedSources(sources, 3, 1u << 20);
+  WriteBytes((sources / "T3.TXT").string(), "");
+  WriteBytes((sources / "T4.TXT").string(), "tiny file\r\nof two lines\r\n");
+  WriteBytes((sources / "T5.TXT").string(), "\x82\xa0\x82\xa2 kana \x83\x41 and 3.14\r\n");
+  fs::copy(kSamples / "ej", sources);
+  const struct {
+    std::string_view name;
+    std::vector<std::string> arguments;
+  } builds[] = {
+      {"generic",
+       {"build", "generic", "--dir", sources.string(), "--files", "*.TXT", "--index-dir",
+        index_dir.string()}},
+      {"ej",
+       {"build", "ej", "--dir", sources.string(), "--general", "FENG5*.*", "--tech", "T*.TXT",
+        "--proper", "FENGKOYU.TXT", "--abbrev", "", "--supplement", "FENGHOI.TXT", "--bilingual",
+        "BILING.TXT", "--index-dir", index_dir.string()}},
+  };
+  for (const auto& build : builds) {
+    SCOPED_TRACE(build.name);
+    std::map<std::string, std::string> first_index;
+    std::string first_profile;
+    for (const std::string jobs : {"1", "4", "2"}) {
+      SCOPED_TRACE("--jobs " + jobs);
+      std::vector<std::string> arguments = build.arguments;
+      arguments.insert(arguments.end(), {"--jobs", jobs});
+      const Outcome run = Cli(arguments);
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(Cli({"wordlist"}).status, 0);
+      if (build.name == "ej") EXPECT_EQ(Cli({"dump"}).status, 0);
+      const std::map<std::string, std::string> index = FilesOf(index_dir);
+      if (jobs == "1") {
+        first_index = index;
+        first_profile = ReadBytes(profile);
+        EXPECT_TRUE(index.contains("$$TMP$$.#"));
+        EXPECT_TRUE(index.contains("qvxindex.ini"));
+        continue;
+      }
+      EXPECT_EQ(index.size(), first_index.size());
+      for (const auto& [name, bytes] : first_index) {
+        EXPECT_TRUE(index.contains(name) && index.at(name) == bytes) << name;
+      }
+      EXPECT_EQ(ReadBytes(profile), first_profile);
+    }
+  }
+}
+
+// The partial index files in a directory, by name, sorted.
+std::vector<std::string> PartialFiles(const fs::path& directory) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("IDX_TEST.")) found.push_back(name);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 // Ctrl-C or SIGTERM in the middle of a build ends it with 130 or 143 and a message, leaves no
 // temporary or spill file, and leaves the index as a killed build would: the previous letter
-// files while it scans, the partial files for a merge once it consolidates.
+// files while it scans, with the partial files of the first source files (never one of a later
+// file without those before it, however many files were scanned at once), and every partial
+// file for a merge once it consolidates.
 TEST_F(CliTest, AnInterruptedBuildCleansUpAndCanBeFinishedByAMerge) {
   BuildEnglishJapaneseSamples();  // the previous index, in the English-Japanese directory
   std::map<std::string, std::string> previous;
@@ -820,43 +900,62 @@ TEST_F(CliTest, AnInterruptedBuildCleansUpAndCanBeFinishedByAMerge) {
   // Six source files of 2 MB of generated words, enough to spill in consolidation.
   const fs::path big = temp.path() / "big";
   WriteGeneratedSources(big, 6, 2u << 20);
-  const std::vector<std::string> build = {"--profile",   profile,           "build",   "generic",
-                                          "--dir",       big.string(),      "--files", "*.TXT",
-                                          "--index-dir", index_dir.string()};
+  const std::vector<std::string> all_partial_files = {"IDX_TEST.000", "IDX_TEST.001",
+                                                      "IDX_TEST.002", "IDX_TEST.003",
+                                                      "IDX_TEST.004", "IDX_TEST.005"};
+  for (const std::string jobs : {"1", "4"}) {
+    SCOPED_TRACE("--jobs " + jobs);
+    for (const std::string& name : PartialFiles(index_dir)) fs::remove(index_dir / name);
+    const std::vector<std::string> build = {
+        "--profile", profile, "build",       "generic",          "--dir",  big.string(),
+        "--files",   "*.TXT", "--index-dir", index_dir.string(), "--jobs", jobs};
 
-  Outcome run = RunAndSignal(build, temp.path(), temp.path() / "scratch", "file 2 of", SIGINT);
-  EXPECT_EQ(run.status, 130) << run.err;
-  EXPECT_NE(run.err.find("error: interrupted: the build did not finish"), std::string::npos)
-      << run.err;
-  EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
-  EXPECT_TRUE(fs::exists(index_dir / "IDX_TEST.000"));
-  for (const auto& [name, bytes] : previous) {
-    EXPECT_EQ(ReadBytes((index_dir / name).string()), bytes) << name;
+    Outcome run = RunAndSignal(build, temp.path(), temp.path() / "scratch", "file 2 of", SIGINT);
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_NE(run.err.find("error: interrupted: the build did not finish"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
+    const std::vector<std::string> partial = PartialFiles(index_dir);
+    EXPECT_EQ(partial, std::vector<std::string>(all_partial_files.begin(),
+                                                all_partial_files.begin() +
+                                                    static_cast<std::ptrdiff_t>(partial.size())));
+    // One file after another, the second file's scan begins once the first file's is written.
+    if (jobs == "1") EXPECT_FALSE(partial.empty());
+    for (const auto& [name, bytes] : previous) {
+      EXPECT_EQ(ReadBytes((index_dir / name).string()), bytes) << name;
+    }
+
+    run = RunAndSignal(build, temp.path(), temp.path() / "scratch",
+                       "現在アルファベットごとにインデックスをまとめています", SIGTERM);
+    EXPECT_EQ(run.status, 143) << run.err;
+    EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
+    EXPECT_EQ(PartialFiles(index_dir), all_partial_files);
+
+    // The merge finishes the index as the build alone would have.
+    run = Cli({"merge", "--jobs", jobs});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const fs::path lone = temp.path() / ("lone" + jobs);
+    fs::create_directories(lone);
+    std::vector<std::string> lone_build = build;
+    lone_build[1] = temp / ("LONE" + jobs + ".INI");
+    lone_build[9] = lone.string();
+    ASSERT_EQ(RunProcess(lone_build, temp.path(), temp.path() / "scratch").status, 0);
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(lone)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with("$$TMP$$.") && name != "wordlist.qvx") continue;
+      EXPECT_EQ(ReadBytes((index_dir / name).string()), ReadBytes(entry.path().string())) << name;
+      ++compared;
+    }
+    EXPECT_GT(compared, 20);
+    // The next round starts from this index: its letter files are the ones to keep.
+    previous.clear();
+    for (const auto& entry : fs::directory_iterator(index_dir)) {
+      if (entry.path().filename().string().starts_with("$$TMP$$.")) {
+        previous[entry.path().filename().string()] = ReadBytes(entry.path().string());
+      }
+    }
   }
-
-  run = RunAndSignal(build, temp.path(), temp.path() / "scratch",
-                     "現在アルファベットごとにインデックスをまとめています", SIGTERM);
-  EXPECT_EQ(run.status, 143) << run.err;
-  EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
-  EXPECT_TRUE(fs::exists(index_dir / "IDX_TEST.005"));
-
-  // The merge finishes the index as the build alone would have.
-  run = Cli({"merge"});
-  EXPECT_EQ(run.status, 0) << run.err;
-  const fs::path lone = temp.path() / "lone";
-  fs::create_directories(lone);
-  std::vector<std::string> lone_build = build;
-  lone_build[1] = temp / "LONE.INI";
-  lone_build.back() = lone.string();
-  ASSERT_EQ(RunProcess(lone_build, temp.path(), temp.path() / "scratch").status, 0);
-  int compared = 0;
-  for (const auto& entry : fs::directory_iterator(lone)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with("$$TMP$$.") && name != "wordlist.qvx") continue;
-    EXPECT_EQ(ReadBytes((index_dir / name).string()), ReadBytes(entry.path().string())) << name;
-    ++compared;
-  }
-  EXPECT_GT(compared, 20);
 }
 
 TEST_F(CliTest, MergeConsolidatesWhatAStoppedBuildLeft) {
