@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -1125,6 +1126,98 @@ Outcome RunKilledAtDeletion(const std::vector<std::string>& arguments, const fs:
                              {"KILL_ON_UNLINK_MATCH", std::string(match)},
                              {"KILL_ON_UNLINK_AT", std::to_string(at)}});
   return testing_support::RunProcess(launch);
+}
+
+// One flush or rename that a run made, as record_syncs.cpp writes them down.
+struct SyncEvent {
+  std::string call;  // fsync, fdatasync, syncfs, rename
+  std::string path;  // the file flushed, or the target of a rename
+};
+
+// Runs indexer-cli with record_syncs.cpp preloaded and returns its flushes and renames in order.
+std::vector<SyncEvent> RunRecordingSyncs(const std::vector<std::string>& arguments,
+                                         const fs::path& directory, const fs::path& scratch,
+                                         const fs::path& log) {
+  ProcessLaunch launch = CliLaunch(arguments, directory, scratch);
+  launch.environment.insert(launch.environment.end(),
+                            {{"LD_PRELOAD", INDEXER_RECORD_SYNCS_PATH},
+                             {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
+                             {"RECORD_SYNCS_LOG", log.string()}});
+  const Outcome run = testing_support::RunProcess(launch);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<SyncEvent> events;
+  std::istringstream lines(ReadBytes(log.string()));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    SyncEvent event;
+    fields >> event.call >> event.path;
+    if (event.call == "rename") fields >> event.path;  // the target
+    events.push_back(event);
+  }
+  return events;
+}
+
+// A build flushes a constant number of times, whatever the number of source files, and in an
+// order that keeps what a system crash leaves usable: every partial file and the source-file
+// tables of both profiles reach the disk before the first letter file of the new index
+// replaces an old one, so that from then on a merge can finish the index from what is on disk.
+TEST_F(CliTest, ABuildFlushesAConstantNumberOfTimesAndThePartialFilesBeforeTheLetterFiles) {
+  std::size_t flushes_of_two = 0;
+  for (const int files : {2, 7}) {
+    SCOPED_TRACE(std::to_string(files) + " files");
+    const fs::path sources = temp.path() / ("sources" + std::to_string(files));
+    WriteGeneratedSources(sources, files, 30000);
+    const fs::path index = temp.path() / ("index" + std::to_string(files));
+    fs::create_directories(index);
+    const std::string profile_path = temp / ("SYNCS" + std::to_string(files) + ".INI");
+    const std::vector<SyncEvent> events = RunRecordingSyncs(
+        {"--profile", profile_path, "build", "generic", "--dir", sources.string(), "--files",
+         "*.TXT", "--index-dir", index.string(), "--jobs", "2"},
+        temp.path(), temp.path() / "scratch", temp.path() / ("syncs" + std::to_string(files)));
+
+    const auto names = [](const SyncEvent& event, std::string_view name) {
+      return event.path.ends_with(name);
+    };
+    const auto first_letter_file =
+        std::find_if(events.begin(), events.end(), [&](const SyncEvent& event) {
+          return event.call == "rename" && event.path.find("/$$TMP$$.") != std::string::npos;
+        });
+    ASSERT_NE(first_letter_file, events.end());
+    // The last replacement of each file that must be on disk before the letter files.
+    int partial_files = 0;
+    std::map<std::string, std::ptrdiff_t> last_replaced;
+    for (auto event = events.begin(); event != first_letter_file; ++event) {
+      if (event->call != "rename") continue;
+      const std::string name = fs::path(event->path).filename().string();
+      if (name.starts_with("IDX_TEST.")) {
+        ++partial_files;
+        last_replaced["partial files"] = event - events.begin();
+      } else if (names(*event, "/qvxindex.ini") || event->path == profile_path) {
+        last_replaced[name] = event - events.begin();
+      }
+    }
+    EXPECT_EQ(partial_files, files);
+    EXPECT_EQ(last_replaced.size(), 3u);
+    for (const auto& [what, at] : last_replaced) {
+      SCOPED_TRACE(what);
+      const bool flushed =
+          std::any_of(events.begin() + at + 1, first_letter_file, [&](const SyncEvent& event) {
+            if (what == "partial files") {
+              return event.call == "syncfs";
+            }
+            return event.call == "fsync" && names(event, "/" + what);
+          });
+      EXPECT_TRUE(flushed);
+    }
+    const auto flushes = static_cast<std::size_t>(std::count_if(
+        events.begin(), events.end(),
+        [](const SyncEvent& event) { return event.call == "fsync" || event.call == "fdatasync"; }));
+    if (files == 2) {
+      flushes_of_two = flushes;
+    } else {
+      EXPECT_EQ(flushes, flushes_of_two);
+    }
+  }
 }
 
 // The names in `directory` that begin with `prefix`.

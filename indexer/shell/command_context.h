@@ -56,8 +56,8 @@ class CommandContext {
 
   // How many threads a build and a merge may keep busy: the source files scanned at once and the
   // letter buckets built at once (source_scans.h, store/consolidation.h). 1, the default, does
-  // all the work on the calling thread; the front ends set the number of processors
-  // (indexer-cli --jobs N). The outputs are the same, byte for byte, whatever the number.
+  // all the work on the calling thread; the window (CIndexerApp) sets the number of processors,
+  // indexer-cli that or --jobs N. The outputs are the same, byte for byte, whatever the number.
   void SetJobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs; }
   int jobs() const { return jobs_; }
 
