@@ -51,6 +51,8 @@ class File {
   // it was; throws EndOfFileError when the file ends first.
   void ReadExactlyAt(void* buffer, std::size_t size, std::uint64_t offset);
   void WriteAll(const void* data, std::size_t size);
+  // Writes `size` bytes at `offset` bytes into the file, leaving the file position as it was.
+  void WriteAllAt(const void* data, std::size_t size, std::uint64_t offset);
   // Positions the file `offset` bytes from its start.
   void SeekTo(std::uint64_t offset);
   void Close();

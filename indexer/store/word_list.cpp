@@ -85,7 +85,7 @@ void WordListFileWriter::Add(std::string_view word) {
 
 void WordListFileWriter::AddEncoded(const char* bytes, std::size_t size, std::uint64_t count) {
   count_ += count;
-  if (archive_) archive_->WriteBytes(bytes, size);
+  if (archive_ && size != 0) archive_->WriteBytes(bytes, size);
 }
 
 WordListPart::WordListPart(std::string spill_path) : spill_path_(std::move(spill_path)) {}
