@@ -9,7 +9,7 @@ namespace shell {
 
 // The program's dialog templates, by id. Captions, texts, fonts, positions and sizes are the
 // program's own; where a layout had to be chosen (the about box's controls, the start-up
-// warning, the test search, the progress window and the file selection), it is written here in
+// warning, the test search, the progress window, the file selection and the search), it is written here in
 // the style of the others.
 namespace dialog_id {
 inline constexpr int kAbout = 100;                // CAboutDlg
@@ -19,6 +19,7 @@ inline constexpr int kTestSearch = 103;           // CTestDlg
 inline constexpr int kProgress = 104;             // CProcessDlg
 inline constexpr int kFileSelection = 107;        // CJapEngDlg
 inline constexpr int kDirectoryChooser = 108;     // CGetDirDialog
+inline constexpr int kSearch = 109;               // CSearchDlg
 }  // namespace dialog_id
 
 // Every template, in ascending id order.

@@ -68,6 +68,7 @@ const std::vector<MenuEntry>& MainMenu() {
       {Kind::kBarCommand, kWordList, T("単語ﾘｽﾄ"), {}},
       {Kind::kDropDown, 0, T("試験中"), {Item(kDump, T("ﾃｷｽﾄｲﾝﾃﾞｯｸｽ"))}},
       {Kind::kBarCommand, kTestSearch, T("動作試験"), {}},
+      {Kind::kBarCommand, kSearch, T("検索"), {}},
       {Kind::kDropDown, 0, WithAccessKey("ﾍﾙﾌﾟ", 'H', "ﾍ"),
        {Item(kAppAbout, WithAccessKey("バージョン情報", 'A', "ﾊ") + "...")}},
   };
@@ -116,6 +117,7 @@ const std::vector<Accelerator>& Accelerators() {
       {Key::kLetter, 'X', Accelerator::kCtrl, kEditCut},
       {Key::kLetter, 'C', Accelerator::kCtrl, kEditCopy},
       {Key::kLetter, 'V', Accelerator::kCtrl, kEditPaste},
+      {Key::kLetter, 'F', Accelerator::kCtrl, kSearch},
       {Key::kBackspace, 0, Accelerator::kAlt, kEditUndo},
       {Key::kDelete, 0, Accelerator::kShift, kEditCut},
       {Key::kInsert, 0, Accelerator::kCtrl, kEditCopy},

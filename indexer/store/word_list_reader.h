@@ -1,0 +1,59 @@
+#ifndef INDEXER_STORE_WORD_LIST_READER_H_
+#define INDEXER_STORE_WORD_LIST_READER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/archive.h"
+#include "platform/file.h"
+
+namespace store {
+
+// Reads a word list file (word_list.h) front to back, one word at a time, in list order.
+//
+// The count in front holds only the number of words modulo 65,536, so it is never used to end
+// the list: the words end where the file ends. Every length encoding of the list's string format
+// is read (one byte; 0xFF and 16 bits; 0xFF, 0xFFFF and 32 bits). A file shorter than its count
+// field, or that ends inside an entry, throws platform::EndOfFileError, so that a damaged list
+// is never taken for a shorter one. The reader does not own the file, which must outlive it.
+class WordListReader {
+ public:
+  explicit WordListReader(platform::File& file);
+  WordListReader(const WordListReader&) = delete;
+  WordListReader& operator=(const WordListReader&) = delete;
+
+  // The count field as stored.
+  std::uint16_t stored_count() const { return stored_count_; }
+
+  // The next word into `word` (valid until the next call); false at the end of the file.
+  bool Next(std::string_view& word) {
+    if (!in_.Fill(1)) return false;
+    const auto length = static_cast<unsigned char>(in_.data()[0]);
+    if (length == 0xFF || in_.available() < std::size_t{1} + length) return NextSlow(word);
+    word = std::string_view(in_.data() + 1, length);
+    in_.Consume(std::size_t{1} + length);
+    return true;
+  }
+
+ private:
+  bool NextSlow(std::string_view& word);
+
+  platform::ArchiveReader in_;
+  std::uint16_t stored_count_ = 0;
+};
+
+// Whether the word list of an index directory (a plain prefix, as the profile keeps it) can
+// stand for the words of its letter index files.
+enum class WordListState {
+  kCurrent,         // written no earlier than every letter index file there
+  kMissing,         // there is no word list (or it is no regular file)
+  kOlderThanIndex,  // some letter index file was written after it
+};
+WordListState CheckWordList(std::string_view index_directory);
+
+}  // namespace store
+
+#endif  // INDEXER_STORE_WORD_LIST_READER_H_
