@@ -222,7 +222,7 @@ TEST_F(DesktopTest, MainWindowHasTheCaptionAndTheMenusAndGreysThemWhileACommandR
   for (QAction* action : window.menuBar()->actions()) bar.push_back(action->text());
   EXPECT_EQ(bar, (std::vector<QString>{Text("ﾌｧｲﾙ(&F)"), Text("編集(&E)"), Text("INDEX作成"),
                                         Text("INDEX統合"), Text("単語ﾘｽﾄ"), Text("試験中"),
-                                        Text("動作試験"), Text("ﾍﾙﾌﾟ(&H)")}));
+                                        Text("動作試験"), Text("検索"), Text("ﾍﾙﾌﾟ(&H)")}));
   EXPECT_EQ(window.ActionOf(shell::command::kFileOpen)->text(), Text("開く(&O)...\tCtrl+O"));
   EXPECT_FALSE(window.ActionOf(shell::command::kEditCopy)->isEnabled());
   EXPECT_FALSE(window.ActionOf(shell::command::kRecentFile)->isEnabled());  // no recent file
@@ -237,6 +237,7 @@ TEST_F(DesktopTest, MainWindowHasTheCaptionAndTheMenusAndGreysThemWhileACommandR
   EXPECT_TRUE(window.ActionOf(shell::command::kMerge)->isEnabled());
   window.ActionOf(shell::command::kMerge)->trigger();
   window.ActionOf(shell::command::kTestSearch)->trigger();
+  window.ActionOf(shell::command::kSearch)->trigger();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   // Closing while the command runs asks whether to stop it; No: the window stays.
   window.show();

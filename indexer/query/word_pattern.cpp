@@ -46,6 +46,30 @@ WordPattern::WordPattern(std::string_view keyword) : text_(keyword) {
     tail_ = text.substr(after_last_run);
   }
   if (first_wildcard != 0) bucket_ = store::LetterBucketOfWord(text_);
+
+  // The segments between the runs.
+  for (std::size_t piece = 0; piece < pieces_.size();) {
+    if (pieces_[piece].kind == Piece::Kind::kAnyRun) {
+      has_any_run_ = true;
+      ++piece;
+      continue;
+    }
+    Segment segment{piece, piece, {}, false};
+    while (segment.end_piece < pieces_.size() &&
+           pieces_[segment.end_piece].kind != Piece::Kind::kAnyRun) {
+      if (pieces_[segment.end_piece].kind == Piece::Kind::kAnyOne) segment.any_one = true;
+      ++segment.end_piece;
+    }
+    if (!segment.any_one) {
+      const std::size_t from = pieces_[segment.first_piece].at;
+      const Piece& last = pieces_[segment.end_piece - 1];
+      segment.bytes = text.substr(from, last.at + last.length - from);
+    }
+    segments_.push_back(segment);
+    piece = segment.end_piece;
+  }
+  anchored_start_ = pieces_.empty() || pieces_.front().kind != Piece::Kind::kAnyRun;
+  anchored_end_ = pieces_.empty() || pieces_.back().kind != Piece::Kind::kAnyRun;
 }
 
 bool WordPattern::Matches(std::string_view word) const {
@@ -56,40 +80,79 @@ bool WordPattern::Matches(std::string_view word) const {
                          word.compare(word.size() - tail_.size(), tail_.size(), tail_) != 0)) {
     return false;
   }
-  return MatchesPieces(word);
+  return MatchesSegments(word);
 }
 
-bool WordPattern::MatchesPieces(std::string_view word) const {
-  // The usual walk that remembers the last '*' and, on a mismatch, lets it take one more
-  // character of the word; it moves over the word a character at a time.
-  const std::size_t count = pieces_.size();
-  std::size_t piece = 0;
-  std::size_t at = 0;
-  std::size_t run_piece = std::string::npos;
-  std::size_t run_end = 0;
-  while (at < word.size()) {
-    const std::size_t length = platform::CharacterLengthAt(word, at);
-    if (piece < count) {
-      const Piece& p = pieces_[piece];
-      if (p.kind == Piece::Kind::kAnyRun) {
-        run_piece = piece++;
-        run_end = at;
-        continue;
-      }
-      if (p.kind == Piece::Kind::kAnyOne ||
-          (p.length == length && std::memcmp(word.data() + at, text_.data() + p.at, length) == 0)) {
-        ++piece;
-        at += length;
-        continue;
-      }
-    }
-    if (run_piece == std::string::npos) return false;
-    piece = run_piece + 1;
-    run_end += platform::CharacterLengthAt(word, run_end);
-    at = run_end;
+std::size_t WordPattern::MatchEnd(const Segment& segment, std::string_view word,
+                                  std::size_t at) const {
+  if (!segment.any_one) {
+    return word.compare(at, segment.bytes.size(), segment.bytes) == 0 ? at + segment.bytes.size()
+                                                                       : std::string::npos;
   }
-  while (piece < count && pieces_[piece].kind == Piece::Kind::kAnyRun) ++piece;
-  return piece == count;
+  for (std::size_t piece = segment.first_piece; piece < segment.end_piece; ++piece) {
+    if (at >= word.size()) return std::string::npos;
+    const std::size_t length = platform::CharacterLengthAt(word, at);
+    const Piece& p = pieces_[piece];
+    if (p.kind == Piece::Kind::kCharacter &&
+        (p.length != length || std::memcmp(word.data() + at, text_.data() + p.at, length) != 0)) {
+      return std::string::npos;
+    }
+    at += length;
+  }
+  return at;
+}
+
+std::size_t WordPattern::FindSegment(const Segment& segment, std::string_view word,
+                                     std::size_t at) const {
+  if (segment.any_one) {
+    for (; at < word.size(); at += platform::CharacterLengthAt(word, at)) {
+      if (MatchEnd(segment, word, at) != std::string::npos) return at;
+    }
+    return std::string::npos;
+  }
+  // Byte search, then a walk over the characters to the place found: a place inside a
+  // double-byte character is no match.
+  std::size_t boundary = at;
+  for (std::size_t from = at;;) {
+    const std::size_t found = word.find(segment.bytes, from);
+    if (found == std::string_view::npos) return std::string::npos;
+    while (boundary < found) boundary += platform::CharacterLengthAt(word, boundary);
+    if (boundary == found) return found;
+    from = found + 1;
+  }
+}
+
+bool WordPattern::MatchesSegments(std::string_view word) const {
+  // The segments are matched in order, each at the first place it can be after the one before
+  // (as a segment's end follows its start, the first place leaves the most room to the rest);
+  // the first must be at the start and the last at the end, unless a '*' stands there.
+  std::size_t at = 0;
+  std::size_t first = 0;
+  std::size_t end = segments_.size();
+  if (anchored_start_ && !segments_.empty()) {
+    at = MatchEnd(segments_[0], word, 0);
+    if (at == std::string::npos) return false;
+    first = 1;
+    if (!has_any_run_) return at == word.size();
+  }
+  if (anchored_end_ && end > first) --end;
+  for (std::size_t segment = first; segment < end; ++segment) {
+    const std::size_t place = FindSegment(segments_[segment], word, at);
+    if (place == std::string::npos) return false;
+    at = MatchEnd(segments_[segment], word, place);
+  }
+  if (!anchored_end_ || end == segments_.size()) return true;
+  // The last segment ends with the word.
+  const Segment& last = segments_.back();
+  for (std::size_t place = at; place < word.size();
+       place += platform::CharacterLengthAt(word, place)) {
+    if (!last.any_one && word.size() - place != last.bytes.size()) {
+      if (word.size() - place < last.bytes.size()) return false;
+      continue;
+    }
+    if (MatchEnd(last, word, place) == word.size()) return true;
+  }
+  return false;
 }
 
 }  // namespace query

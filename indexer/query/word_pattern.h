@@ -39,12 +39,29 @@ class WordPattern {
     std::size_t at;      // kCharacter: where its bytes are in text_
     std::size_t length;  // kCharacter: 1 or 2
   };
+  // A run of pieces between two '*' (or an end of the pattern): characters and '?'.
+  struct Segment {
+    std::size_t first_piece;
+    std::size_t end_piece;
+    std::string_view bytes;  // its bytes, when it holds no '?'
+    bool any_one;            // whether it holds a '?'
+  };
 
-  bool MatchesPieces(std::string_view word) const;
+  // Where the segment ends when it matches `word` from the character boundary `at`; npos when
+  // it does not.
+  std::size_t MatchEnd(const Segment& segment, std::string_view word, std::size_t at) const;
+  // The first character boundary at or after `at` where the segment matches; npos when none.
+  // `at` is a character boundary.
+  std::size_t FindSegment(const Segment& segment, std::string_view word, std::size_t at) const;
+  bool MatchesSegments(std::string_view word) const;
 
   std::string text_;
   bool has_wildcards_ = false;
   std::vector<Piece> pieces_;
+  std::vector<Segment> segments_;
+  bool anchored_start_ = true;  // the pattern does not begin with '*'
+  bool anchored_end_ = true;    // the pattern does not end with '*'
+  bool has_any_run_ = false;
   // Quick refusals before the character walk: the bytes before the first wildcard, the bytes
   // after the last '*' when no '?' follows it, and the least number of bytes a match has.
   std::string_view head_;
