@@ -9,9 +9,9 @@ constexpr std::string_view kExitStatus =
     "Exit status: 0 success; 1 the operation failed (a file error, a build or merge that did\n"
     "not complete, indexed nothing or left out source files it was asked for, a profile or\n"
     "index directory in use by another process, an index that cannot be read, an unsupported\n"
-    "index file, a search that could not read a source file); 2 a usage error or a value the\n"
-    "command's dialog refuses; 130 or 143 a build, merge, word list or dump stopped by Ctrl-C\n"
-    "or SIGTERM.\n";
+    "index file, a search that could not read a source file); 2 a usage error, a value the\n"
+    "command's dialog refuses or a pattern of more words than --max-words allows; 130 or 143\n"
+    "a build, merge, word list or dump stopped by Ctrl-C or SIGTERM.\n";
 
 constexpr std::string_view kDirectories =
     "DIR is a directory in host form (/tmp/dic, samples/ej: relative to the current directory)\n"

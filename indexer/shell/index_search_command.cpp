@@ -88,10 +88,14 @@ SearchOutcome RunIndexSearch(CommandContext& context, const SearchRequest& reque
     outcome.words.push_back(std::move(found.words));
   }
   if (request.output == SearchRequest::Output::kWords) return outcome;
-
-  outcome.hits = outcome.words.size() == 1 ? query::HitsOfOneKeyword(outcome.words[0])
-                                           : query::HitsOfAllKeywords(outcome.words);
-  if (!lines) return outcome;
+  if (outcome.words.size() == 1) {
+    // The counts of one keyword are those of its words.
+    if (!lines) return outcome;
+    outcome.hits = query::HitsOfOneKeyword(outcome.words[0]);
+  } else {
+    outcome.hits = query::HitsOfAllKeywords(outcome.words);
+    if (!lines) return outcome;
+  }
   outcome.unread = document.ListHits(outcome.hits, request.tag_form);
   if (outcome.unread) outcome.hits.resize(document.lines().GetCount());
   context.ui().Beep();

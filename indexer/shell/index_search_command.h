@@ -40,9 +40,10 @@ struct SearchOutcome {
   // For each keyword, the words it matched with their occurrences (kCounts and kLines), in
   // word-list order.
   std::vector<std::vector<query::MatchedWord>> words;
-  // kLines and kCounts: the result lines, in the order listed (query::HitsOfOneKeyword or
-  // HitsOfAllKeywords). With kLines, line i of the document's text is hit i's; when the
-  // listing stopped early, only the hits that got a line are kept.
+  // The result lines, in the order listed (query::HitsOfOneKeyword or HitsOfAllKeywords):
+  // with kLines, and with kCounts of several keywords (one keyword's counts are its words'). With
+  // kLines, line i of the document's text is hit i's; when the listing stopped early, only the
+  // hits that got a line are kept.
   std::vector<query::SearchHit> hits;
   // A pattern that matched more than max_words words, and how many it matched; nothing was
   // looked up.

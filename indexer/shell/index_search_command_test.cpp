@@ -243,7 +243,12 @@ class IndexSearchCommandTest : public ::testing::Test {
     EXPECT_EQ(hits, expected.lines);
     // The counts are those of the same search.
     const SearchOutcome counts = Run(keywords, types, SearchRequest::Output::kCounts);
-    EXPECT_EQ(counts.hits.size(), expected.lines.size());
+    std::size_t counted = counts.hits.size();
+    if (keywords.size() == 1) {
+      counted = 0;
+      for (const query::MatchedWord& word : counts.words.at(0)) counted += word.occurrences.size();
+    }
+    EXPECT_EQ(counted, expected.lines.size());
     EXPECT_EQ(fixture.context.busy(), 0);
     EXPECT_TRUE(fixture.document.CanClose());
   }
