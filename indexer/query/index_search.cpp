@@ -60,6 +60,7 @@ void IndexSearch::ForEachCandidate(const WordPattern& pattern, Take&& take, Rest
     if (std::optional<platform::File> file = platform::File::TryOpenForReading(path)) {
       try {
         store::WordListReader list(*file);
+        if (!pattern.required_bytes().empty()) list.SkipWordsWithout(pattern.required_bytes());
         std::string_view word;
         std::uint64_t read = 0;
         while (list.Next(word)) {

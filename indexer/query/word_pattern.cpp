@@ -68,6 +68,18 @@ WordPattern::WordPattern(std::string_view keyword) : text_(keyword) {
     segments_.push_back(segment);
     piece = segment.end_piece;
   }
+  // The longest run of characters.
+  for (std::size_t piece = 0; piece < pieces_.size();) {
+    if (pieces_[piece].kind != Piece::Kind::kCharacter) {
+      ++piece;
+      continue;
+    }
+    const std::size_t from = pieces_[piece].at;
+    while (piece < pieces_.size() && pieces_[piece].kind == Piece::Kind::kCharacter) ++piece;
+    const Piece& last = pieces_[piece - 1];
+    const std::string_view run = text.substr(from, last.at + last.length - from);
+    if (run.size() > required_.size()) required_ = run;
+  }
   anchored_start_ = pieces_.empty() || pieces_.front().kind != Piece::Kind::kAnyRun;
   anchored_end_ = pieces_.empty() || pieces_.back().kind != Piece::Kind::kAnyRun;
 }

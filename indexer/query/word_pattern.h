@@ -21,12 +21,19 @@ namespace query {
 class WordPattern {
  public:
   explicit WordPattern(std::string_view keyword);
+  // Its parts are views of its own text.
+  WordPattern(const WordPattern&) = delete;
+  WordPattern& operator=(const WordPattern&) = delete;
 
   // The folded keyword.
   const std::string& text() const { return text_; }
   bool has_wildcards() const { return has_wildcards_; }
 
   bool Matches(std::string_view word) const;
+
+  // The longest run of characters without a wildcard: bytes that every matching word holds
+  // (empty for a pattern of wildcards only).
+  std::string_view required_bytes() const { return required_; }
 
   // The letter bucket (store/letter_bucket.h) that holds every word the pattern can match,
   // when its first character is not a wildcard; nothing when words of any bucket may match.
@@ -66,6 +73,7 @@ class WordPattern {
   // after the last '*' when no '?' follows it, and the least number of bytes a match has.
   std::string_view head_;
   std::string_view tail_;
+  std::string_view required_;
   std::size_t shortest_ = 0;
   std::optional<int> bucket_;
 };

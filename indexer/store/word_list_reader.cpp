@@ -44,6 +44,17 @@ bool WordListReader::NextSlow(std::string_view& word) {
   return true;
 }
 
+bool WordListReader::SearchNeedleFrom(std::uint64_t begin, std::uint64_t last_start) {
+  // The buffer holds the whole word: it is searched from the word's first byte on.
+  const std::size_t size = needle_.size();
+  const std::string_view buffered(in_.data() + 1, in_.available() - 1);
+  const std::size_t found = buffered.find(needle_);
+  needle_found_ = found != std::string_view::npos;
+  needle_at_ = begin + (needle_found_ ? found
+                                      : buffered.size() >= size ? buffered.size() - size + 1 : 0);
+  return needle_found_ && needle_at_ <= last_start;
+}
+
 WordListState CheckWordList(std::string_view index_directory) {
   const std::string directory(index_directory);
   const std::optional<platform::FileIdentity> list =

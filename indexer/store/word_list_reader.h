@@ -28,21 +28,54 @@ class WordListReader {
   // The count field as stored.
   std::uint16_t stored_count() const { return stored_count_; }
 
+  // From now on Next() passes over the words that do not hold the bytes `needle` (not empty),
+  // which must outlive the reader. The bytes are looked for in the whole buffer at once, not
+  // word by word, so a search that needs some bytes in each word it takes skips the others at
+  // the cost of reading their lengths.
+  void SkipWordsWithout(std::string_view needle) { needle_ = needle; }
+
   // The next word into `word` (valid until the next call); false at the end of the file.
   bool Next(std::string_view& word) {
-    if (!in_.Fill(1)) return false;
-    const auto length = static_cast<unsigned char>(in_.data()[0]);
-    if (length == 0xFF || in_.available() < std::size_t{1} + length) return NextSlow(word);
-    word = std::string_view(in_.data() + 1, length);
-    in_.Consume(std::size_t{1} + length);
-    return true;
+    for (;;) {
+      if (!in_.Fill(1)) return false;
+      const auto length = static_cast<unsigned char>(in_.data()[0]);
+      if (length == 0xFF || in_.available() < std::size_t{1} + length) {
+        if (!NextSlow(word)) return false;
+        if (needle_.empty() || word.find(needle_) != std::string_view::npos) return true;
+        continue;
+      }
+      if (!needle_.empty() && !MayHoldNeedle(length)) {
+        in_.Consume(std::size_t{1} + length);
+        continue;
+      }
+      word = std::string_view(in_.data() + 1, length);
+      in_.Consume(std::size_t{1} + length);
+      return true;
+    }
   }
 
  private:
   bool NextSlow(std::string_view& word);
+  // Whether the word of `length` bytes that follows the length byte in the buffer holds
+  // needle_; when it is uncertain, the buffer is searched again from that word on.
+  bool MayHoldNeedle(std::size_t length) {
+    const std::uint64_t begin = in_.position() + 1;  // the word's first byte in the file
+    if (length < needle_.size()) return false;
+    const std::uint64_t last_start = begin + length - needle_.size();
+    // Most words end before the next place the bytes are known to begin.
+    if (needle_at_ > last_start) return false;
+    if (needle_found_ && needle_at_ >= begin) return true;
+    return SearchNeedleFrom(begin, last_start);
+  }
+  bool SearchNeedleFrom(std::uint64_t begin, std::uint64_t last_start);
 
   platform::ArchiveReader in_;
   std::uint16_t stored_count_ = 0;
+  std::string_view needle_;
+  // Where in the file needle_ begins next, at or after the last place searched from; when
+  // `needle_found_` is false, only that no occurrence begins before it.
+  std::uint64_t needle_at_ = 0;
+  bool needle_found_ = false;
 };
 
 // Whether the word list of an index directory (a plain prefix, as the profile keeps it) can

@@ -53,6 +53,24 @@ TEST(WordListReaderTest, ReadsEveryWordToTheEndOfTheFileWhateverTheCountSays) {
   std::string_view word;
   while (reader.Next(word)) read.emplace_back(word);
   EXPECT_EQ(read, written);
+
+  // Only the words that hold some bytes, against a plain filter; the list is read through a
+  // buffer far smaller than the file, and some bytes span a length byte and the next word.
+  for (const std::string needle : {"x", "9x", "99", "w1234", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxw",
+                                   "\x05w", "xw"}) {
+    SCOPED_TRACE(needle);
+    platform::File again =
+        platform::File::OpenForReading(platform::ProgramPathOfHost(dir / "wordlist.qvx"));
+    WordListReader filtered(again);
+    filtered.SkipWordsWithout(needle);
+    std::vector<std::string> kept;
+    while (filtered.Next(word)) kept.emplace_back(word);
+    std::vector<std::string> want;
+    for (const std::string& each : written) {
+      if (each.find(needle) != std::string::npos) want.push_back(each);
+    }
+    EXPECT_EQ(kept, want);
+  }
 }
 
 TEST(WordListReaderTest, ReadsEveryLengthEncodingOfTheStringFormat) {
