@@ -52,7 +52,8 @@ class OutputText {
  private:
   static constexpr std::size_t kChunk = std::size_t{256} << 10;
   void Write() {
-    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
+    if (!buffer_.empty() &&
+        std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
       ok_ = false;
     }
     buffer_.clear();

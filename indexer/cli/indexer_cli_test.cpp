@@ -460,7 +460,8 @@ TEST_F(CliTest, LinesOfEveryLineEndAreFoundWhereTheyAreWithTheirOwnNumbers) {
 
 TEST_F(CliTest, SearchesWithPatternsKindsSeveralWordsCountsAndJson) {
   BuildEnglishJapaneseSamples();
-  const std::string ej = platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(kSamples / "ej")));
+  const std::string ej =
+      platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(kSamples / "ej")));
   std::string ej_json;  // the same, in a JSON string
   for (const char c : ej) ej_json += c == '\\' ? std::string("\\\\") : std::string(1, c);
   const struct {

@@ -9,8 +9,8 @@ namespace shell {
 
 // The program's dialog templates, by id. Captions, texts, fonts, positions and sizes are the
 // program's own; where a layout had to be chosen (the about box's controls, the start-up
-// warning, the test search, the progress window, the file selection and the search), it is written here in
-// the style of the others.
+// warning, the test search, the progress window, the file selection and the search), it is
+// written here in the style of the others.
 namespace dialog_id {
 inline constexpr int kAbout = 100;                // CAboutDlg
 inline constexpr int kDictionarySelection = 101;  // CFengDicDlg

@@ -40,7 +40,8 @@ TEST(WordListReaderTest, ReadsEveryWordToTheEndOfTheFileWhateverTheCountSays) {
   {
     WordListFileWriter writer(platform::ProgramPathOfHost(dir.path().string()) + "\\");
     for (int i = 0; i < 70000; ++i) {
-      written.push_back("w" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 240), 'x'));
+      written.push_back("w" + std::to_string(i) +
+                        std::string(static_cast<std::size_t>(i % 240), 'x'));
       writer.Add(written.back());
     }
     ASSERT_TRUE(writer.Commit());
