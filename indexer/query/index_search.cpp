@@ -60,17 +60,14 @@ void IndexSearch::ForEachCandidate(const WordPattern& pattern, Take&& take, Rest
     if (std::optional<platform::File> file = platform::File::TryOpenForReading(path)) {
       try {
         store::WordListReader list(*file);
+        // The list is in bucket order: only the pattern's bucket is read, when it has one; and
+        // only the words that hold the pattern's longest run of characters are matched.
+        if (bucket) list.OnlyBucket(*bucket);
         if (!pattern.required_bytes().empty()) list.SkipWordsWithout(pattern.required_bytes());
         std::string_view word;
         std::uint64_t read = 0;
         while (list.Next(word)) {
           if (++read % kWordsPerPump == 0) platform::PumpMessages();
-          if (bucket) {
-            // The list is in bucket order: only the pattern's bucket is looked at.
-            const int word_bucket = store::LetterBucketOfWord(word);
-            if (word_bucket < *bucket) continue;
-            if (word_bucket > *bucket) break;
-          }
           if (pattern.Matches(word)) take(word);
         }
         return;

@@ -21,14 +21,27 @@ std::string_view LineNumberTag(std::int32_t line_number, char (&tag)[32]) {
 
 }  // namespace
 
+void SourceLines::SwitchTo(std::int16_t file_id) {
+  if (keep_files_open_ && source_) {
+    if (kept_.size() == kFilesKeptOpen) kept_.erase(kept_.begin());
+    kept_.push_back({file_id_, std::move(path_), std::move(*source_)});
+  }
+  source_.reset();
+  file_id_ = file_id;
+  for (auto kept = kept_.begin(); kept != kept_.end(); ++kept) {
+    if (kept->file_id != file_id) continue;
+    path_ = std::move(kept->path);
+    source_.emplace(std::move(kept->reader));
+    kept_.erase(kept);
+    return;
+  }
+  path_ = building::SourceFileRegistry::SourcePathOf(profile_, file_id);
+  if (!path_.empty()) source_ = platform::TextReader::TryOpen(path_);
+}
+
 bool SourceLines::Append(const store::Occurrence& occurrence, bool tag_form,
                          CExStringList& lines) {
-  if (occurrence.file_id != file_id_) {
-    source_.reset();
-    file_id_ = occurrence.file_id;
-    path_ = building::SourceFileRegistry::SourcePathOf(profile_, occurrence.file_id);
-    if (!path_.empty()) source_ = platform::TextReader::TryOpen(path_);
-  }
+  if (occurrence.file_id != file_id_) SwitchTo(occurrence.file_id);
   if (!source_) {  // no path, cannot be opened, or the first occurrence's file ID -1
     unread_ = UnreadSource{occurrence.file_id, path_};
     return false;
@@ -56,14 +69,12 @@ std::optional<UnreadSource> ListHits(std::span<const SearchHit> hits,
   auto redraw = [&update_views] {
     if (update_views) update_views();
   };
-  SourceLines sources(application_profile);
+  // A pattern's words come back to the same files again and again.
+  SourceLines sources(application_profile, true);
   std::int16_t previous_file_id = -1;
   for (const SearchHit& hit : hits) {
     platform::PumpMessages();
-    if (hit.occurrence.file_id >= 0 && hit.occurrence.file_id != previous_file_id) {
-      sources.Close();
-      redraw();
-    }
+    if (hit.occurrence.file_id >= 0 && hit.occurrence.file_id != previous_file_id) redraw();
     if (!sources.Append(hit.occurrence, tag_form, lines)) break;
     previous_file_id = hit.occurrence.file_id;
   }

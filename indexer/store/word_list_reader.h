@@ -1,6 +1,7 @@
 #ifndef INDEXER_STORE_WORD_LIST_READER_H_
 #define INDEXER_STORE_WORD_LIST_READER_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "platform/archive.h"
 #include "platform/file.h"
+#include "store/letter_bucket.h"
 
 namespace store {
 
@@ -34,15 +36,40 @@ class WordListReader {
   // the cost of reading their lengths.
   void SkipWordsWithout(std::string_view needle) { needle_ = needle; }
 
+  // From now on Next() gives only the words of the letter bucket `bucket` (letter_bucket.h):
+  // as the list holds the buckets in order, it passes over the words of the buckets before it
+  // and ends at the first word of a bucket after it.
+  void OnlyBucket(int bucket) { bucket_ = bucket; }
+
   // The next word into `word` (valid until the next call); false at the end of the file.
   bool Next(std::string_view& word) {
     for (;;) {
-      if (!in_.Fill(1)) return false;
+      if (ended_ || !in_.Fill(1)) return false;
       const auto length = static_cast<unsigned char>(in_.data()[0]);
       if (length == 0xFF || in_.available() < std::size_t{1} + length) {
         if (!NextSlow(word)) return false;
+        if (bucket_ >= 0) {
+          const int bucket = LetterBucketOfWord(word);
+          if (bucket > bucket_) {
+            ended_ = true;
+            return false;
+          }
+          if (bucket < bucket_) continue;
+        }
         if (needle_.empty() || word.find(needle_) != std::string_view::npos) return true;
         continue;
+      }
+      if (bucket_ >= 0) {
+        // The empty word's first byte is its NUL, of the last bucket.
+        const int bucket = kBucketOf[length == 0 ? 0 : static_cast<unsigned char>(in_.data()[1])];
+        if (bucket > bucket_) {
+          ended_ = true;
+          return false;
+        }
+        if (bucket < bucket_) {
+          in_.Consume(std::size_t{1} + length);
+          continue;
+        }
       }
       if (!needle_.empty() && !MayHoldNeedle(length)) {
         in_.Consume(std::size_t{1} + length);
@@ -69,8 +96,20 @@ class WordListReader {
   }
   bool SearchNeedleFrom(std::uint64_t begin, std::uint64_t last_start);
 
+  // LetterBucketOf of every byte.
+  static constexpr std::array<std::uint8_t, 256> kBucketOf = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+      table[static_cast<std::size_t>(byte)] =
+          static_cast<std::uint8_t>(LetterBucketOf(static_cast<unsigned char>(byte)));
+    }
+    return table;
+  }();
+
   platform::ArchiveReader in_;
   std::uint16_t stored_count_ = 0;
+  int bucket_ = -1;
+  bool ended_ = false;
   std::string_view needle_;
   // Where in the file needle_ begins next, at or after the last place searched from; when
   // `needle_found_` is false, only that no occurrence begins before it.

@@ -74,6 +74,46 @@ TEST(WordListReaderTest, ReadsEveryWordToTheEndOfTheFileWhateverTheCountSays) {
   }
 }
 
+TEST(WordListReaderTest, ReadsOneBucketAloneWithOrWithoutBytesItsWordsMustHold) {
+  TempDirectory dir;
+  // Buckets in order, as the writer writes them: '_', then 'A'...'Z', then '#'.
+  const std::string long_word(300, 'z');  // read through the 16-bit length
+  std::string bytes("\x0B\x00", 2);
+  for (const std::string word : {"3d", "-ing", "apple", "Ant", "axe", "banana", "bean", "zoo"}) {
+    bytes += static_cast<char>(word.size()) + word;
+  }
+  bytes += std::string("\xFF\x2C\x01", 3) + long_word;
+  bytes += std::string("\x02\x83\x41\x01\xB1", 5);
+  const std::string path = dir / "wordlist.qvx";
+  WriteBytes(path, bytes);
+  const struct {
+    int bucket;
+    std::string needle;
+    std::vector<std::string> words;
+  } cases[] = {
+      {0, "", {"3d", "-ing"}},
+      {1, "", {"apple", "Ant", "axe"}},
+      {1, "p", {"apple"}},
+      {2, "na", {"banana"}},
+      {3, "", {}},
+      {26, "", {"zoo", long_word}},
+      {26, "zz", {long_word}},
+      {27, "", {"\x83\x41", "\xB1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bucket);
+    platform::File file = platform::File::OpenForReading(platform::ProgramPathOfHost(path));
+    WordListReader reader(file);
+    reader.OnlyBucket(c.bucket);
+    if (!c.needle.empty()) reader.SkipWordsWithout(c.needle);
+    std::vector<std::string> read;
+    std::string_view word;
+    while (reader.Next(word)) read.emplace_back(word);
+    EXPECT_EQ(read, c.words);
+    EXPECT_FALSE(reader.Next(word));  // it stays ended
+  }
+}
+
 TEST(WordListReaderTest, ReadsEveryLengthEncodingOfTheStringFormat) {
   TempDirectory dir;
   const std::string long16(300, 'm');
