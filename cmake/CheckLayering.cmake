@@ -2,13 +2,15 @@
 # own layer). Run as `cmake -DSOURCE_DIR=<repo>/indexer -P CheckLayering.cmake`; fails with the
 # offending file and include.
 #
-# A layer may include itself and every layer listed before it. The test helpers in testing/ sit
-# at the level of the highest layer they include, and a file that includes one is held to that.
+# A layer may include itself and every layer of a lower level; layers of one level (ui and store,
+# cli and desktop) do not include each other. A test helper in testing/ may be included where
+# every layer it includes, directly or through other helpers, may be.
 
-set(layers platform store building query shell cli desktop)
-# zentu is the bottom, beside platform.
+set(layers platform ui store building query shell cli desktop)
+# zentu is the bottom, beside platform; the user-interface model stands beside the store.
 set(level_zentu 0)
 set(level_platform 0)
+set(level_ui 1)
 set(level_store 1)
 set(level_building 2)
 set(level_query 3)
@@ -28,29 +30,43 @@ function(included_layers file out_var)
   set(${out_var} "${result}" PARENT_SCOPE)
 endfunction()
 
-# The level of each test helper header: the highest layer it includes (helpers may include each
-# other, so repeat until nothing changes).
+# Whether a file of `layer` may include a header of `target`: its own layer, or one of a lower
+# level.
+function(may_include layer target out_var)
+  if(target STREQUAL layer OR level_${target} LESS level_${layer})
+    set(${out_var} TRUE PARENT_SCOPE)
+  else()
+    set(${out_var} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The layers each test helper header includes, directly or through other helpers (repeat until
+# nothing changes).
 file(GLOB helpers RELATIVE "${SOURCE_DIR}/testing" "${SOURCE_DIR}/testing/*.h")
 foreach(helper IN LISTS helpers)
-  set(level_testing/${helper} 0)
+  set(layers_of_testing/${helper} "")
 endforeach()
 set(changed TRUE)
 while(changed)
   set(changed FALSE)
   foreach(helper IN LISTS helpers)
     included_layers("${SOURCE_DIR}/testing/${helper}" includes)
+    set(found ${layers_of_testing/${helper}})
     foreach(include IN LISTS includes)
       string(REGEX MATCH "^[a-z_]+" layer "${include}")
       if(layer STREQUAL "testing")
-        set(level ${level_${include}})
-      else()
-        set(level ${level_${layer}})
-      endif()
-      if(level GREATER level_testing/${helper})
-        set(level_testing/${helper} ${level})
-        set(changed TRUE)
+        list(APPEND found ${layers_of_${include}})
+      elseif(DEFINED level_${layer})
+        list(APPEND found ${layer})
       endif()
     endforeach()
+    list(REMOVE_DUPLICATES found)
+    list(LENGTH found now)
+    list(LENGTH layers_of_testing/${helper} before)
+    if(now GREATER before)
+      set(layers_of_testing/${helper} ${found})
+      set(changed TRUE)
+    endif()
   endforeach()
 endwhile()
 
@@ -62,28 +78,41 @@ foreach(layer IN LISTS layers)
     foreach(include IN LISTS includes)
       string(REGEX MATCH "^[a-z_]+" target "${include}")
       if(target STREQUAL "testing")
-        set(target_level ${level_${include}})
+        set(targets ${layers_of_${include}})
       elseif(DEFINED level_${target})
-        set(target_level ${level_${target}})
+        set(targets ${target})
       else()
         continue()
       endif()
-      if(target_level GREATER level_${layer} OR (NOT target STREQUAL layer AND
-         target_level EQUAL level_${layer} AND NOT target STREQUAL "testing"))
-        file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
-        list(APPEND violations "  ${shown} includes ${include}")
-      endif()
+      foreach(reached IN LISTS targets)
+        may_include(${layer} ${reached} allowed)
+        if(NOT allowed)
+          file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
+          list(APPEND violations "  ${shown} includes ${include}")
+          break()
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 endforeach()
 
-# libzentu includes nothing of the application.
+# libzentu includes nothing of the application; its tests may include the test-support library
+# (test_support/), which includes nothing of either.
 file(GLOB zentu_files "${SOURCE_DIR}/../zentu/*.h" "${SOURCE_DIR}/../zentu/*.cpp"
      "${SOURCE_DIR}/../zentu/*.c")
-foreach(file IN LISTS zentu_files)
+file(GLOB support_files "${SOURCE_DIR}/../test_support/*.h" "${SOURCE_DIR}/../test_support/*.cpp")
+foreach(file IN LISTS zentu_files support_files)
+  get_filename_component(name "${file}" NAME)
+  if(file MATCHES "/test_support/[^/]*$")
+    set(allowed "^test_support/")
+  elseif(name MATCHES "(_test\\.(cpp|c)|^test_[a-z_]+\\.h)$")
+    set(allowed "^(zentu|test_support)/")
+  else()
+    set(allowed "^zentu/")
+  endif()
   included_layers("${file}" includes)
   foreach(include IN LISTS includes)
-    if(NOT include MATCHES "^zentu/")
+    if(NOT include MATCHES "${allowed}")
       file(RELATIVE_PATH shown "${SOURCE_DIR}/.." "${file}")
       list(APPEND violations "  ${shown} includes ${include}")
     endif()
@@ -93,5 +122,5 @@ endforeach()
 if(violations)
   list(JOIN violations "\n" shown)
   message(FATAL_ERROR "Includes that climb the layers "
-          "(platform, zentu -> store -> building -> query -> shell -> cli, desktop):\n${shown}")
+          "(platform, zentu -> ui, store -> building -> query -> shell -> cli, desktop):\n${shown}")
 endif()

@@ -6,15 +6,17 @@
 #include <filesystem>
 #include <string>
 
-#include "zentu/test_directories.h"
+#include "test_support/current_directory.h"
+#include "test_support/temp_directory.h"
+#include "zentu/test_paths.h"
 
 namespace zentu::host {
 namespace {
 
-using zentu::testing::TempDirectory;
-using zentu::testing::WriteBytes;
+using testing_support::ScopedCurrentDirectory;
+using testing_support::TempDirectory;
+using testing_support::WriteBytes;
 using zentu::testing::WindowsPathOf;
-using zentu::testing::WorkingDirectory;
 
 // "ソ" in UTF-8 on disk and in code page 932 in the program; its second byte is 0x5C.
 constexpr char kSoHost[] = "\xE3\x82\xBD";
@@ -42,7 +44,7 @@ TEST(HostTest, CurrentDirectoryReadsAsAWindowsPathInCodePage932) {
   std::filesystem::create_directory(temp.path() / kSoHost);
   char out[4096];
   {
-    WorkingDirectory here(temp.path() / kSoHost);
+    ScopedCurrentDirectory here(temp.path() / kSoHost);
     ASSERT_TRUE(CurrentDirectory(out, sizeof out));
     EXPECT_EQ(std::string(out), WindowsPathOf(temp.path()) + "\\" + kSoProgram);
 
@@ -52,7 +54,7 @@ TEST(HostTest, CurrentDirectoryReadsAsAWindowsPathInCodePage932) {
     EXPECT_STREQ(small, "");
     EXPECT_TRUE(CurrentDirectory(small, needed));
   }
-  WorkingDirectory root("/");
+  ScopedCurrentDirectory root("/");
   ASSERT_TRUE(CurrentDirectory(out, sizeof out));
   EXPECT_STREQ(out, "C:\\");
 }
@@ -88,7 +90,7 @@ TEST(HostTest, FindFirstGivesTheAttributeByte) {
   EXPECT_EQ(FindFirst((dir.substr(2) + "\\sub").c_str()), 0x10);
   EXPECT_EQ(FindFirst(("c" + dir.substr(1) + "\\sub").c_str()), 0x10);
   EXPECT_EQ(FindFirst(("D" + dir.substr(1) + "\\sub").c_str()), -1);
-  WorkingDirectory here(temp.path());
+  ScopedCurrentDirectory here(temp.path());
   EXPECT_EQ(FindFirst("sub"), 0x10);
   EXPECT_EQ(FindFirst("C:sub"), 0x10);
   EXPECT_EQ(FindFirst(""), -1);

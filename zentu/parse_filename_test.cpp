@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "test_support/current_directory.h"
+#include "test_support/temp_directory.h"
+#include "zentu/test_paths.h"
 #include "zentu/test_text.h"
-#include "zentu/test_directories.h"
 #include "zentu/zentu.h"
 
 namespace zentu {
@@ -12,9 +14,9 @@ namespace {
 
 using testing::ExactText;
 using testing::WindowsPathOf;
-using testing::WorkingDirectory;
-using zentu::testing::TempDirectory;
-using zentu::testing::WriteBytes;
+using testing_support::ScopedCurrentDirectory;
+using testing_support::TempDirectory;
+using testing_support::WriteBytes;
 
 constexpr char kUntouched = '#';
 
@@ -50,7 +52,7 @@ class ParseFilenameTest : public ::testing::Test {
   std::string Here() const { return WindowsPathOf(temp_.path()); }
 
   TempDirectory temp_;
-  WorkingDirectory working_{temp_.path()};
+  ScopedCurrentDirectory working_{temp_.path()};
 };
 
 struct ParseCase {
@@ -136,15 +138,15 @@ TEST_F(ParseFilenameTest, FullWidthSmallLettersBecomeCapitalsInPlace) {
 TEST_F(ParseFilenameTest, TheCurrentDirectoryGetsOneBackslashEvenAfterA5CSecondByte) {
   // "ソ" is 0x83 0x5C in code page 932: its second byte is no separator.
   std::filesystem::create_directory(temp_.path() / "\xE3\x82\xBD");
-  WorkingDirectory inside(temp_.path() / "\xE3\x82\xBD");
+  ScopedCurrentDirectory inside(temp_.path() / "\xE3\x82\xBD");
   EXPECT_EQ(Parse("").dir, Here() + "\\\x83\x5C\\");
-  WorkingDirectory root("/");
+  ScopedCurrentDirectory root("/");
   EXPECT_EQ(Parse("").dir, "C:\\");
 }
 
 TEST_F(ParseFilenameTest, AnUnreadableCurrentDirectoryReadsAsEmpty) {
   std::filesystem::create_directory(temp_.path() / "gone");
-  WorkingDirectory inside(temp_.path() / "gone");
+  ScopedCurrentDirectory inside(temp_.path() / "gone");
   std::filesystem::remove(temp_.path() / "gone");
   const Resolved r = Parse("");
   EXPECT_EQ(r.result, 0);

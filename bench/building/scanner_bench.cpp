@@ -13,12 +13,12 @@
 #include "building/jap_eng_values.h"
 #include "platform/host_path.h"
 #include "platform/profiles.h"
-#include "platform/recording_user_interface.h"
 #include "shell/command_context.h"
 #include "shell/document.h"
 #include "shell/single_phase_build.h"
 #include "store/index_tree.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
+#include "ui/recording_user_interface.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void BM_GenericBuild(benchmark::State& state) {
     testing_support::WriteBytes(dir / ("dic/TEXT" + std::to_string(i) + ".TXT"), text);
   }
   platform::DiskProfiles profiles(dir / "INDEXER.INI");
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   shell::CIndexerDoc document(profiles.Application(), ui);
   shell::CommandContext context(document, profiles, ui);
   building::JapEngValues values = building::JapEngValues::Load(profiles.Application(),

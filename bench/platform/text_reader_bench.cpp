@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/text_reader.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace {
 

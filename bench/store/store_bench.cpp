@@ -37,7 +37,7 @@
 #include "store/index_file_writer.h"
 #include "store/index_tree.h"
 #include "store/word_order.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace store {
 namespace {

@@ -1,33 +1,18 @@
 // The scanners end a file early when the index runs out of memory. Allocation failure is
-// simulated by this test program's own operator new, which throws while a flag is set.
+// simulated by the test-support library's operator new (test_support/failing_allocation.h).
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "building/dictionary_scanner.h"
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "store/index_tree.h"
-#include "testing/temp_directory.h"
-
-namespace {
-std::atomic<bool> fail_allocations{false};
-}  // namespace
-
-// Memory from this operator new is the C library's, and goes back there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  if (fail_allocations.load(std::memory_order_relaxed)) throw std::bad_alloc();
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "test_support/failing_allocation.h"
+#include "test_support/temp_directory.h"
 
 namespace building {
 namespace {
@@ -35,35 +20,46 @@ namespace {
 TEST(ScannerMemoryTest, AnInsertThatRunsOutOfMemoryEndsTheFile) {
   testing_support::TempDirectory dir;
   // Enough distinct words on the first line that the index must fetch memory for them.
-  std::string first_line = "alpha beta gamma";
-  for (int i = 0; i < 1000; ++i) first_line += " w" + std::to_string(i);
+  std::vector<std::string> words = {"alpha", "beta", "gamma"};
+  for (int i = 0; i < 1000; ++i) words.push_back("w" + std::to_string(i));
+  std::string first_line;
+  for (const std::string& word : words) first_line += (first_line.empty() ? "" : " ") + word;
   testing_support::WriteBytes(dir / "A.TXT", first_line + "\r\ndelta\r\n");
   store::CStringTreeIndex index;
   DictionaryScanner scanner(index);
-  // Allocations fail from the third step on, the one at the start of the Insert of "beta" (the
-  // first is the piece's): the first insertion after it that needs memory fails.
-  struct FailFromThirdStep : platform::MessagePump {
+  // Allocations fail from the first message-pump step at which the index holds a word: the
+  // first insertion after it that needs memory fails.
+  struct FailOnceIndexed : platform::MessagePump {
     void Step() override {
-      if (++steps == 3) fail_allocations = true;
+      if (!armed && index->size() >= 1) {
+        testing_support::FailAllocations();
+        armed = true;
+      }
     }
-    int steps = 0;
+    const store::CStringTreeIndex* index;
+    bool armed = false;
   } pump_probe;
+  pump_probe.index = &index;
   {
     platform::ScopedMessagePump pump(&pump_probe);
     scanner.ScanGenericFile(platform::ProgramPathOfHost(dir / "A.TXT"), 0);
-    fail_allocations = false;
+    testing_support::AllowAllocations();
   }
+  ASSERT_TRUE(pump_probe.armed);
   EXPECT_TRUE(scanner.ran_out_of_memory());
-  ASSERT_GE(index.size(), 2u);
-  ASSERT_LT(index.size(), 1003u);
+  ASSERT_GE(index.size(), 1u);
+  ASSERT_LT(index.size(), words.size());
   EXPECT_EQ(index.root()->word(), "alpha");
-  // One step for the piece, one for each word inserted, one for the insertion that failed:
-  // nothing was read or inserted after the failure.
-  EXPECT_EQ(pump_probe.steps, static_cast<int>(index.size()) + 2);
+  // Nothing was read or inserted after the failure: the index holds the line's first words and
+  // nothing else.
+  std::set<std::string> indexed;
+  index.WalkInFileOrder([&indexed](store::CINode node) { indexed.emplace(node.word()); },
+                        [](bool) {});
+  EXPECT_EQ(indexed, std::set<std::string>(words.begin(), words.begin() + index.size()));
 
   scanner.ScanGenericFile(platform::ProgramPathOfHost(dir / "A.TXT"), 0);
   EXPECT_FALSE(scanner.ran_out_of_memory());
-  EXPECT_EQ(index.size(), 1004u);
+  EXPECT_EQ(index.size(), words.size() + 1);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "store/index_tree.h"
+#include "test_support/temp_directory.h"
 #include "testing/sjis.h"
-#include "testing/temp_directory.h"
 
 namespace building {
 namespace {

@@ -1,7 +1,7 @@
 #include "building/jap_eng_values.h"
 
 #include "building/profile_keys.h"
-#include "platform/ui_text.h"
+#include "ui/ui_text.h"
 
 namespace building {
 
@@ -17,14 +17,14 @@ JapEngValues JapEngValues::Load(platform::Profile& profile, BuildMode mode) {
 }
 
 const std::string& JapEngValues::ModeLabel(BuildMode mode) {
-  return mode == BuildMode::kGeneric ? platform::Cp932Text("汎用モードです")
-                   : platform::Cp932Text("和英モードです");
+  return mode == BuildMode::kGeneric ? ui::Cp932Text("汎用モードです")
+                   : ui::Cp932Text("和英モードです");
 }
 
 std::optional<std::string> JapEngValues::ValidationMessage() const {
-  if (m_fileName.empty()) return platform::Cp932Text("ファイル名がありません");
-  if (m_dirName.empty()) return platform::Cp932Text("ﾃﾞｨﾚｸﾄﾘ名がありません");
-  if (m_indexDir.empty()) return platform::Cp932Text("ｲﾝﾃﾞｯｸｽﾃﾞｨﾚｸﾄﾘがありません");
+  if (m_fileName.empty()) return ui::Cp932Text("ファイル名がありません");
+  if (m_dirName.empty()) return ui::Cp932Text("ﾃﾞｨﾚｸﾄﾘ名がありません");
+  if (m_indexDir.empty()) return ui::Cp932Text("ｲﾝﾃﾞｯｸｽﾃﾞｨﾚｸﾄﾘがありません");
   return std::nullopt;
 }
 

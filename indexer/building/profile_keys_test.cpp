@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/profiles.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace building {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/file_error.h"
 #include "platform/host_path.h"
 #include "platform/recording_profiles.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace building {
 namespace {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/progress_window.h"
+#include "ui/progress_window.h"
 
 namespace cli {
 
-CliUserInterface::CliUserInterface(platform::ConsoleUserInterface::Options options)
+CliUserInterface::CliUserInterface(ui::ConsoleUserInterface::Options options)
     : console_(options) {}
 
-void CliUserInterface::ShowMessage(std::string_view text, platform::MessageIcon icon) {
-  if (icon == platform::MessageIcon::kWarning) warning_shown_ = true;
+void CliUserInterface::ShowMessage(std::string_view text, ui::MessageIcon icon) {
+  if (icon == ui::MessageIcon::kWarning) warning_shown_ = true;
   console_.ShowMessage(text, icon);
 }
 
@@ -20,10 +20,10 @@ void CliUserInterface::CreateProgressWindow() {
 }
 
 void CliUserInterface::SetProgressText(int control_id, std::string_view text) {
-  // The build names each source file in control 107, then "作業終了" there when it
-  // consolidates (the console then shows the stage text of control 123).
-  if (control_id != platform::progress_window::kSourceFile || expected_files_ <= 0 ||
-      text == platform::progress_window::FinishedText()) {
+  // The build names each source file in kSourceFile, then "作業終了" there when it consolidates
+  // (the console then shows the stage text of kStage).
+  if (control_id != ui::progress_window::kSourceFile || expected_files_ <= 0 ||
+      text == ui::progress_window::FinishedText()) {
     console_.SetProgressText(control_id, text);
     return;
   }
@@ -36,7 +36,7 @@ void CliUserInterface::SetProgressText(int control_id, std::string_view text) {
 
 void CliUserInterface::ReportWarning(std::string_view text) {
   DestroyProgressWindow();
-  console_.ShowMessage(text, platform::MessageIcon::kWarning);
+  console_.ShowMessage(text, ui::MessageIcon::kWarning);
 }
 
 void CliUserInterface::ReportError(std::string_view text) {

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console_user_interface.h"
-#include "platform/user_interface.h"
+#include "ui/console_user_interface.h"
+#include "ui/user_interface.h"
 
 namespace cli {
 
-// The user interface of indexer-cli: the console one (platform/console_user_interface.h: one
+// The user interface of indexer-cli: the console one (ui/console_user_interface.h: one
 // line on stderr per message box, in UTF-8; a progress line only on a terminal and when not
 // quiet), with what the front end needs on top:
 //   - it remembers whether a message box with the warning icon was shown, so that the search
@@ -21,12 +21,12 @@ namespace cli {
 //   - the console shows the amount done in bytes with a rate in front of that line;
 //   - errors that end a command (file errors and the like) are one line "error: TEXT", and
 //     what the front end adds about a command that went on is one line "warning: TEXT".
-class CliUserInterface final : public platform::UserInterface {
+class CliUserInterface final : public ui::UserInterface {
  public:
-  explicit CliUserInterface(platform::ConsoleUserInterface::Options options);
+  explicit CliUserInterface(ui::ConsoleUserInterface::Options options);
 
   void ShowMessage(std::string_view text,
-                   platform::MessageIcon icon = platform::MessageIcon::kNone) override;
+                   ui::MessageIcon icon = ui::MessageIcon::kNone) override;
   void Beep() override { console_.Beep(); }
   void CreateProgressWindow() override;
   void SetProgressText(int control_id, std::string_view text) override;
@@ -34,10 +34,10 @@ class CliUserInterface final : public platform::UserInterface {
   void SetProgressAmount(std::uint64_t done, std::uint64_t total) override {
     console_.SetProgressAmount(done, total);
   }
-  platform::DialogResult RunModal(platform::Dialog& dialog) override {
+  ui::DialogResult RunModal(ui::Dialog& dialog) override {
     return console_.RunModal(dialog);
   }
-  std::optional<std::string> PromptForFile(const platform::FilePrompt& prompt) override {
+  std::optional<std::string> PromptForFile(const ui::FilePrompt& prompt) override {
     return console_.PromptForFile(prompt);
   }
   void Step() override { console_.Step(); }
@@ -54,7 +54,7 @@ class CliUserInterface final : public platform::UserInterface {
   void ReportWarning(std::string_view text);
 
  private:
-  platform::ConsoleUserInterface console_;
+  ui::ConsoleUserInterface console_;
   bool warning_shown_ = false;
   int expected_files_ = 0;
   int files_shown_ = 0;

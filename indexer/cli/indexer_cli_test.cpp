@@ -1,20 +1,16 @@
 // Tests of indexer-cli through the real executable: each runs it as a process with its own
-// temporary profile, index folders and configuration folder, and looks at its exit status, the
-// bytes of its stdout and stderr, and the files it leaves.
+// temporary profile, index folders and configuration folder (testing/child_process.h), and looks
+// at its exit status, the bytes of its stdout and stderr, and the files it leaves.
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <csignal>
 #include <filesystem>
-#include <map>
 #include <fstream>
-#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,22 +18,24 @@
 #include <gtest/gtest.h>
 
 #include "platform/code_page.h"
-#include "platform/dialog_script.h"
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "platform/profile_file.h"
 #include "platform/profiles.h"
-#include "platform/recording_user_interface.h"
 #include "platform/shift_jis.h"
 #include "shell/command_context.h"
 #include "shell/command_ids.h"
+#include "shell/control_ids.h"
 #include "shell/document.h"
 #include "shell/indexer_app.h"
 #include "shell/test_search.h"
 #include "store/index_file_writer.h"
 #include "store/index_tree.h"
+#include "test_support/temp_directory.h"
+#include "testing/child_process.h"
 #include "testing/sjis.h"
-#include "testing/temp_directory.h"
+#include "ui/dialog_script.h"
+#include "ui/recording_user_interface.h"
 
 namespace {
 
@@ -49,87 +47,31 @@ using testing_support::WriteBytes;
 
 const fs::path kSamples = INDEXER_SAMPLES_DIR;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing_support::ProcessOutcome;
+using testing_support::ChildProcess;
+using testing_support::ErrorOutput;
+using testing_support::ProcessLaunch;
 
-// How the child's stderr is connected.
-enum class Stderr { kFile, kTerminal };
-
-// The child side of RunProcess: never returns.
-[[noreturn]] void ExecCli(const std::vector<std::string>& arguments, const fs::path& directory,
-                          const fs::path& config_home, int out_fd, int err_fd) {
-  ::dup2(out_fd, STDOUT_FILENO);
-  ::dup2(err_fd, STDERR_FILENO);
-  if (::chdir(directory.c_str()) != 0) ::_exit(126);
-  // The user's own profile is never touched, even when a test leaves out --profile.
-  ::setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
-  std::vector<char*> argv;
-  static std::string program = INDEXER_CLI_PATH;
-  argv.push_back(program.data());
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  ::execv(program.c_str(), argv.data());
-  ::_exit(127);
+// indexer-cli with `arguments`, started in `directory`: stdout to `scratch`/stdout, stderr to
+// `scratch`/stderr or a terminal, and `scratch`/config as XDG_CONFIG_HOME, so that the user's own
+// profile is never touched, even when a test leaves out --profile.
+ProcessLaunch CliLaunch(const std::vector<std::string>& arguments, const fs::path& directory,
+                        const fs::path& scratch, ErrorOutput err = ErrorOutput::kFile) {
+  ProcessLaunch launch;
+  launch.program = INDEXER_CLI_PATH;
+  launch.arguments = arguments;
+  launch.directory = directory;
+  launch.environment = {{"XDG_CONFIG_HOME", (scratch / "config").string()}};
+  launch.output_file = scratch / "stdout";
+  launch.error_output = err;
+  launch.error_file = scratch / "stderr";
+  return launch;
 }
 
-// Reads the master side of a pseudo-terminal while a child writes to its other side, onto
-// `text`, until that side is closed (or nothing comes for a minute). `after_read` sees the text
-// after each read.
-void ReadTerminal(int terminal, std::string& text,
-                  const std::function<void(const std::string&)>& after_read = {}) {
-  char buffer[4096];
-  for (;;) {
-    pollfd ready{terminal, POLLIN, 0};
-    if (::poll(&ready, 1, 60000) <= 0) break;
-    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (after_read) after_read(text);
-  }
-}
-
-// Waits for `child` to end: its exit status, or 128 + the signal that ended it.
-int WaitForExit(pid_t child) {
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Runs indexer-cli with `arguments` in `directory`. stdout always goes to a file; stderr to a
-// file, or to a pseudo-terminal when `err` is kTerminal.
+// Runs indexer-cli as CliLaunch starts it and waits for it to end.
 Outcome RunProcess(const std::vector<std::string>& arguments, const fs::path& directory,
-               const fs::path& scratch, Stderr err = Stderr::kFile) {
-  const fs::path out_path = scratch / "stdout";
-  const fs::path err_path = scratch / "stderr";
-  const int out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  int err_fd = -1;
-  int terminal = -1;
-  if (err == Stderr::kTerminal) {
-    terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return {};
-    err_fd = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
-  } else {
-    err_fd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  }
-  if (out_fd < 0 || err_fd < 0) return {};
-
-  const pid_t child = ::fork();
-  if (child == 0) ExecCli(arguments, directory, scratch / "config", out_fd, err_fd);
-  ::close(out_fd);
-  ::close(err_fd);
-
-  Outcome run;
-  if (terminal >= 0) {
-    ReadTerminal(terminal, run.err);
-    ::close(terminal);
-  }
-  run.status = WaitForExit(child);
-  run.out = ReadBytes(out_path.string());
-  if (terminal < 0) run.err = ReadBytes(err_path.string());
-  return run;
+                   const fs::path& scratch, ErrorOutput err = ErrorOutput::kFile) {
+  return testing_support::RunProcess(CliLaunch(arguments, directory, scratch, err));
 }
 
 // The program's name of a host directory, as the CLI stores it: absolute, trailing backslash.
@@ -359,17 +301,20 @@ TEST_F(CliTest, TheWindowBuildsTheSameIndexAsTheCommandLine) {
   const fs::path window_index = temp.path() / "window-index";
   fs::create_directories(window_index);
   platform::DiskProfiles profiles(temp / "WINDOW.INI");
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   platform::ScopedMessagePump pump(&ui);
   shell::CIndexerApp app(profiles, ui);
   const std::string dictionaries = ProgramDirectory(kSamples / "ej");
   const std::string index = ProgramDirectory(window_index);
-  ui.AddDialogScript([&](platform::DialogDriver& user) {
+  ui.AddDialogScript([&](ui::DialogDriver& user) {
+    namespace box = shell::control::dictionary_selection;
     const std::vector<std::pair<int, std::string>> boxes = {
-        {102, dictionaries}, {101, "FENG5*.*"},    {128, "FENTEC.TXT"}, {130, "FENGKOYU.TXT"},
-        {131, "FENGRYAK.TXT"}, {124, "FENGHOI.TXT"}, {125, "BILING.TXT"}, {105, index}};
+        {box::kDirectoryEdit, dictionaries}, {box::kFileNamesEdit, "FENG5*.*"},
+        {box::kTechEdit, "FENTEC.TXT"},      {box::kProperEdit, "FENGKOYU.TXT"},
+        {box::kRyakuEdit, "FENGRYAK.TXT"},   {box::kHoiEdit, "FENGHOI.TXT"},
+        {box::kBilingEdit, "BILING.TXT"},    {box::kIndexDirEdit, index}};
     for (const auto& [id, text] : boxes) user.Type(id, text);
-    user.Click(platform::kOkButton);
+    user.Click(ui::kOkButton);
   });
   ASSERT_TRUE(app.RunCommand(shell::command::kBuildEnglishJapanese));
   ASSERT_EQ(ui.messages().back().text, "Finished!");
@@ -547,7 +492,7 @@ TEST_F(CliTest, RawSearchWritesWhatFileSaveWrites) {
 
     // The same search in the program, saved with File Save.
     platform::DiskProfiles profiles(profile);
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     platform::ScopedMessagePump pump(&ui);
     shell::CIndexerDoc document(profiles.Application(), ui);
     shell::CommandContext context(document, profiles, ui);
@@ -801,7 +746,7 @@ TEST_F(CliTest, ASecondWriterIsRefusedWhileABuildRuns) {
   // The first build's stderr is a full pipe: it stops at "Finished!", its index written and
   // its lock still held, until the pipe is read.
   int pipe_ends[2];
-  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ASSERT_EQ(::pipe2(pipe_ends, O_CLOEXEC), 0);
   ::fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK);
   const std::string filler(4096, 'x');
   std::size_t filled = 0;
@@ -809,18 +754,15 @@ TEST_F(CliTest, ASecondWriterIsRefusedWhileABuildRuns) {
   ::fcntl(pipe_ends[1], F_SETFL, 0);
   std::vector<std::string> arguments = {"--profile", profile};
   arguments.insert(arguments.end(), build.begin(), build.end());
-  const int out_fd = ::open((temp / "first-out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const pid_t first = ::fork();
-  if (first == 0) {
-    ::close(pipe_ends[0]);
-    ExecCli(arguments, temp.path(), temp.path() / "scratch/config", out_fd, pipe_ends[1]);
-  }
+  ProcessLaunch launch = CliLaunch(arguments, temp.path(), temp.path() / "scratch");
+  launch.output_file = temp.path() / "first-out";
+  launch.error_output = ErrorOutput::kDescriptor;
+  launch.error_descriptor = pipe_ends[1];
+  ChildProcess first(launch);
   ::close(pipe_ends[1]);
-  ::close(out_fd);
   const fs::path lock_file = index_dir / ".indexer-lock";
-  int status = 0;
-  while (!HoldsFlock(first, lock_file)) {
-    ASSERT_EQ(::waitpid(first, &status, WNOHANG), 0) << "the first build ended early";
+  while (!HoldsFlock(first.pid(), lock_file)) {
+    ASSERT_TRUE(first.Running()) << "the first build ended early";
     ::usleep(1000);
   }
 
@@ -880,9 +822,7 @@ TEST_F(CliTest, ASecondWriterIsRefusedWhileABuildRuns) {
     first_err.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(pipe_ends[0]);
-  ::waitpid(first, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(first.Wait().status, 0);
   EXPECT_EQ(first_err.substr(filled), "Finished!\n");
 
   // The same build alone, into another directory, leaves the same files.
@@ -904,25 +844,15 @@ TEST_F(CliTest, ASecondWriterIsRefusedWhileABuildRuns) {
 // `marker`, and waits for it to end.
 Outcome RunAndSignal(const std::vector<std::string>& arguments, const fs::path& directory,
                      const fs::path& scratch, std::string_view marker, int signal_number) {
-  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) return {};
-  const int err_fd = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
-  const int out_fd = ::open((scratch / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const pid_t child = ::fork();
-  if (child == 0) ExecCli(arguments, directory, scratch / "config", out_fd, err_fd);
-  ::close(out_fd);
-  ::close(err_fd);
-  Outcome run;
+  ChildProcess child(CliLaunch(arguments, directory, scratch, ErrorOutput::kTerminal));
   bool signalled = false;
-  ReadTerminal(terminal, run.err, [&](const std::string& text) {
+  child.ReadTerminal([&](const std::string& text) {
     if (!signalled && text.find(marker) != std::string::npos) {
-      ::kill(child, signal_number);
+      child.Signal(signal_number);
       signalled = true;
     }
   });
-  ::close(terminal);
-  run.status = WaitForExit(child);
-  return run;
+  return child.Wait();
 }
 
 // Writes `files` source files T0.TXT, T1.TXT, ... of about `bytes` bytes each into `directory`:
@@ -1146,7 +1076,7 @@ TEST_F(CliTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
   std::vector<std::string> build = {"--profile", profile, "build", "ej", "--dir",
                                     (kSamples / "ej").string(), "--bilingual", "BILING.TXT",
                                     "--index-dir", index_dir.string()};
-  Outcome run = RunProcess(build, temp.path(), temp.path() / "scratch", Stderr::kTerminal);
+  Outcome run = RunProcess(build, temp.path(), temp.path() / "scratch", ErrorOutput::kTerminal);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string samples_ej =
       platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(kSamples / "ej")));
@@ -1161,7 +1091,7 @@ TEST_F(CliTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
   EXPECT_NE(run.err.find("\r\x1b[KFinished!\r\n"), std::string::npos) << run.err;
 
   build.insert(build.begin() + 2, "--quiet");
-  run = RunProcess(build, temp.path(), temp.path() / "scratch", Stderr::kTerminal);
+  run = RunProcess(build, temp.path(), temp.path() / "scratch", ErrorOutput::kTerminal);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "Finished!\r\n");
 }
@@ -1170,22 +1100,13 @@ TEST_F(CliTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
 // when the environment asks for it (kill_on_unlink.cpp).
 Outcome RunKilledAtDeletion(const std::vector<std::string>& arguments, const fs::path& directory,
                             const fs::path& scratch, std::string_view match, int at) {
-  const int out_fd = ::open((scratch / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int err_fd = ::open((scratch / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setenv("LD_PRELOAD", INDEXER_KILL_ON_UNLINK_PATH, 1);
-    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
-    ::setenv("KILL_ON_UNLINK_MATCH", std::string(match).c_str(), 1);
-    ::setenv("KILL_ON_UNLINK_AT", std::to_string(at).c_str(), 1);
-    ExecCli(arguments, directory, scratch / "config", out_fd, err_fd);
-  }
-  ::close(out_fd);
-  ::close(err_fd);
-  Outcome run;
-  run.status = WaitForExit(child);
-  run.err = ReadBytes((scratch / "stderr").string());
-  return run;
+  ProcessLaunch launch = CliLaunch(arguments, directory, scratch);
+  launch.environment.insert(launch.environment.end(),
+                            {{"LD_PRELOAD", INDEXER_KILL_ON_UNLINK_PATH},
+                             {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
+                             {"KILL_ON_UNLINK_MATCH", std::string(match)},
+                             {"KILL_ON_UNLINK_AT", std::to_string(at)}});
+  return testing_support::RunProcess(launch);
 }
 
 // The names in `directory` that begin with `prefix`.
@@ -1383,29 +1304,22 @@ TEST_F(CliTest, AStoppedDumpCleansUpEvenWhenSignalledTwice) {
                  "--index-dir", index_dir.string()})
                 .status,
             0);
-  const int out_fd = ::open((temp / "scratch/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int err_fd = ::open((temp / "scratch/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ExecCli({"--profile", profile, "dump"}, temp.path(), temp.path() / "scratch/config", out_fd,
-            err_fd);
-  }
-  ::close(out_fd);
-  ::close(err_fd);
+  ChildProcess child(CliLaunch({"--profile", profile, "dump"}, temp.path(), temp.path() / "scratch"));
   // Signalled once it writes a dump file.
   bool signalled = false;
   while (!signalled) {
     for (const auto& entry : fs::directory_iterator(index_dir)) {
       if (entry.path().filename().string().starts_with(".DUMP.")) signalled = true;
     }
-    if (::waitpid(child, nullptr, WNOHANG) != 0) break;
+    if (!child.Running()) break;
   }
   ASSERT_TRUE(signalled) << "the dump ended before it could be signalled";
-  ::kill(child, SIGTERM);
+  child.Signal(SIGTERM);
   ::usleep(2000);
-  ::kill(child, SIGTERM);
-  EXPECT_EQ(WaitForExit(child), 143);
-  EXPECT_EQ(ReadBytes(temp / "scratch/stderr"),
+  child.Signal(SIGTERM);
+  const Outcome run = child.Wait();
+  EXPECT_EQ(run.status, 143);
+  EXPECT_EQ(run.err,
             "error: interrupted: the dump did not finish (the dump files of the buckets before it "
             "are written): run 'indexer-cli dump' again\n");
   EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});

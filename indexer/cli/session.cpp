@@ -9,8 +9,8 @@ namespace {
 
 bool StderrIsTerminal() { return ::isatty(::fileno(stderr)) == 1; }
 
-platform::ConsoleUserInterface::Options ConsoleOptions(bool quiet, bool terminal) {
-  platform::ConsoleUserInterface::Options options;
+ui::ConsoleUserInterface::Options ConsoleOptions(bool quiet, bool terminal) {
+  ui::ConsoleUserInterface::Options options;
   options.stream = stderr;
   options.quiet = quiet;
   options.terminal = terminal;

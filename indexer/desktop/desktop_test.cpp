@@ -44,21 +44,27 @@
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "platform/profiles.h"
-#include "platform/progress_window.h"
 #include "platform/shift_jis.h"
 #include "shell/command_ids.h"
+#include "shell/control_ids.h"
 #include "shell/dialog_templates.h"
 #include "shell/english_japanese_build.h"
 #include "shell/get_dir_dialog.h"
 #include "shell/indexer_app.h"
 #include "shell/search_dlg.h"
-#include "testing/scoped_current_directory.h"
-#include "testing/temp_directory.h"
+#include "test_support/current_directory.h"
+#include "test_support/temp_directory.h"
+#include "ui/dialog.h"
+#include "ui/progress_window.h"
 
 namespace desktop {
 namespace {
 
 using testing_support::TempDirectory;
+namespace feng = shell::control::dictionary_selection;
+namespace files = shell::control::file_selection;
+namespace test = shell::control::test_search;
+namespace chooser = shell::control::directory_chooser;
 
 // Runs `act` on the next modal window to appear (a dialog or a message box), once the event
 // loop is running it; gives up after about five seconds.
@@ -99,7 +105,7 @@ class DesktopTest : public ::testing::Test {
 
 TEST(TemplateDialogTest, EveryTemplateIsDrawnWithItsControlsAtTheirPlaces) {
   for (const shell::DialogTemplate& dialog_template : shell::DialogTemplates()) {
-    platform::DialogControls controls;
+    ui::DialogControls controls;
     TemplateDialog window(dialog_template, controls, nullptr);
     EXPECT_EQ(window.windowTitle(), FromCp932(dialog_template.caption)) << dialog_template.id;
     // One child widget per control of the template.
@@ -144,7 +150,7 @@ TEST(TemplateDialogTest, EveryTemplateIsDrawnWithItsControlsAtTheirPlaces) {
 }
 
 TEST(TemplateDialogTest, TabGoesThroughTheControlsInTemplateOrder) {
-  platform::DialogControls controls;
+  ui::DialogControls controls;
   const shell::DialogTemplate& dialog_template =
       shell::FindDialogTemplate(shell::dialog_id::kDictionarySelection);
   TemplateDialog window(dialog_template, controls, nullptr);
@@ -172,26 +178,26 @@ TEST(TemplateDialogTest, TheProgramIconIsCompiledIn) {
 }
 
 TEST(TemplateDialogTest, TheWindowFollowsTheModelAndTypingReachesTheModel) {
-  platform::DialogControls controls;
+  ui::DialogControls controls;
   TemplateDialog window(shell::FindDialogTemplate(shell::dialog_id::kTestSearch), controls,
                         nullptr);
-  auto* edit = qobject_cast<QLineEdit*>(window.ControlWidget(104));
-  auto* box = qobject_cast<QCheckBox*>(window.ControlWidget(136));
-  auto* ok = qobject_cast<QPushButton*>(window.ControlWidget(1));
+  auto* edit = qobject_cast<QLineEdit*>(window.ControlWidget(test::kKeywordEdit));
+  auto* box = qobject_cast<QCheckBox*>(window.ControlWidget(test::kTagFormCheck));
+  auto* ok = qobject_cast<QPushButton*>(window.ControlWidget(ui::kOkButton));
   ASSERT_TRUE(edit && box && ok);
   EXPECT_TRUE(ok->isDefault());
   EXPECT_EQ(ok->text(), Text("検索"));
   // The model starts with the template's texts.
-  EXPECT_EQ(controls.Text(1), ToCp932(Text("検索")));
+  EXPECT_EQ(controls.Text(ui::kOkButton), ToCp932(Text("検索")));
 
-  controls.SetText(104, "apple");
-  controls.SetCheck(136, 1);
+  controls.SetText(test::kKeywordEdit, "apple");
+  controls.SetCheck(test::kTagFormCheck, 1);
   EXPECT_EQ(edit->text(), "apple");
   EXPECT_TRUE(box->isChecked());
   window.show();
   edit->clear();
   QTest::keyClicks(edit, "pie");
-  EXPECT_EQ(controls.Text(104), "pie");
+  EXPECT_EQ(controls.Text(test::kKeywordEdit), "pie");
 }
 
 TEST_F(DesktopTest, StartUpWarningOkShowsGoodLuckAndCancelOrEscapeEndsTheProgram) {
@@ -199,7 +205,7 @@ TEST_F(DesktopTest, StartUpWarningOkShowsGoodLuckAndCancelOrEscapeEndsTheProgram
   QString good_luck;
   WhenModalAppears([&](QWidget* modal) {
     caption = modal->windowTitle();
-    auto* ok = dynamic_cast<TemplateDialog*>(modal)->ControlWidget(1);
+    auto* ok = dynamic_cast<TemplateDialog*>(modal)->ControlWidget(ui::kOkButton);
     WhenModalAppears([&](QWidget* box) { ConfirmMessage(box, &good_luck); }, modal);
     qobject_cast<QPushButton*>(ok)->click();
   });
@@ -210,7 +216,7 @@ TEST_F(DesktopTest, StartUpWarningOkShowsGoodLuckAndCancelOrEscapeEndsTheProgram
   WhenModalAppears([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
   EXPECT_FALSE(app.InitInstance());
   WhenModalAppears([](QWidget* modal) {
-    qobject_cast<QPushButton*>(dynamic_cast<TemplateDialog*>(modal)->ControlWidget(2))->click();
+    qobject_cast<QPushButton*>(dynamic_cast<TemplateDialog*>(modal)->ControlWidget(ui::kCancelButton))->click();
   });
   EXPECT_FALSE(app.InitInstance());
 }
@@ -314,14 +320,14 @@ TEST_F(DesktopTest, ADoubleByteKeywordInTheRealDialogShowsTheMessageAndEmptiesTh
   WhenModalAppears([&](QWidget* modal) {
     auto* dialog = dynamic_cast<TemplateDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
-    auto* edit = qobject_cast<QLineEdit*>(dialog->ControlWidget(104));
+    auto* edit = qobject_cast<QLineEdit*>(dialog->ControlWidget(test::kKeywordEdit));
     WhenModalAppears(
         [&, dialog, edit](QWidget* box) {
           ConfirmMessage(box, &message);
           // Once the message is confirmed, the field has been emptied; cancel the dialog.
           QTimer::singleShot(0, [&, dialog, edit] {
             field_after = edit->text();
-            qobject_cast<QPushButton*>(dialog->ControlWidget(2))->click();
+            qobject_cast<QPushButton*>(dialog->ControlWidget(ui::kCancelButton))->click();
           });
         },
         modal);
@@ -353,8 +359,8 @@ TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
     auto* dialog = dynamic_cast<TemplateDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->template_id(), shell::dialog_id::kTestSearch);
-    QTest::keyClicks(dialog->ControlWidget(104), "apple");
-    QTest::keyClick(dialog->ControlWidget(104), Qt::Key_Return);  // the default button
+    QTest::keyClicks(dialog->ControlWidget(test::kKeywordEdit), "apple");
+    QTest::keyClick(dialog->ControlWidget(test::kKeywordEdit), Qt::Key_Return);  // the default button
   });
   window.RunCommand(shell::command::kTestSearch);
   // The general files of the samples hold "apple" in two lines.
@@ -384,15 +390,15 @@ TEST_F(DesktopTest, CtrlFOpensTheSearchWhoseResultsFillTheView) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->template_id(), shell::dialog_id::kSearch);
     caption = dialog->windowTitle();
-    for (int id : shell::search_control::kEntryTypes) {
+    for (int id : shell::control::search::kEntryTypeChecks) {
       auto* box = qobject_cast<QCheckBox*>(dialog->ControlWidget(id));
       ASSERT_NE(box, nullptr);
       EXPECT_TRUE(box->isChecked());
       boxes.push_back(box->text());
     }
     // Only the bilingual corpus, where "apple" and "りんご" share one line.
-    qobject_cast<QCheckBox*>(dialog->ControlWidget(shell::search_control::kEntryTypes[0]))->click();
-    auto* edit = dialog->ControlWidget(shell::search_control::kKeyword);
+    qobject_cast<QCheckBox*>(dialog->ControlWidget(shell::control::search::kEntryTypeChecks[0]))->click();
+    auto* edit = dialog->ControlWidget(shell::control::search::kKeywordEdit);
     edit->setFocus();
     QTest::keyClicks(edit, "APPL* ");
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, Text("りんご"));
@@ -428,8 +434,8 @@ TEST_F(DesktopTest, TheDirectoryChooserListsAFolderAndMovesIntoASubfolderOnADoub
         if (dialog->isVisible()) QTest::keyClick(dialog, Qt::Key_Escape);
       }
     } end_on_exit{modal};
-    auto* directories = qobject_cast<QListWidget*>(dialog->ControlWidget(102));
-    auto* files = qobject_cast<QListWidget*>(dialog->ControlWidget(144));
+    auto* directories = qobject_cast<QListWidget*>(dialog->ControlWidget(chooser::kDirList));
+    auto* files = qobject_cast<QListWidget*>(dialog->ControlWidget(chooser::kFileList));
     QTRY_COMPARE(files->count(), 2000);
     ASSERT_EQ(directories->count(), 2);  // "[..]" and "[alpha]"
     QListWidgetItem* alpha = directories->item(1);
@@ -440,10 +446,10 @@ TEST_F(DesktopTest, TheDirectoryChooserListsAFolderAndMovesIntoASubfolderOnADoub
     QTest::qWait(50);  // the time between the clicks, in which the window does its work
     QTest::mouseDClick(directories->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
     QTRY_COMPARE(directories->count(), 1);  // only "[..]" inside alpha
-    typed_path = qobject_cast<QLineEdit*>(dialog->ControlWidget(141))->text();
+    typed_path = qobject_cast<QLineEdit*>(dialog->ControlWidget(chooser::kPathEdit))->text();
     QTest::keyClick(dialog, Qt::Key_Return);
   });
-  EXPECT_EQ(ui.RunModal(chooser), platform::DialogResult::kOk);
+  EXPECT_EQ(ui.RunModal(chooser), ui::DialogResult::kOk);
   const std::string expected =
       platform::UpperCased(platform::ProgramPathOfHost(temp / "dic")) + "\\ALPHA\\";
   EXPECT_EQ(chooser.m_path, expected);
@@ -467,10 +473,10 @@ void SearchThroughTheDialog(MainWindow& window, const char* keyword, bool tag_fo
   WhenModalAppears([keyword, tag_form](QWidget* modal) {
     auto* dialog = dynamic_cast<TemplateDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
-    auto* box = qobject_cast<QCheckBox*>(dialog->ControlWidget(136));
+    auto* box = qobject_cast<QCheckBox*>(dialog->ControlWidget(test::kTagFormCheck));
     if (box->isChecked() != tag_form) box->click();
-    QTest::keyClicks(dialog->ControlWidget(104), keyword);
-    QTest::keyClick(dialog->ControlWidget(104), Qt::Key_Return);
+    QTest::keyClicks(dialog->ControlWidget(test::kKeywordEdit), keyword);
+    QTest::keyClick(dialog->ControlWidget(test::kKeywordEdit), Qt::Key_Return);
   });
   window.RunCommand(shell::command::kTestSearch);
 }
@@ -593,7 +599,7 @@ TEST_F(DesktopTest, AFailedBuildSaysWhyAfterFinished) {
   WhenModalAppears([&](QWidget* modal) {
     auto* dialog = dynamic_cast<TemplateDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
-    auto* directory = qobject_cast<QLineEdit*>(dialog->ControlWidget(102));
+    auto* directory = qobject_cast<QLineEdit*>(dialog->ControlWidget(feng::kDirectoryEdit));
     directory->selectAll();
     QTest::keyClicks(directory, FromHostPath(missing));
     WhenModalAppears(
@@ -623,12 +629,12 @@ TEST_F(DesktopTest, TheDirectoryChoosersOkTakesATypedDirectoryInTheFormABuildUse
   WhenModalAppears([&](QWidget* modal) {
     auto* dialog = dynamic_cast<TemplateDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
-    auto* path = qobject_cast<QLineEdit*>(dialog->ControlWidget(141));
+    auto* path = qobject_cast<QLineEdit*>(dialog->ControlWidget(chooser::kPathEdit));
     path->selectAll();
     QTest::keyClicks(path, FromHostPath(temp / "idx/je"));
     QTest::keyClick(path, Qt::Key_Return);
   });
-  EXPECT_EQ(ui.RunModal(chooser), platform::DialogResult::kOk);
+  EXPECT_EQ(ui.RunModal(chooser), ui::DialogResult::kOk);
   EXPECT_EQ(chooser.m_path, platform::ProgramPathOfHost(temp / "idx/je") + "\\");
 }
 
@@ -698,9 +704,9 @@ TEST_F(DesktopTest, TheProgressWindowsStopButtonStopsTheBuild) {
   QString message;
   WhenProgressWindowAppears(ui, [&](TemplateDialog* progress) {
     auto* stop = qobject_cast<QPushButton*>(
-        progress->ControlWidget(platform::progress_window::kStopButton));
+        progress->ControlWidget(ui::progress_window::kStopButton));
     has_bar = qobject_cast<QProgressBar*>(
-                  progress->ControlWidget(platform::progress_window::kAmountBar)) != nullptr;
+                  progress->ControlWidget(ui::progress_window::kAmountBar)) != nullptr;
     ASSERT_NE(stop, nullptr);
     stop_text = stop->text();
     WhenModalAppears([&](QWidget* box) { ConfirmMessage(box, &message); });
@@ -709,10 +715,10 @@ TEST_F(DesktopTest, TheProgressWindowsStopButtonStopsTheBuild) {
   WhenModalAppears([&](QWidget* modal) {
     auto* dialog = dynamic_cast<TemplateDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
-    QTest::keyClicks(dialog->ControlWidget(101), "*.TXT");
-    QTest::keyClicks(dialog->ControlWidget(138), FromCp932(texts));
-    QTest::keyClicks(dialog->ControlWidget(139), FromCp932(index));
-    QTest::keyClick(dialog->ControlWidget(139), Qt::Key_Return);
+    QTest::keyClicks(dialog->ControlWidget(files::kFileNameEdit), "*.TXT");
+    QTest::keyClicks(dialog->ControlWidget(files::kDirNameEdit), FromCp932(texts));
+    QTest::keyClicks(dialog->ControlWidget(files::kIndexDirEdit), FromCp932(index));
+    QTest::keyClick(dialog->ControlWidget(files::kIndexDirEdit), Qt::Key_Return);
   });
   window.RunCommand(shell::command::kBuildGeneric);
   EXPECT_EQ(stop_text, Text("中止"));
@@ -753,10 +759,10 @@ TEST_F(DesktopTest, ClosingTheWindowDuringABuildAsksAndStopsIt) {
   WhenModalAppears([&](QWidget* modal) {
     auto* dialog = dynamic_cast<TemplateDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
-    QTest::keyClicks(dialog->ControlWidget(101), "*.TXT");
-    QTest::keyClicks(dialog->ControlWidget(138), FromCp932(texts));
-    QTest::keyClicks(dialog->ControlWidget(139), FromCp932(index));
-    QTest::keyClick(dialog->ControlWidget(139), Qt::Key_Return);
+    QTest::keyClicks(dialog->ControlWidget(files::kFileNameEdit), "*.TXT");
+    QTest::keyClicks(dialog->ControlWidget(files::kDirNameEdit), FromCp932(texts));
+    QTest::keyClicks(dialog->ControlWidget(files::kIndexDirEdit), FromCp932(index));
+    QTest::keyClick(dialog->ControlWidget(files::kIndexDirEdit), Qt::Key_Return);
   });
   window.RunCommand(shell::command::kBuildGeneric);
   EXPECT_EQ(question, Text("処理中です。中止して終了しますか?"));

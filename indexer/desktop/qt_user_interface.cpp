@@ -18,12 +18,12 @@
 #include "desktop/qt_text.h"
 #include "desktop/template_dialog.h"
 #include "platform/current_directory.h"
-#include "platform/dialog.h"
 #include "platform/host_path.h"
 #include "platform/interruption.h"
-#include "platform/progress_window.h"
-#include "platform/ui_text.h"
 #include "shell/dialog_templates.h"
+#include "ui/dialog.h"
+#include "ui/progress_window.h"
+#include "ui/ui_text.h"
 
 namespace desktop {
 namespace {
@@ -60,10 +60,10 @@ QWidget* QtUserInterface::Owner() const {
   return main_window_;
 }
 
-void QtUserInterface::ShowMessage(std::string_view text, platform::MessageIcon icon) {
-  QMessageBox box(icon == platform::MessageIcon::kWarning ? QMessageBox::Warning
+void QtUserInterface::ShowMessage(std::string_view text, ui::MessageIcon icon) {
+  QMessageBox box(icon == ui::MessageIcon::kWarning ? QMessageBox::Warning
                                                           : QMessageBox::NoIcon,
-                  FromCp932(platform::ApplicationTitle()), FromCp932(text), QMessageBox::Ok,
+                  FromCp932(ui::ApplicationTitle()), FromCp932(text), QMessageBox::Ok,
                   Owner());
   Furnish(box);
   box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain "OK", as the system draws it
@@ -71,7 +71,7 @@ void QtUserInterface::ShowMessage(std::string_view text, platform::MessageIcon i
 }
 
 bool QtUserInterface::AskQuestion(std::string_view text) {
-  QMessageBox box(QMessageBox::Question, FromCp932(platform::ApplicationTitle()),
+  QMessageBox box(QMessageBox::Question, FromCp932(ui::ApplicationTitle()),
                   FromCp932(text), QMessageBox::Yes | QMessageBox::No, Owner());
   Furnish(box);
   box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
@@ -84,7 +84,7 @@ void QtUserInterface::Beep() { QApplication::beep(); }
 
 void QtUserInterface::CreateProgressWindow() {
   if (progress_window_) return;
-  namespace progress = platform::progress_window;
+  namespace progress = ui::progress_window;
   for (int control : {progress::kSourceFile, progress::kIndexFile, progress::kStage}) {
     progress_controls_.SetText(control, progress::InitialText(control));
   }
@@ -118,10 +118,10 @@ void QtUserInterface::SetProgressAmount(std::uint64_t done, std::uint64_t total)
 }
 
 void QtUserInterface::ShowAmount() {
-  const std::optional<platform::ProgressMeter::Reading> reading = meter_.Read();
+  const std::optional<ui::ProgressMeter::Reading> reading = meter_.Read();
   if (!progress_window_ || !reading) return;
   amount_shown_ = std::chrono::steady_clock::now();
-  namespace progress = platform::progress_window;
+  namespace progress = ui::progress_window;
   if (auto* bar = qobject_cast<QProgressBar*>(
           progress_window_->ControlWidget(progress::kAmountBar))) {
     const double part = reading->total == 0 ? 0.0
@@ -134,7 +134,7 @@ void QtUserInterface::ShowAmount() {
 
 void QtUserInterface::DestroyProgressWindow() { progress_window_.reset(); }
 
-platform::DialogResult QtUserInterface::RunModal(platform::Dialog& dialog) {
+ui::DialogResult QtUserInterface::RunModal(ui::Dialog& dialog) {
   const shell::DialogTemplate& dialog_template = shell::FindDialogTemplate(dialog.template_id());
   TemplateDialog window(dialog_template, dialog.controls(), Owner());
   window.BindLogic(&dialog);
@@ -150,10 +150,10 @@ platform::DialogResult QtUserInterface::RunModal(platform::Dialog& dialog) {
   return dialog.result();
 }
 
-std::optional<std::string> QtUserInterface::PromptForFile(const platform::FilePrompt& prompt) {
+std::optional<std::string> QtUserInterface::PromptForFile(const ui::FilePrompt& prompt) {
   QFileDialog dialog(Owner(), FromCp932(prompt.title),
                      FromHostPath(platform::HostCurrentDirectory()));
-  const bool open = prompt.kind == platform::FilePrompt::Kind::kOpen;
+  const bool open = prompt.kind == ui::FilePrompt::Kind::kOpen;
   dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -161,7 +161,7 @@ std::optional<std::string> QtUserInterface::PromptForFile(const platform::FilePr
   // Names are matched with letter case ignored, as the program's own listing matches them.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   QStringList filters;
-  for (const platform::FilePrompt::Filter& filter : prompt.filters) {
+  for (const ui::FilePrompt::Filter& filter : prompt.filters) {
     QString label = FromCp932(filter.label);
     QString patterns = FromCp932(filter.pattern);
     // "NAME.*" also matches a name without a period, as the program's own matching does.

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialog_controls.h"
-#include "platform/progress_meter.h"
-#include "platform/user_interface.h"
+#include "ui/dialog_controls.h"
+#include "ui/progress_meter.h"
+#include "ui/user_interface.h"
 
 class QWidget;
 
@@ -33,7 +33,7 @@ class TemplateDialog;
 //     in the current directory, the chosen host path turned into a program path;
 //   - the message-pump step: processes the pending window events, at most every 20 ms and only
 //     every 256th call looks at the clock, so that it costs nothing in hot loops.
-class QtUserInterface final : public platform::UserInterface {
+class QtUserInterface final : public ui::UserInterface {
  public:
   QtUserInterface();
   ~QtUserInterface() override;
@@ -42,15 +42,15 @@ class QtUserInterface final : public platform::UserInterface {
   void SetMainWindow(QWidget* window) { main_window_ = window; }
 
   void ShowMessage(std::string_view text,
-                   platform::MessageIcon icon = platform::MessageIcon::kNone) override;
+                   ui::MessageIcon icon = ui::MessageIcon::kNone) override;
   bool AskQuestion(std::string_view text) override;
   void Beep() override;
   void CreateProgressWindow() override;
   void SetProgressText(int control_id, std::string_view text) override;
   void SetProgressAmount(std::uint64_t done, std::uint64_t total) override;
   void DestroyProgressWindow() override;
-  platform::DialogResult RunModal(platform::Dialog& dialog) override;
-  std::optional<std::string> PromptForFile(const platform::FilePrompt& prompt) override;
+  ui::DialogResult RunModal(ui::Dialog& dialog) override;
+  std::optional<std::string> PromptForFile(const ui::FilePrompt& prompt) override;
   void Step() override;
 
   // The progress window while it exists (for tests).
@@ -61,9 +61,9 @@ class QtUserInterface final : public platform::UserInterface {
   void ShowAmount();
 
   QWidget* main_window_ = nullptr;
-  platform::DialogControls progress_controls_;
+  ui::DialogControls progress_controls_;
   std::unique_ptr<TemplateDialog> progress_window_;
-  platform::ProgressMeter meter_;
+  ui::ProgressMeter meter_;
   std::chrono::steady_clock::time_point amount_shown_;
   unsigned pump_calls_ = 0;
   std::chrono::steady_clock::time_point last_pump_;

@@ -46,7 +46,7 @@ bool ShowsItems(const QListWidget* list, const std::vector<std::string>& items) 
 }  // namespace
 
 TemplateDialog::TemplateDialog(const shell::DialogTemplate& dialog_template,
-                               platform::DialogControls& controls, QWidget* parent)
+                               ui::DialogControls& controls, QWidget* parent)
     : QDialog(parent), template_id_(dialog_template.id), controls_(controls) {
   setWindowTitle(FromCp932(dialog_template.caption));
   setFont(DialogFont(dialog_template.font_name, dialog_template.font_points));
@@ -100,7 +100,7 @@ void TemplateDialog::CreateControl(const shell::ControlTemplate& control,
       button->setDefault(control.kind == Kind::kDefaultButton);
       button->setAutoDefault(false);
       connect(button, &QPushButton::clicked, this,
-              [this, id] { Deliver(id, platform::ControlEvent::kClicked); });
+              [this, id] { Deliver(id, ui::ControlEvent::kClicked); });
       widget = button;
       break;
     }
@@ -133,7 +133,7 @@ void TemplateDialog::CreateControl(const shell::ControlTemplate& control,
       connect(list, &QListWidget::currentRowChanged, this, [this, id](int row) {
         if (showing_) return;
         controls_.SetSelection(id, row);
-        Deliver(id, platform::ControlEvent::kSelectionChanged);
+        Deliver(id, ui::ControlEvent::kSelectionChanged);
       });
       connect(list, &QListWidget::itemDoubleClicked, this,
               [this, id, list](QListWidgetItem* item) {
@@ -145,7 +145,7 @@ void TemplateDialog::CreateControl(const shell::ControlTemplate& control,
                     this,
                     [this, id, row] {
                       controls_.SetSelection(id, row);
-                      Deliver(id, platform::ControlEvent::kDoubleClicked);
+                      Deliver(id, ui::ControlEvent::kDoubleClicked);
                     },
                     Qt::QueuedConnection);
               });
@@ -157,7 +157,7 @@ void TemplateDialog::CreateControl(const shell::ControlTemplate& control,
       connect(box, &QCheckBox::clicked, this, [this, id](bool checked) {
         if (showing_) return;
         controls_.SetCheck(id, checked ? 1 : 0);
-        Deliver(id, platform::ControlEvent::kClicked);
+        Deliver(id, ui::ControlEvent::kClicked);
       });
       widget = box;
       break;
@@ -182,7 +182,7 @@ void TemplateDialog::CreateControl(const shell::ControlTemplate& control,
   if (id != shell::kStaticControl) widgets_[id] = widget;
 }
 
-void TemplateDialog::Deliver(int control_id, platform::ControlEvent event) {
+void TemplateDialog::Deliver(int control_id, ui::ControlEvent event) {
   if (logic_ == nullptr) return;
   logic_->Command(control_id, event);
   EndIfDone();
@@ -190,7 +190,7 @@ void TemplateDialog::Deliver(int control_id, platform::ControlEvent event) {
 
 void TemplateDialog::EndIfDone() {
   if (logic_ != nullptr && !logic_->is_open() && isVisible()) {
-    done(logic_->result() == platform::DialogResult::kOk ? QDialog::Accepted
+    done(logic_->result() == ui::DialogResult::kOk ? QDialog::Accepted
                                                          : QDialog::Rejected);
   }
 }

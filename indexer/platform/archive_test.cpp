@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/file_error.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/host_path.h"
 #include "platform/shift_jis.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace platform {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "platform/host_path.h"
 #include "platform/shift_jis.h"
-#include "testing/scoped_current_directory.h"
-#include "testing/temp_directory.h"
+#include "test_support/current_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace platform {
 namespace {
@@ -108,7 +108,8 @@ TEST_F(DirectoryListingTest, AnUnreadableDirectoryIsToldApartFromAnEmptyOne) {
     int error;
   } cases[] = {
       {windows_ + "empty\\*.*", 0},
-      {windows_ + "x*", 0},  // nothing matches in a directory that was read
+      // Nothing matches in a directory that was read.
+      {windows_ + "x*", 0},
       {windows_ + "missing\\*.*", ENOENT},
       {"D:\\*.*", ENOENT},
       {windows_ + "b.txt\\*.*", ENOTDIR},

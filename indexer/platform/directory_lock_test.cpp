@@ -24,7 +24,7 @@
 #include "platform/profile_file.h"
 #include "platform/profile_lock.h"
 #include "platform/shift_jis.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace platform {
 namespace {

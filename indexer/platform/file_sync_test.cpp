@@ -15,7 +15,7 @@
 #include "platform/file.h"
 #include "platform/host_path.h"
 #include "platform/profile_file.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace {
 std::vector<std::string>* synced_paths = nullptr;

@@ -11,8 +11,8 @@
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/shift_jis.h"
-#include "testing/scoped_current_directory.h"
-#include "testing/temp_directory.h"
+#include "test_support/current_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace platform {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/host_path.h"
 #include "platform/profiles.h"
 #include "platform/recording_profiles.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace platform {
 namespace {

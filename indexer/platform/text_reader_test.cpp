@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace platform {
 namespace {

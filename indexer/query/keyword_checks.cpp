@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/shift_jis.h"
-#include "platform/ui_text.h"
+#include "ui/ui_text.h"
 #include "zentu/zentu.h"
 
 namespace query {
@@ -37,11 +37,11 @@ const std::string& KeywordProblemMessage(KeywordProblem problem) {
   static const std::string kNoMessage;
   switch (problem) {
     case KeywordProblem::kStartsWithWhiteSpace:
-      return platform::Cp932Text("不正な文字が入力されました!!英数字で始まってないとダメです。");
+      return ui::Cp932Text("不正な文字が入力されました!!英数字で始まってないとダメです。");
     case KeywordProblem::kDoubleByte:
-      return platform::Cp932Text("２バイトコードは使用できません!!");
+      return ui::Cp932Text("２バイトコードは使用できません!!");
     case KeywordProblem::kMoreThanOneWord:
-      return platform::Cp932Text("一語単位で御願いします!!");
+      return ui::Cp932Text("一語単位で御願いします!!");
     case KeywordProblem::kNone:
       break;
   }
@@ -56,7 +56,7 @@ std::optional<std::string> AcceptKeyword(std::string_view field_text) {
 }
 
 const std::string& EmptyKeywordMessage() {
-  return platform::Cp932Text("キーワードを入力してください。");
+  return ui::Cp932Text("キーワードを入力してください。");
 }
 
 }  // namespace query

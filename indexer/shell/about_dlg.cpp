@@ -1,6 +1,6 @@
 #include "shell/about_dlg.h"
 
-#include "shell/dialog_templates.h"
+#include "shell/control_ids.h"
 
 namespace shell {
 

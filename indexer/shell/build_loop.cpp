@@ -13,13 +13,13 @@
 #include "platform/host_path.h"
 #include "platform/interruption.h"
 #include "platform/memory.h"
-#include "platform/progress_window.h"
 #include "platform/scope_exit.h"
 #include "platform/shift_jis.h"
 #include "platform/windows_path.h"
 #include "shell/busy_flag.h"
 #include "shell/index_directory_lock.h"
 #include "shell/source_table_snapshot.h"
+#include "ui/progress_window.h"
 
 namespace shell {
 namespace {
@@ -107,6 +107,83 @@ std::optional<BuildFailure> FailureOf(const BuildReport& report, const std::stri
   return std::nullopt;
 }
 
+// The source files of one phase that the build scans, in order: upper-cased paths, with the
+// size of each for the progress window's amount (0 when it cannot be read).
+struct PhasePlan {
+  std::vector<std::string> paths;
+  std::vector<std::uint64_t> sizes;
+};
+
+// Lists the patterns of `phase` (ListSourcePaths) and keeps the source paths that the build may
+// still scan when its next file ID is `next_file_id`; those beyond the limit of source files are
+// noted in `report`. Nothing when a listing cannot be made.
+std::optional<PhasePlan> PlanPhase(CommandContext& context, const BuildPhase& phase,
+                                   std::string_view dictionary_directory, int next_file_id,
+                                   BuildReport& report) {
+  std::optional<std::vector<std::string>> sources =
+      ListSourcePaths(context, phase.patterns, dictionary_directory, report);
+  if (!sources) return std::nullopt;
+  const std::size_t room = static_cast<std::size_t>(std::max(kMaxSourceFiles - next_file_id, 0));
+  PhasePlan plan;
+  for (std::string& path : *sources) {
+    if (plan.paths.size() < room) {
+      platform::UpperCaseInPlace(path);
+      plan.sizes.push_back(platform::FileSize(path).value_or(0));
+      plan.paths.push_back(std::move(path));
+    } else {
+      report.beyond_limit.push_back(platform::UpperCased(path));
+    }
+  }
+  return plan;
+}
+
+// What the scan of one source file gave.
+struct SourceScan {
+  bool wrote_partial_file = false;
+  // The system's error number when the file could not be opened (it then gave no words).
+  int open_error = 0;
+};
+
+// The scan of one source file, a unit of its own: reads the file at `path` with `scan` into the
+// document's index (empty before) under `file_id`, writes the index as the partial index file
+// `partial_path` when the file yielded words, and empties the index. It touches nothing else
+// (no profile, no progress window). A source file that the index runs out of memory for ends it
+// with platform::FileError "cannot index PATH" (ENOMEM) and no partial file, since half a file's
+// words would make an index that silently lacks the rest; an interruption within the scan and a
+// file error of the partial file end it too, with the index left for the caller to empty.
+SourceScan ScanSource(CIndexerDoc& document, BuildPhase::Scanner scan, const std::string& path,
+                      std::int16_t file_id, const std::string& partial_path) {
+  (document.*scan)(path, file_id);
+  if (document.scanner().ran_out_of_memory()) throw platform::FileError(path, "index", ENOMEM);
+  SourceScan result;
+  result.open_error = document.scanner().open_error();
+  if (!document.index().IsEmpty()) {
+    document.SaveIndexFile(partial_path);
+    result.wrote_partial_file = true;
+  }
+  document.index().Reset();
+  return result;
+}
+
+// The partial index files of `index_directory` to consolidate, as upper-cased paths: those of
+// this build (named in `written_names`, upper-cased) and any that an earlier build left there,
+// which are noted in `report`. Nothing when the listing cannot be made.
+std::optional<std::vector<std::string>> ListPartialFiles(
+    CommandContext& context, std::string_view index_directory,
+    const std::set<std::string>& written_names, BuildReport& report) {
+  std::optional<platform::FileListing> partial_files =
+      context.ListFiles(std::string(index_directory) + "IDX_TEST.*");
+  if (!partial_files) return std::nullopt;
+  std::vector<std::string> partial_paths;
+  for (const std::string& name : partial_files->names) {
+    partial_paths.push_back(std::string(index_directory) + platform::UpperCased(name));
+    if (!written_names.contains(platform::UpperCased(name))) {
+      report.earlier_partial_files.push_back(partial_paths.back());
+    }
+  }
+  return partial_paths;
+}
+
 }  // namespace
 
 void KeepPreviousIndexDirectory(platform::Profile& application_profile, const BuildReport& report,
@@ -127,7 +204,7 @@ std::string PartialIndexFileName(int file_id) {
 
 BuildReport RunBuild(CommandContext& context, std::string_view dictionary_directory,
                      std::string_view index_directory, const std::vector<BuildPhase>& phases) {
-  namespace progress = platform::progress_window;
+  namespace progress = ui::progress_window;
   BuildReport report;
   if (!context.IsCommandEnabled()) return report;
   ScopedBusyFlag busy(context.busy_flag());
@@ -165,51 +242,33 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   };
 
   for (const BuildPhase& phase : phases) {
-    std::optional<std::vector<std::string>> sources =
-        ListSourcePaths(context, phase.patterns, dictionary_directory, report);
-    if (!sources) return fail_listing();
+    std::optional<PhasePlan> plan =
+        PlanPhase(context, phase, dictionary_directory, file_id, report);
+    if (!plan) return fail_listing();
     progress_window.Create();  // once the first phase is listed
     // The amount shown: bytes of the source files scanned of those this build will scan so far.
-    std::vector<std::uint64_t> sizes;
-    for (std::size_t i = 0; i < sources->size() && file_id + static_cast<int>(i) < kMaxSourceFiles;
-         ++i) {
-      platform::UpperCaseInPlace((*sources)[i]);
-      sizes.push_back(platform::FileSize((*sources)[i]).value_or(0));
-    }
-    for (std::size_t i = sizes.size(); i < sources->size(); ++i) {
-      report.beyond_limit.push_back(platform::UpperCased((*sources)[i]));
-    }
     std::uint64_t total_bytes = scanned_bytes;
-    for (const std::uint64_t size : sizes) total_bytes += size;
+    for (const std::uint64_t size : plan->sizes) total_bytes += size;
     progress_window.SetAmount(scanned_bytes, total_bytes);
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-      std::string& path = (*sources)[i];
+    for (std::size_t i = 0; i < plan->paths.size(); ++i) {
+      const std::string& path = plan->paths[i];
       longest_path = std::max(longest_path, static_cast<std::int32_t>(path.size()));
       longest_name =
           std::max(longest_name, static_cast<std::int32_t>(platform::BaseNameOf(path).size()));
+      const std::string partial_name = PartialIndexFileName(file_id);
       const std::string partial_path =
-          platform::UpperCased(std::string(index_directory) + PartialIndexFileName(file_id));
+          platform::UpperCased(std::string(index_directory) + partial_name);
       progress_window.SetText(progress::kSourceFile, path);
       progress_window.SetText(progress::kIndexFile, partial_path);
 
       const auto id = static_cast<std::int16_t>(file_id);
       platform::CheckInterruption();
-      (document.*phase.scan)(path, id);
-      if (document.scanner().ran_out_of_memory()) {
-        // Half a file's words would make an index that silently lacks the rest.
-        throw platform::FileError(path, "index", ENOMEM);
-      }
-      if (const int error = document.scanner().open_error(); error != 0) {
-        report.unopened_sources.push_back({path, error});
-      }
-      if (!document.index().IsEmpty()) {
-        document.SaveIndexFile(partial_path);
-        written_partial_names.insert(PartialIndexFileName(file_id));
-      }
+      const SourceScan scanned = ScanSource(document, phase.scan, path, id, partial_path);
+      if (scanned.open_error != 0) report.unopened_sources.push_back({path, scanned.open_error});
+      if (scanned.wrote_partial_file) written_partial_names.insert(partial_name);
       registry.Register(id, path);
       ++file_id;
-      document.index().Reset();
-      scanned_bytes += sizes[i];
+      scanned_bytes += plan->sizes[i];
       progress_window.SetAmount(scanned_bytes, total_bytes);
     }
   }
@@ -220,19 +279,12 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   progress_window.SetText(progress::kSourceFile, progress::FinishedText());
   progress_window.SetText(progress::kIndexFile, progress::FinishedText());
   progress_window.SetText(progress::kStage, progress::ConsolidationStageText());
-  std::optional<platform::FileListing> partial_files =
-      context.ListFiles(std::string(index_directory) + "IDX_TEST.*");
-  if (!partial_files) return fail_listing();
-  std::vector<std::string> partial_paths;
-  for (const std::string& name : partial_files->names) {
-    partial_paths.push_back(std::string(index_directory) + platform::UpperCased(name));
-    if (!written_partial_names.contains(platform::UpperCased(name))) {
-      report.earlier_partial_files.push_back(partial_paths.back());
-    }
-  }
+  std::optional<std::vector<std::string>> partial_paths =
+      ListPartialFiles(context, index_directory, written_partial_names, report);
+  if (!partial_paths) return fail_listing();
   platform::ReturnFreeMemoryToSystem();
   report.consolidated =
-      document.ConsolidateIndexes(partial_paths, current_directory, merged_filename);
+      document.ConsolidateIndexes(*partial_paths, current_directory, merged_filename);
 
   progress_window.Destroy();
   context.ui().Beep();

@@ -124,16 +124,18 @@ struct BuildReport {
 //      hold, which are passed over and reported (BuildReport);
 //   2. show the progress window; for each source path in order, under the next file ID (one
 //      counter through all phases): upper-case it, keep the longest path and name lengths,
-//      show it (control 107) with its partial index file `index_directory` + "IDX_TEST.%03d"
-//      upper-cased (control 108), scan it, write the partial file when the file yielded words,
-//      register the path under the file ID (building/source_file_registry.h) and empty the
-//      index; stop at the 200th file. The window's amount (UserInterface::SetProgressAmount)
-//      is the bytes of the source files scanned of all those listed so far;
+//      show it (ui::progress_window::kSourceFile) with its partial index file
+//      `index_directory` + "IDX_TEST.%03d" upper-cased (kIndexFile), scan it, write the
+//      partial file when the file yielded words and empty the index (the scan of one source
+//      file touches nothing else), then register the path under the file ID
+//      (building/source_file_registry.h); stop at the 200th file. The window's amount
+//      (UserInterface::SetProgressAmount) is the bytes of the source files scanned of all
+//      those listed so far;
 //   3. the same for the next phase, listed when it begins;
-//   4. record the longest lengths; show "作業終了" in 107 and 108 and the consolidation stage
-//      in 123 (with the amount of consolidation, store/consolidation.h); list
-//      `index_directory` + "IDX_TEST.*" (so partial files of earlier runs are taken too, and
-//      reported), hand free memory back to the system and consolidate that list;
+//   4. record the longest lengths; show "作業終了" in kSourceFile and kIndexFile and the
+//      consolidation stage in kStage (with the amount of consolidation, store/consolidation.h);
+//      list `index_directory` + "IDX_TEST.*" (so partial files of earlier runs are taken too,
+//      and reported), hand free memory back to the system and consolidate that list;
 //   5. close the progress window, beep and show "Finished!"; judge whether an index was made
 //      (BuildReport::failure) and, when none was, put the source-file tables back.
 // A listing that cannot be made ends the build with "失敗しました(/_;)". A file error ends it

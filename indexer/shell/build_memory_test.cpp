@@ -1,35 +1,18 @@
 // A build whose index runs out of memory fails instead of finishing with part of a file.
-// Allocation failure is simulated by this test program's own operator new, which fails once
-// when armed.
+// Allocation failure is simulated by the test-support library's operator new
+// (test_support/failing_allocation.h).
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "platform/file_error.h"
 #include "platform/message_pump.h"
 #include "platform/shift_jis.h"
 #include "shell/english_japanese_build.h"
+#include "test_support/failing_allocation.h"
 #include "testing/command_fixture.h"
-
-namespace {
-std::atomic<bool> fail_next_allocation{false};
-}  // namespace
-
-// Memory from this operator new is the C library's, and goes back there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  if (fail_next_allocation.exchange(false, std::memory_order_relaxed)) throw std::bad_alloc();
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace shell {
 namespace {
@@ -47,14 +30,19 @@ TEST(BuildMemoryTest, AScanThatRunsOutOfMemoryFailsTheBuildAndKeepsTheFinishedIn
   std::string words = "alpha beta gamma";
   for (int i = 0; i < 1000; ++i) words += " w" + std::to_string(i);
   fixture.WriteFile("dic/NEW.TXT", words + "\r\n");
-  // The third step is the one at the start of the Insert of "beta" (the first is the piece's);
-  // the first allocation after it fails.
-  struct FailAtThirdStep : platform::MessagePump {
+  // The first allocation after the first message-pump step at which the index holds a word
+  // fails.
+  struct FailOnceIndexed : platform::MessagePump {
     void Step() override {
-      if (++steps == 3) fail_next_allocation = true;
+      if (!armed && index->size() >= 1) {
+        testing_support::FailNextAllocation();
+        armed = true;
+      }
     }
-    int steps = 0;
+    const store::CStringTreeIndex* index;
+    bool armed = false;
   } probe;
+  probe.index = &fixture.document.index();
   platform::ScopedMessagePump pump(&probe);
   try {
     fixture.BuildGeneralFiles(dic, idx, "NEW.TXT");
@@ -64,7 +52,8 @@ TEST(BuildMemoryTest, AScanThatRunsOutOfMemoryFailsTheBuildAndKeepsTheFinishedIn
     EXPECT_EQ(error.path(), platform::UpperCased(dic) + "NEW.TXT");
     EXPECT_EQ(error.what(), "cannot index " + error.path() + ": Cannot allocate memory");
   }
-  EXPECT_FALSE(fail_next_allocation);
+  EXPECT_TRUE(probe.armed);
+  EXPECT_FALSE(testing_support::AllocationFailureArmed());
   EXPECT_EQ(fixture.ui.messages().size(), 1u) << "only the first build's Finished!";
   EXPECT_FALSE(fixture.Exists("idx/IDX_TEST.000")) << "no partial file of half a source file";
   EXPECT_EQ(fixture.ReadFile("idx/$$TMP$$.A"), finished);

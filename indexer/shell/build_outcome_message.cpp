@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "platform/ui_text.h"
 #include "platform/windows_path.h"
 #include "shell/file_error_text.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 namespace {
 
-using platform::Cp932Text;
+using ui::Cp932Text;
 
 constexpr std::size_t kNamedFiles = 10;
 

@@ -9,8 +9,8 @@
 
 #include "platform/code_page.h"
 #include "platform/host_path.h"
+#include "test_support/temp_directory.h"
 #include "testing/sjis.h"
-#include "testing/temp_directory.h"
 
 namespace shell {
 namespace {

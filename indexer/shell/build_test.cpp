@@ -24,6 +24,8 @@
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
 #include "testing/command_fixture.h"
+#include "ui/progress_window.h"
+#include "ui/recording_user_interface.h"
 
 namespace shell {
 namespace {
@@ -487,6 +489,41 @@ TEST_F(BuildTest, JapaneseEnglishAndGenericBuildsUseTheirScanners) {
   // The earlier build's letter files of buckets this build leaves empty are gone.
   for (const char* earlier : {"love", "affection", "dog"}) EXPECT_EQ(index.count(earlier), 0u);
   EXPECT_EQ(Registered(0), platform::UpperCased(dic) + "ARCHIVE.ZIP");
+}
+
+// The window stays responsive through a build: the message pump runs at least once for every
+// word the scan inserts, and at least once for every record consolidation reads back.
+TEST_F(BuildTest, TheMessagePumpRunsThroughoutABuild) {
+  constexpr std::size_t kWords = 500;
+  std::string text;
+  for (std::size_t i = 0; i < kWords; ++i) {
+    text += "w" + std::to_string(i) + (i % 10 == 9 ? "\r\n" : " ");
+  }
+  WriteSource("FENG5A.TXT", text);
+  struct Probe : platform::MessagePump {
+    void Step() override {
+      const std::size_t size = document->index().size();
+      if (size > last_size) {
+        most_words_between_steps = std::max(most_words_between_steps, size - last_size);
+      }
+      last_size = size;
+      if (ui->ProgressText(ui::progress_window::kStage) ==
+          ui::progress_window::ConsolidationStageText()) {
+        ++consolidation_steps;
+      }
+    }
+    CIndexerDoc* document;
+    const ui::RecordingUserInterface* ui;
+    std::size_t last_size = 0;
+    std::size_t most_words_between_steps = 0;
+    std::size_t consolidation_steps = 0;
+  } probe;
+  probe.document = &fixture.document;
+  probe.ui = &fixture.ui;
+  platform::ScopedMessagePump pump(&probe);
+  ASSERT_TRUE(BuildEnglishJapanese(fixture.context, FengValues("FENG5A.TXT")).consolidated);
+  EXPECT_EQ(probe.most_words_between_steps, 1u);
+  EXPECT_GE(probe.consolidation_steps, kWords);
 }
 
 TEST_F(BuildTest, WhileABuildRunsCommandsDoNothingAndTheDocumentCannotClose) {

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "platform/directory_listing.h"
-#include "platform/ui_text.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 
@@ -16,12 +16,12 @@ std::optional<platform::FileListing> ListMatchingFiles(std::string_view pattern)
 }
 
 CommandContext::CommandContext(CIndexerDoc& document, platform::Profiles& profiles,
-                               platform::UserInterface& ui)
+                               ui::UserInterface& ui)
     : document_(document), profiles_(profiles), ui_(ui) {}
 
 void CommandContext::ReportListingFailure() {
   ui_.Beep();
-  ui_.ShowMessage(platform::Cp932Text("失敗しました(/_;)"));
+  ui_.ShowMessage(ui::Cp932Text("失敗しました(/_;)"));
 }
 
 }  // namespace shell

@@ -9,8 +9,8 @@
 
 #include "platform/directory_listing.h"
 #include "platform/profiles.h"
-#include "platform/user_interface.h"
 #include "shell/document.h"
+#include "ui/user_interface.h"
 
 namespace shell {
 
@@ -36,14 +36,14 @@ std::optional<platform::FileListing> ListMatchingFiles(std::string_view pattern)
 class CommandContext {
  public:
   CommandContext(CIndexerDoc& document, platform::Profiles& profiles,
-                 platform::UserInterface& ui);
+                 ui::UserInterface& ui);
   CommandContext(const CommandContext&) = delete;
   CommandContext& operator=(const CommandContext&) = delete;
 
   CIndexerDoc& document() { return document_; }
   platform::Profiles& profiles() { return profiles_; }
   platform::Profile& application_profile() { return profiles_.Application(); }
-  platform::UserInterface& ui() { return ui_; }
+  ui::UserInterface& ui() { return ui_; }
 
   // The enable rule of every program command: not while a command runs.
   bool IsCommandEnabled() const { return m_busy == 0; }
@@ -62,7 +62,7 @@ class CommandContext {
  private:
   CIndexerDoc& document_;
   platform::Profiles& profiles_;
-  platform::UserInterface& ui_;
+  ui::UserInterface& ui_;
   FileLister lister_ = ListMatchingFiles;
   int m_busy = 0;
 };
@@ -71,7 +71,7 @@ class CommandContext {
 // lifetime, so that it is gone on every way out of a build.
 class ScopedProgressWindow {
  public:
-  explicit ScopedProgressWindow(platform::UserInterface& ui) : ui_(ui) {}
+  explicit ScopedProgressWindow(ui::UserInterface& ui) : ui_(ui) {}
   ~ScopedProgressWindow() { Destroy(); }
   ScopedProgressWindow(const ScopedProgressWindow&) = delete;
   ScopedProgressWindow& operator=(const ScopedProgressWindow&) = delete;
@@ -92,7 +92,7 @@ class ScopedProgressWindow {
   }
 
  private:
-  platform::UserInterface& ui_;
+  ui::UserInterface& ui_;
   bool shown_ = false;
 };
 

@@ -5,7 +5,7 @@
 #include "platform/current_directory.h"
 #include "platform/directory_value.h"
 #include "platform/profile.h"
-#include "platform/ui_text.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 
@@ -19,18 +19,18 @@ std::optional<std::string> TakeTypedDirectory(std::string& directory) {
   }
   switch (std::get<platform::DirectoryValueProblem>(value).kind) {
     case Kind::kOtherDrive:
-      return platform::Cp932Text("ドライブ ") + directory.substr(0, 2) +
-             platform::Cp932Text(" はありません(C: がルートです): ") + directory;
+      return ui::Cp932Text("ドライブ ") + directory.substr(0, 2) +
+             ui::Cp932Text(" はありません(C: がルートです): ") + directory;
     case Kind::kNoCurrentDirectory:
-      return platform::Cp932Text(
+      return ui::Cp932Text(
                  "現在のディレクトリがわからないため、相対パスの場所を決められません: ") +
              directory;
     case Kind::kTooLong:
       break;
   }
-  return platform::Cp932Text("ディレクトリ名が長すぎます(") +
+  return ui::Cp932Text("ディレクトリ名が長すぎます(") +
          std::to_string(platform::Profile::kMaxValueLength) +
-         platform::Cp932Text(" バイトまで): ") + directory;
+         ui::Cp932Text(" バイトまで): ") + directory;
 }
 
 }  // namespace shell

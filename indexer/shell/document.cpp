@@ -5,18 +5,18 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "platform/scope_exit.h"
-#include "platform/ui_text.h"
 #include "platform/windows_path.h"
 #include "shell/busy_flag.h"
 #include "store/consolidation.h"
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
 #include "store/word_list.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 
 const std::string& UnsupportedIndexFormatMessage() {
-  return platform::Cp932Text(
+  return ui::Cp932Text(
       "このプログラムが対応していないインデックス形式です。"
       "申し訳ありませんがもう一度インデックスファイルを作り直してくださいm(__)m");
 }
@@ -24,7 +24,7 @@ const std::string& UnsupportedIndexFormatMessage() {
 // The document kind's name, the title of a new document.
 constexpr std::string_view kNewDocumentTitle = "Indexe";
 
-CIndexerDoc::CIndexerDoc(platform::Profile& application_profile, platform::UserInterface& ui)
+CIndexerDoc::CIndexerDoc(platform::Profile& application_profile, ui::UserInterface& ui)
     : profile_(application_profile), ui_(ui), title_(kNewDocumentTitle) {}
 
 void CIndexerDoc::SetPathName(std::string_view path) {
@@ -87,7 +87,7 @@ std::optional<query::UnreadSource> CIndexerDoc::SearchIndexFile(std::string_view
   if (!file) return std::nullopt;
   store::IndexFileReader reader(*file);
   if (!reader.ReadVersion()) {
-    ui_.ShowMessage(UnsupportedIndexFormatMessage(), platform::MessageIcon::kWarning);
+    ui_.ShowMessage(UnsupportedIndexFormatMessage(), ui::MessageIcon::kWarning);
     return std::nullopt;
   }
   std::optional<query::UnreadSource> unread = query::ListOccurrences(

@@ -11,11 +11,11 @@
 
 #include "building/dictionary_scanner.h"
 #include "platform/profile.h"
-#include "platform/user_interface.h"
 #include "query/ex_string_list.h"
 #include "query/occurrence_listing.h"
 #include "query/source_lines.h"
 #include "store/index_tree.h"
+#include "ui/user_interface.h"
 
 namespace shell {
 
@@ -35,7 +35,7 @@ const std::string& UnsupportedIndexFormatMessage();
 // user interface given. File errors (platform::FileError and its kinds) propagate to the caller.
 class CIndexerDoc {
  public:
-  CIndexerDoc(platform::Profile& application_profile, platform::UserInterface& ui);
+  CIndexerDoc(platform::Profile& application_profile, ui::UserInterface& ui);
   CIndexerDoc(const CIndexerDoc&) = delete;
   CIndexerDoc& operator=(const CIndexerDoc&) = delete;
 
@@ -120,7 +120,7 @@ class CIndexerDoc {
 
  private:
   platform::Profile& profile_;
-  platform::UserInterface& ui_;
+  ui::UserInterface& ui_;
   std::function<void()> update_views_;
   std::string path_name_;
   std::string title_;

@@ -8,8 +8,8 @@
 #include "platform/host_path.h"
 #include "platform/message_pump.h"
 #include "query/ex_string_list.h"
+#include "test_support/current_directory.h"
 #include "testing/command_fixture.h"
-#include "testing/scoped_current_directory.h"
 
 namespace shell {
 namespace {

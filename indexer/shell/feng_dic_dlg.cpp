@@ -5,26 +5,18 @@
 
 #include "building/profile_keys.h"
 #include "platform/current_directory.h"
-#include "platform/file_prompt.h"
-#include "platform/ui_text.h"
 #include "platform/windows_path.h"
-#include "shell/dialog_templates.h"
+#include "shell/control_ids.h"
 #include "shell/directory_box.h"
 #include "shell/get_dir_dialog.h"
 #include "shell/index_directory_lock.h"
+#include "ui/file_prompt.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 namespace {
 
-// The boxes.
-constexpr int kFileNamesEdit = 101;
-constexpr int kDirectoryEdit = 102;
-constexpr int kIndexDirEdit = 105;
-constexpr int kHoiEdit = 124;
-constexpr int kBilingEdit = 125;
-constexpr int kTechEdit = 128;
-constexpr int kProperEdit = 130;
-constexpr int kRyakuEdit = 131;
+namespace id = control::dictionary_selection;
 
 using Values = building::FengDicValues;
 
@@ -34,34 +26,26 @@ struct BrowseButton {
   std::string Values::*member;
 };
 constexpr BrowseButton kBrowseButtons[] = {
-    {103, &Values::m_fileNames},  // general
-    {129, &Values::m_tech},       // technical
-    {132, &Values::m_proper},     // proper nouns
-    {133, &Values::m_ryaku},      // abbreviations
-    {134, &Values::m_hoi},        // supplement
-    {135, &Values::m_biling},     // bilingual
+    {id::kBrowseFileNames, &Values::m_fileNames}, {id::kBrowseTech, &Values::m_tech},
+    {id::kBrowseProper, &Values::m_proper},       {id::kBrowseRyaku, &Values::m_ryaku},
+    {id::kBrowseHoi, &Values::m_hoi},             {id::kBrowseBiling, &Values::m_biling},
 };
-constexpr int kBrowseGeneral = 103;
-
-// The directory buttons.
-constexpr int kChooseIndexDirectory = 126;  // beside the index directory box
-constexpr int kChooseDirectory = 127;       // beside the dictionary directory box
 
 // The caption of the file prompt: the system's open prompt, as its Japanese edition words it.
-const std::string& OpenPromptTitle() { return platform::Cp932Text("開く"); }
+const std::string& OpenPromptTitle() { return ui::Cp932Text("開く"); }
 
 // The file prompt's filter, in the system's notation of label and pattern pairs: the dictionary
 // families by name.
 const std::string& FileFilter() {
-  return platform::Cp932Text(
+  return ui::Cp932Text(
       "英辞郎|英辞郎*.*|専辞郎|専辞郎*.*|名辞郎|名辞郎*.*|略語郎|略辞郎*.*|一般用語|FENG5*.*|"
       "専門用語|FENTEC*.*|固有名詞|FENG固名.*|略語|FENG略語.*||");
 }
 
 // After the families, every file: none of them lists the proper-noun and abbreviation files
 // (FENGKOYU.TXT, FENGRYAK.TXT).
-platform::FilePrompt::Filter AllFilesFilter() {
-  return {platform::Cp932Text("すべてのファイル"), "*.*"};
+ui::FilePrompt::Filter AllFilesFilter() {
+  return {ui::Cp932Text("すべてのファイル"), "*.*"};
 }
 
 }  // namespace
@@ -69,15 +53,15 @@ platform::FilePrompt::Filter AllFilesFilter() {
 CFengDicDlg::CFengDicDlg(platform::Profile& application_profile)
     : Dialog(dialog_id::kDictionarySelection), profile_(application_profile) {}
 
-void CFengDicDlg::DoDataExchange(platform::DataExchange& exchange) {
-  exchange.Text(kDirectoryEdit, values_.m_directory);
-  exchange.Text(kFileNamesEdit, values_.m_fileNames);
-  exchange.Text(kIndexDirEdit, values_.m_indexDir);
-  exchange.Text(kHoiEdit, values_.m_hoi);
-  exchange.Text(kBilingEdit, values_.m_biling);
-  exchange.Text(kProperEdit, values_.m_proper);
-  exchange.Text(kRyakuEdit, values_.m_ryaku);
-  exchange.Text(kTechEdit, values_.m_tech);
+void CFengDicDlg::DoDataExchange(ui::DataExchange& exchange) {
+  exchange.Text(id::kDirectoryEdit, values_.m_directory);
+  exchange.Text(id::kFileNamesEdit, values_.m_fileNames);
+  exchange.Text(id::kIndexDirEdit, values_.m_indexDir);
+  exchange.Text(id::kHoiEdit, values_.m_hoi);
+  exchange.Text(id::kBilingEdit, values_.m_biling);
+  exchange.Text(id::kProperEdit, values_.m_proper);
+  exchange.Text(id::kRyakuEdit, values_.m_ryaku);
+  exchange.Text(id::kTechEdit, values_.m_tech);
 }
 
 void CFengDicDlg::OnInitDialog() {
@@ -90,7 +74,7 @@ void CFengDicDlg::OnOK() {
   // Typed directories become the values a build can use ("C:\...\"); one that cannot stays in
   // its box with the reason.
   for (const auto& [box, directory] :
-       {std::pair{kDirectoryEdit, &values_.m_directory}, {kIndexDirEdit, &values_.m_indexDir}}) {
+       {std::pair{id::kDirectoryEdit, &values_.m_directory}, {id::kIndexDirEdit, &values_.m_indexDir}}) {
     if (const std::optional<std::string> problem = TakeTypedDirectory(*directory)) {
       UpdateData(false);
       ShowMessage(*problem);
@@ -102,20 +86,20 @@ void CFengDicDlg::OnOK() {
   // The build that OK starts writes into the index directory: while another process does,
   // the command ends here, with nothing saved.
   if (!LockForBuildFromDialog(profile_, values_.m_indexDir, ui(), index_lock_)) {
-    EndDialog(platform::DialogResult::kCancel);
+    EndDialog(ui::DialogResult::kCancel);
     return;
   }
   previous_index_directory_ =
       building::ReadString(profile_, building::profile_keys::kCurrentIndexDir);
   values_.Save(profile_);
-  EndDialog(platform::DialogResult::kOk);
+  EndDialog(ui::DialogResult::kOk);
 }
 
-void CFengDicDlg::OnControlEvent(int control_id, platform::ControlEvent event) {
-  if (event != platform::ControlEvent::kClicked) return;
-  if (control_id == kChooseDirectory) {
+void CFengDicDlg::OnControlEvent(int control_id, ui::ControlEvent event) {
+  if (event != ui::ControlEvent::kClicked) return;
+  if (control_id == id::kChooseDirectory) {
     OnChooseDirectory(values_.m_directory);
-  } else if (control_id == kChooseIndexDirectory) {
+  } else if (control_id == id::kChooseIndexDirectory) {
     OnChooseDirectory(values_.m_indexDir);
   } else {
     for (const BrowseButton& button : kBrowseButtons) {
@@ -134,17 +118,17 @@ void CFengDicDlg::OnBrowse(int button_id) {
   // So that the prompt opens in the dictionary directory; a failure goes unnoticed.
   if (!values_.m_directory.empty()) platform::ChangeCurrentDirectory(values_.m_directory);
 
-  platform::FilePrompt prompt;
-  prompt.kind = platform::FilePrompt::Kind::kOpen;
+  ui::FilePrompt prompt;
+  prompt.kind = ui::FilePrompt::Kind::kOpen;
   prompt.title = OpenPromptTitle();
   prompt.initial_name = *member;
-  prompt.filters = platform::ParseFilterList(FileFilter());
+  prompt.filters = ui::ParseFilterList(FileFilter());
   prompt.filters.push_back(AllFilesFilter());
   prompt.selected_filter = 0;
   const std::optional<std::string> chosen = ui().PromptForFile(prompt);
   if (!chosen) return;
   *member = std::string(platform::BaseNameOf(*chosen));
-  if (button_id == kBrowseGeneral) values_.m_directory = platform::DirectoryOf(*chosen);
+  if (button_id == id::kBrowseFileNames) values_.m_directory = platform::DirectoryOf(*chosen);
   UpdateData(false);
 }
 

@@ -8,31 +8,27 @@
 #include <vector>
 
 #include "platform/current_directory.h"
-#include "platform/recording_user_interface.h"
 #include "shell/dialog_templates.h"
 #include "testing/profile_fixture.h"
+#include "ui/recording_user_interface.h"
 
 namespace shell {
 namespace {
 
-using platform::DialogDriver;
-using platform::DialogResult;
-using platform::FilePrompt;
+using ui::DialogDriver;
+using ui::DialogResult;
+using ui::FilePrompt;
 using testing_support::ScopedCurrentDirectory;
 using testing_support::Sjis;
 using Boxes = std::map<int, std::string>;
 
-// The boxes by control id.
-constexpr int kGeneral = 101;
-constexpr int kDirectory = 102;
-constexpr int kIndexDir = 105;
-constexpr int kHoi = 124;
-constexpr int kBiling = 125;
-constexpr int kTech = 128;
-constexpr int kProper = 130;
-constexpr int kRyaku = 131;
-constexpr int kAllBoxes[] = {kGeneral, kDirectory, kIndexDir, kHoi,
-                             kBiling,  kTech,      kProper,   kRyaku};
+namespace id = control::dictionary_selection;
+namespace chooser_id = control::directory_chooser;
+
+// Every box.
+constexpr int kAllBoxes[] = {id::kFileNamesEdit, id::kDirectoryEdit, id::kIndexDirEdit,
+                             id::kHoiEdit,       id::kBilingEdit,     id::kTechEdit,
+                             id::kProperEdit,    id::kRyakuEdit};
 
 class FengDicDlgTest : public ::testing::Test {
  protected:
@@ -41,7 +37,7 @@ class FengDicDlgTest : public ::testing::Test {
         in_cwd(fixture.temp.path() / "cwd") {}
 
   // Runs a dialog on the fixture's profile with `script` on `ui`; returns how it ended.
-  DialogResult Run(platform::RecordingUserInterface& ui, platform::DialogScript script) {
+  DialogResult Run(ui::RecordingUserInterface& ui, ui::DialogScript script) {
     ui.AddDialogScript(std::move(script));
     CFengDicDlg dialog(fixture.app());
     return dialog.DoModal(ui);
@@ -60,12 +56,12 @@ class FengDicDlgTest : public ::testing::Test {
 };
 
 TEST_F(FengDicDlgTest, FirstRunShowsTheDefaultsAndCancelWritesNothing) {
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   EXPECT_EQ(Run(ui, [this](DialogDriver& user) {
-              EXPECT_EQ(BoxesOf(user), (Boxes{{kGeneral, "FENG5*.*"}, {kDirectory, cwd},
-                                              {kIndexDir, cwd}, {kHoi, ""}, {kBiling, ""},
-                                              {kTech, ""}, {kProper, ""}, {kRyaku, ""}}));
-              user.Click(platform::kCancelButton);
+              EXPECT_EQ(BoxesOf(user), (Boxes{{id::kFileNamesEdit, "FENG5*.*"}, {id::kDirectoryEdit, cwd},
+                                              {id::kIndexDirEdit, cwd}, {id::kHoiEdit, ""}, {id::kBilingEdit, ""},
+                                              {id::kTechEdit, ""}, {id::kProperEdit, ""}, {id::kRyakuEdit, ""}}));
+              user.Click(ui::kCancelButton);
             }),
             DialogResult::kCancel);
   EXPECT_TRUE(fixture.profiles.writes().empty());
@@ -76,17 +72,17 @@ TEST_F(FengDicDlgTest, FirstRunShowsTheDefaultsAndCancelWritesNothing) {
 // dialog stays open and nothing is saved.
 TEST_F(FengDicDlgTest, OkTurnsTypedDirectoriesIntoTheFormTheBuildUses) {
   const std::string host = fixture.temp.path().string();
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   CFengDicDlg dialog(fixture.app());
   ui.AddDialogScript([&](DialogDriver& user) {
-    user.Type(kIndexDir, "D:\\idx");
-    user.Click(platform::kOkButton);
+    user.Type(id::kIndexDirEdit, "D:\\idx");
+    user.Click(ui::kOkButton);
     EXPECT_TRUE(user.is_open());
-    EXPECT_EQ(user.controls().focus(), kIndexDir);
+    EXPECT_EQ(user.controls().focus(), id::kIndexDirEdit);
     EXPECT_TRUE(fixture.profiles.writes().empty());
-    user.Type(kDirectory, host + "/dic");
-    user.Type(kIndexDir, "idx/je");  // under the current directory
-    user.Click(platform::kOkButton);
+    user.Type(id::kDirectoryEdit, host + "/dic");
+    user.Type(id::kIndexDirEdit, "idx/je");  // under the current directory
+    user.Click(ui::kOkButton);
   });
   EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk);
   ASSERT_EQ(ui.messages().size(), 1u);
@@ -121,9 +117,9 @@ TEST_F(FengDicDlgTest, OkWritesEveryBoxInOrderThenTheCurrentIndexDirectory) {
         "app WriteString [Current] IndexDir=" + index_dir,
     };
   };
-  const Boxes every_box = {{kGeneral, "G*.*"}, {kHoi, "H"},     {kTech, "T"},
-                           {kProper, "P"},     {kRyaku, "R"},   {kBiling, "B"},
-                           {kDirectory, "C:\\DIC\\"}, {kIndexDir, "C:\\IDX\\"}};
+  const Boxes every_box = {{id::kFileNamesEdit, "G*.*"}, {id::kHoiEdit, "H"},     {id::kTechEdit, "T"},
+                           {id::kProperEdit, "P"},     {id::kRyakuEdit, "R"},   {id::kBilingEdit, "B"},
+                           {id::kDirectoryEdit, "C:\\DIC\\"}, {id::kIndexDirEdit, "C:\\IDX\\"}};
   const Stored stored = {{"FileNames", "G*.*"}, {"Hoi", "H"},   {"Tech", "T"},
                          {"Proper", "P"},       {"Ryaku", "R"}, {"Biling", "B"},
                          {"Directory", "C:\\DIC\\"}, {"IndexDir", "C:\\IDX\\"}};
@@ -133,25 +129,25 @@ TEST_F(FengDicDlgTest, OkWritesEveryBoxInOrderThenTheCurrentIndexDirectory) {
       {"first run, every box typed", {}, every_box,
        writes("G*.*", "H", "T", "P", "R", "B", "C:\\DIC\\", "C:\\IDX\\"), every_box},
       // A directory typed by hand without its final backslash gets it.
-      {"bilingual cleared", stored, {{kBiling, ""}, {kIndexDir, "C:\\IDX"}},
+      {"bilingual cleared", stored, {{id::kBilingEdit, ""}, {id::kIndexDirEdit, "C:\\IDX"}},
        writes("G*.*", "H", "T", "P", "R", "", "C:\\DIC\\", "C:\\IDX\\"),
-       {{kBiling, ""}, {kIndexDir, "C:\\IDX\\"}, {kGeneral, "G*.*"}}},
+       {{id::kBilingEdit, ""}, {id::kIndexDirEdit, "C:\\IDX\\"}, {id::kFileNamesEdit, "G*.*"}}},
       {"every box emptied", stored, every_box_emptied, writes("", "", "", "", "", "", "", ""),
-       {{kGeneral, "FENG5*.*"}, {kDirectory, cwd}, {kIndexDir, cwd}, {kHoi, ""}}},
+       {{id::kFileNamesEdit, "FENG5*.*"}, {id::kDirectoryEdit, cwd}, {id::kIndexDirEdit, cwd}, {id::kHoiEdit, ""}}},
   };
   for (const Case& c : cases) {
     testing_support::ProfileFixture fresh;
     for (const auto& [key, value] : c.stored) fresh.app().WriteString("FENGDIC", key, value);
     fresh.profiles.Clear();
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddDialogScript([&c](DialogDriver& user) {
       for (const auto& [box, text] : c.typed) user.Type(box, text);
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
     });
     CFengDicDlg dialog(fresh.app());
     EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk) << c.name;
     EXPECT_EQ(fresh.profiles.writes(), c.writes) << c.name;
-    EXPECT_EQ(dialog.values().m_biling, c.typed.contains(kBiling) ? c.typed.at(kBiling) : "")
+    EXPECT_EQ(dialog.values().m_biling, c.typed.contains(id::kBilingEdit) ? c.typed.at(id::kBilingEdit) : "")
         << c.name;
 
     ui.AddDialogScript([&c](DialogDriver& user) {
@@ -171,17 +167,17 @@ TEST_F(FengDicDlgTest, BrowseButtonsFillTheirOwnBox) {
     Boxes changed;                      // the boxes that change, with their new text
   };
   const std::vector<Case> cases = {
-      {103, "c:\\work\\Feng5a.txt", {{kGeneral, "Feng5a.txt"}, {kDirectory, "C:\\WORK\\"}}},
-      {103, Sjis("C:\\表\\英辞郎.TXT"), {{kGeneral, Sjis("英辞郎.TXT")}, {kDirectory, Sjis("C:\\表\\")}}},
-      {103, std::nullopt, {}},
+      {id::kBrowseFileNames, "c:\\work\\Feng5a.txt", {{id::kFileNamesEdit, "Feng5a.txt"}, {id::kDirectoryEdit, "C:\\WORK\\"}}},
+      {id::kBrowseFileNames, Sjis("C:\\表\\英辞郎.TXT"), {{id::kFileNamesEdit, Sjis("英辞郎.TXT")}, {id::kDirectoryEdit, Sjis("C:\\表\\")}}},
+      {id::kBrowseFileNames, std::nullopt, {}},
       // A file of another folder: only the box changes, the build will look for the name in the
       // dictionary directory.
-      {129, "C:\\OTHER\\FENTEC1.TXT", {{kTech, "FENTEC1.TXT"}}},
-      {132, "C:\\OTHER\\p.txt", {{kProper, "p.txt"}}},
-      {133, "C:\\OTHER\\r.txt", {{kRyaku, "r.txt"}}},
-      {134, "C:\\OTHER\\h.txt", {{kHoi, "h.txt"}}},
-      {135, "C:\\OTHER\\b.txt", {{kBiling, "b.txt"}}},
-      {135, std::nullopt, {}},
+      {id::kBrowseTech, "C:\\OTHER\\FENTEC1.TXT", {{id::kTechEdit, "FENTEC1.TXT"}}},
+      {id::kBrowseProper, "C:\\OTHER\\p.txt", {{id::kProperEdit, "p.txt"}}},
+      {id::kBrowseRyaku, "C:\\OTHER\\r.txt", {{id::kRyakuEdit, "r.txt"}}},
+      {id::kBrowseHoi, "C:\\OTHER\\h.txt", {{id::kHoiEdit, "h.txt"}}},
+      {id::kBrowseBiling, "C:\\OTHER\\b.txt", {{id::kBilingEdit, "b.txt"}}},
+      {id::kBrowseBiling, std::nullopt, {}},
   };
   const std::vector<FilePrompt::Filter> filters = {
       {Sjis("英辞郎"), Sjis("英辞郎*.*")},  {Sjis("専辞郎"), Sjis("専辞郎*.*")},
@@ -192,15 +188,15 @@ TEST_F(FengDicDlgTest, BrowseButtonsFillTheirOwnBox) {
       {Sjis("すべてのファイル"), "*.*"},
   };
   // The box each button fills, which is the prompt's initial name.
-  const std::map<int, int> box_of = {{103, kGeneral}, {129, kTech},  {132, kProper},
-                                     {133, kRyaku},   {134, kHoi},   {135, kBiling}};
+  const std::map<int, int> box_of = {{id::kBrowseFileNames, id::kFileNamesEdit}, {id::kBrowseTech, id::kTechEdit},  {id::kBrowseProper, id::kProperEdit},
+                                     {id::kBrowseRyaku, id::kRyakuEdit},   {id::kBrowseHoi, id::kHoiEdit},   {id::kBrowseBiling, id::kBilingEdit}};
   for (const Case& c : cases) {
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddFilePromptAnswer(c.chosen);
     Boxes before;
     Boxes after;
     ui.AddDialogScript([&](DialogDriver& user) {
-      user.Type(kDirectory, dic);
+      user.Type(id::kDirectoryEdit, dic);
       user.Type(box_of.at(c.button), "X*.TXT");
       before = BoxesOf(user);
       user.Click(c.button);
@@ -227,13 +223,13 @@ TEST_F(FengDicDlgTest, BrowseButtonsFillTheirOwnBox) {
 
 TEST_F(FengDicDlgTest, BrowseWithAMissingOrEmptyDictionaryDirectoryKeepsTheCurrentOne) {
   for (const std::string directory : {"C:\\no\\such\\", ""}) {
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddFilePromptAnswer("C:\\OTHER\\FENTEC1.TXT");
     ui.AddDialogScript([&](DialogDriver& user) {
-      user.Type(kDirectory, directory);
-      user.Click(129);
-      EXPECT_EQ(user.controls().Text(kTech), "FENTEC1.TXT");
-      EXPECT_EQ(user.controls().Text(kDirectory), directory);
+      user.Type(id::kDirectoryEdit, directory);
+      user.Click(id::kBrowseTech);
+      EXPECT_EQ(user.controls().Text(id::kTechEdit), "FENTEC1.TXT");
+      EXPECT_EQ(user.controls().Text(id::kDirectoryEdit), directory);
     });
     CFengDicDlg dialog(fixture.app());
     dialog.DoModal(ui);
@@ -251,29 +247,29 @@ TEST_F(FengDicDlgTest, EachDirectoryButtonChoosesTheDirectoryOfItsOwnRow) {
     bool confirm;
   };
   const std::vector<Case> cases = {
-      {127, kDirectory, kIndexDir, true},
-      {126, kIndexDir, kDirectory, true},
-      {127, kDirectory, kIndexDir, false},
-      {126, kIndexDir, kDirectory, false},
+      {id::kChooseDirectory, id::kDirectoryEdit, id::kIndexDirEdit, true},
+      {id::kChooseIndexDirectory, id::kIndexDirEdit, id::kDirectoryEdit, true},
+      {id::kChooseDirectory, id::kDirectoryEdit, id::kIndexDirEdit, false},
+      {id::kChooseIndexDirectory, id::kIndexDirEdit, id::kDirectoryEdit, false},
   };
   for (const Case& c : cases) {
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddDialogScript([&](DialogDriver& user) {
       user.Type(c.own_box, dic);
       user.Type(c.other_box, "C:\\OTHER\\");
       user.Click(c.button);
       EXPECT_EQ(user.controls().Text(c.own_box), c.confirm ? chosen : dic) << c.button;
       EXPECT_EQ(user.controls().Text(c.other_box), "C:\\OTHER\\") << c.button;
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
     });
     ui.AddDialogScript([&](DialogDriver& chooser) {
-      EXPECT_EQ(chooser.controls().Text(141), dic) << c.button;  // starts at the box's value
-      chooser.Type(141, chosen);
-      chooser.Click(c.confirm ? platform::kOkButton : platform::kCancelButton);
+      EXPECT_EQ(chooser.controls().Text(chooser_id::kPathEdit), dic) << c.button;  // starts at the box's value
+      chooser.Type(chooser_id::kPathEdit, chosen);
+      chooser.Click(c.confirm ? ui::kOkButton : ui::kCancelButton);
     });
     CFengDicDlg dialog(fixture.app());
     EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk);
-    EXPECT_EQ(ui.dialogs(), (std::vector<int>{101, 108})) << c.button;
+    EXPECT_EQ(ui.dialogs(), (std::vector<int>{dialog_id::kDictionarySelection, dialog_id::kDirectoryChooser})) << c.button;
   }
 }
 
@@ -283,7 +279,7 @@ TEST_F(FengDicDlgTest, ItsControlsAreInItsTemplate) {
     ASSERT_NE(layout.Find(box), nullptr) << box;
     EXPECT_EQ(layout.Find(box)->kind, ControlKind::kEdit) << box;
   }
-  for (int button : {103, 129, 132, 133, 134, 135, 126, 127}) {
+  for (int button : {id::kBrowseFileNames, id::kBrowseTech, id::kBrowseProper, id::kBrowseRyaku, id::kBrowseHoi, id::kBrowseBiling, id::kChooseIndexDirectory, id::kChooseDirectory}) {
     ASSERT_NE(layout.Find(button), nullptr) << button;
     EXPECT_EQ(layout.Find(button)->kind, ControlKind::kButton) << button;
   }
@@ -293,10 +289,10 @@ TEST_F(FengDicDlgTest, ItsControlsAreInItsTemplate) {
     const ControlTemplate& e = *layout.Find(box);
     return b.y < e.y + e.height && e.y < b.y + b.height;
   };
-  EXPECT_TRUE(same_row(127, kDirectory));
-  EXPECT_FALSE(same_row(127, kIndexDir));
-  EXPECT_TRUE(same_row(126, kIndexDir));
-  EXPECT_FALSE(same_row(126, kDirectory));
+  EXPECT_TRUE(same_row(id::kChooseDirectory, id::kDirectoryEdit));
+  EXPECT_FALSE(same_row(id::kChooseDirectory, id::kIndexDirEdit));
+  EXPECT_TRUE(same_row(id::kChooseIndexDirectory, id::kIndexDirEdit));
+  EXPECT_FALSE(same_row(id::kChooseIndexDirectory, id::kDirectoryEdit));
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include "platform/current_directory.h"
 #include "platform/host_path.h"
 #include "platform/process_lock.h"
-#include "platform/ui_text.h"
 #include "store/index_format_error.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 namespace {
 
-using platform::Cp932Text;
+using ui::Cp932Text;
 
 bool IsReading(std::string_view operation) {
   return operation == "open" || operation == "read" || operation == "seek in";

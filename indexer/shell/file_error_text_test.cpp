@@ -12,7 +12,7 @@
 #include "platform/directory_lock.h"
 #include "platform/host_path.h"
 #include "platform/process_lock.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace shell {
 namespace {

@@ -6,17 +6,14 @@
 #include "platform/current_directory.h"
 #include "platform/directory_listing.h"
 #include "platform/shift_jis.h"
-#include "shell/dialog_templates.h"
+#include "shell/control_ids.h"
 #include "shell/directory_box.h"
 #include "zentu/zentu.h"
 
 namespace shell {
 namespace {
 
-constexpr int kPathEdit = 141;
-constexpr int kDriveList = 142;
-constexpr int kDirList = 102;
-constexpr int kFileList = 144;
+namespace id = control::directory_chooser;
 
 // The file pattern of every listing.
 constexpr char kFilter[] = "*.*";
@@ -35,35 +32,35 @@ std::string CurrentDirectoryOfDrive(char drive) {
 }  // namespace
 
 CGetDirDialog::CGetDirDialog() : Dialog(dialog_id::kDirectoryChooser) {
-  for (int list : {kDriveList, kDirList, kFileList}) controls().SetSorted(list, true);
+  for (int list : {id::kDriveList, id::kDirList, id::kFileList}) controls().SetSorted(list, true);
 }
 
-void CGetDirDialog::DoDataExchange(platform::DataExchange& exchange) {
-  exchange.Text(kPathEdit, m_path);
-  exchange.SelectedItem(kDriveList, m_driveText);
-  exchange.SelectedItem(kDirList, m_dirText);
+void CGetDirDialog::DoDataExchange(ui::DataExchange& exchange) {
+  exchange.Text(id::kPathEdit, m_path);
+  exchange.SelectedItem(id::kDriveList, m_driveText);
+  exchange.SelectedItem(id::kDirList, m_dirText);
 }
 
 void CGetDirDialog::RefreshLists() {
   const std::string pattern = m_path + kFilter;
-  controls().ClearItems(kDirList);
-  controls().ClearItems(kFileList);
+  controls().ClearItems(id::kDirList);
+  controls().ClearItems(id::kFileList);
   for (std::string& item : platform::ListSubdirectories(pattern)) {
-    controls().AddItem(kDirList, std::move(item));
+    controls().AddItem(id::kDirList, std::move(item));
   }
   for (std::string& name : platform::ListFiles(pattern)) {
-    controls().AddItem(kFileList, std::move(name));
+    controls().AddItem(id::kFileList, std::move(name));
   }
 }
 
 bool CGetDirDialog::ListsAreEmpty() const {
-  return controls().Items(kDirList).empty() && controls().Items(kFileList).empty();
+  return controls().Items(id::kDirList).empty() && controls().Items(id::kFileList).empty();
 }
 
 void CGetDirDialog::OnInitDialog() {
   UpdateData(false);
   for (std::string& drive : platform::ListDrives()) {
-    controls().AddItem(kDriveList, std::move(drive));
+    controls().AddItem(id::kDriveList, std::move(drive));
   }
 
   if (!m_path.empty()) {
@@ -88,24 +85,24 @@ void CGetDirDialog::OnOK() {
   UpdateData(true);
   if (const std::optional<std::string> problem = TakeTypedDirectory(m_path)) {
     ShowMessage(*problem);
-    SetFocus(kPathEdit);
+    SetFocus(id::kPathEdit);
     return;
   }
   UpdateData(false);
-  EndDialog(platform::DialogResult::kOk);
+  EndDialog(ui::DialogResult::kOk);
 }
 
-void CGetDirDialog::OnControlEvent(int control_id, platform::ControlEvent event) {
-  if (event != platform::ControlEvent::kDoubleClicked) return;
-  if (control_id == kDirList) {
+void CGetDirDialog::OnControlEvent(int control_id, ui::ControlEvent event) {
+  if (event != ui::ControlEvent::kDoubleClicked) return;
+  if (control_id == id::kDirList) {
     OnDblclkDirList();
-  } else if (control_id == kDriveList) {
+  } else if (control_id == id::kDriveList) {
     OnDblclkDriveList();
   }
 }
 
 void CGetDirDialog::OnDblclkDirList() {
-  std::string item = controls().SelectedItem(kDirList);
+  std::string item = controls().SelectedItem(id::kDirList);
   if (item.empty()) return;
   platform::UpperCaseInPlace(item);
   if (item != "[..]") {
@@ -130,7 +127,7 @@ void CGetDirDialog::OnDblclkDirList() {
 }
 
 void CGetDirDialog::OnDblclkDriveList() {
-  std::string item = controls().SelectedItem(kDriveList);
+  std::string item = controls().SelectedItem(id::kDriveList);
   if (item.size() < 3) return;
   platform::UpperCaseInPlace(item);
   const char drive = item[2];
@@ -139,10 +136,10 @@ void CGetDirDialog::OnDblclkDriveList() {
   UpdateData(false);
 }
 
-bool CGetDirDialog::Choose(platform::UserInterface& ui, std::string& directory) {
+bool CGetDirDialog::Choose(ui::UserInterface& ui, std::string& directory) {
   CGetDirDialog chooser;
   chooser.m_path = directory;
-  if (chooser.DoModal(ui) != platform::DialogResult::kOk) return false;
+  if (chooser.DoModal(ui) != ui::DialogResult::kOk) return false;
   directory = chooser.m_path;
   return true;
 }

@@ -3,19 +3,20 @@
 
 #include <string>
 
-#include "platform/dialog.h"
+#include "ui/dialog.h"
 
 namespace shell {
 
-// CGetDirDialog: the directory chooser (template 108). The caller sets m_path to the starting
-// directory and runs the dialog; after OK m_path holds what the edit box (141) holds, as the
-// value a build can use: a directory typed there in host form ("/home/me/idx") or Windows form,
-// with or without its final backslash, becomes "C:\home\me\idx" (directory_box.h); one that
-// cannot (another drive) is refused with the reason and the dialog stays open.
+// CGetDirDialog: the directory chooser (dialog_id::kDirectoryChooser; its controls are
+// control::directory_chooser, control_ids.h). The caller sets m_path to the starting directory
+// and runs the dialog; after OK m_path holds what the edit box (kPathEdit) holds, as the value a
+// build can use: a directory typed there in host form ("/home/me/idx") or Windows form, with or
+// without its final backslash, becomes "C:\home\me\idx" (directory_box.h); one that cannot
+// (another drive) is refused with the reason and the dialog stays open.
 //
-// Opening lists the drives (142: "[-c-]"), and the subdirectories with "[..]" (102) and the files
-// (144) of m_path through the platform's listing (directory_listing.h); m_path is first taken
-// as OK takes the box, so that a directory typed without its final backslash lists its own
+// Opening lists the drives (kDriveList: "[-c-]"), and the subdirectories with "[..]" (kDirList)
+// and the files (kFileList) of m_path through the platform's listing (directory_listing.h);
+// m_path is first taken as OK takes the box, so that a directory typed without its final backslash lists its own
 // contents. When m_path is empty, or its listing yields neither a subdirectory nor a file, the
 // current directory with a trailing backslash is tried once instead; when that yields nothing
 // either, the box is left empty.
@@ -34,7 +35,7 @@ namespace shell {
 //
 // The dialog is centred on the screen when it opens (CentredOnScreen, dialog_template.h); the
 // user interface that draws it does that.
-class CGetDirDialog : public platform::Dialog {
+class CGetDirDialog : public ui::Dialog {
  public:
   CGetDirDialog();
 
@@ -42,13 +43,13 @@ class CGetDirDialog : public platform::Dialog {
 
   // What the browse buttons of the build dialogs do: runs the chooser on `ui` starting at
   // `directory` and, when it ends with OK, stores the chosen directory there. True on OK.
-  static bool Choose(platform::UserInterface& ui, std::string& directory);
+  static bool Choose(ui::UserInterface& ui, std::string& directory);
 
  protected:
   void OnInitDialog() override;
   void OnOK() override;
-  void OnControlEvent(int control_id, platform::ControlEvent event) override;
-  void DoDataExchange(platform::DataExchange& exchange) override;
+  void OnControlEvent(int control_id, ui::ControlEvent event) override;
+  void DoDataExchange(ui::DataExchange& exchange) override;
 
  private:
   // Lists the subdirectories and files of m_path, replacing what the two lists held.

@@ -9,25 +9,22 @@
 
 #include "platform/current_directory.h"
 #include "platform/host_path.h"
-#include "platform/recording_user_interface.h"
 #include "platform/shift_jis.h"
 #include "shell/dialog_template.h"
 #include "shell/dialog_templates.h"
 #include "testing/profile_fixture.h"
+#include "ui/recording_user_interface.h"
 
 namespace shell {
 namespace {
 
-using platform::DialogDriver;
-using platform::DialogResult;
+using ui::DialogDriver;
+using ui::DialogResult;
 using platform::UpperCased;
 using testing_support::ScopedCurrentDirectory;
 using testing_support::Sjis;
 
-constexpr int kPathEdit = 141;
-constexpr int kDriveList = 142;
-constexpr int kDirList = 102;
-constexpr int kFileList = 144;
+namespace id = control::directory_chooser;
 
 using Items = std::vector<std::string>;
 
@@ -49,7 +46,7 @@ class GetDirDialogTest : public ::testing::Test {
 
   // Runs the chooser from `start` with `script`; returns how it ended.
   DialogResult Run(CGetDirDialog& chooser, const std::string& start,
-                   platform::DialogScript script) {
+                   ui::DialogScript script) {
     chooser.m_path = start;
     ui.AddDialogScript(std::move(script));
     return chooser.DoModal(ui);
@@ -69,7 +66,7 @@ class GetDirDialogTest : public ::testing::Test {
   std::string sub;
   std::string cwd;
   ScopedCurrentDirectory in_cwd;
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
 };
 
 TEST_F(GetDirDialogTest, OpensOnItsPathOrElseTheCurrentDirectory) {
@@ -96,11 +93,11 @@ TEST_F(GetDirDialogTest, OpensOnItsPathOrElseTheCurrentDirectory) {
   for (const Case& c : cases) {
     CGetDirDialog chooser;
     Run(chooser, c.start, [&c](DialogDriver& user) {
-      EXPECT_EQ(user.controls().Text(kPathEdit), c.shown) << c.start;
-      EXPECT_EQ(user.controls().Items(kDriveList), Items{"[-c-]"}) << c.start;
-      EXPECT_EQ(user.controls().Items(kDirList), c.dirs) << c.start;
-      EXPECT_EQ(user.controls().Items(kFileList), c.files) << c.start;
-      user.Click(platform::kOkButton);
+      EXPECT_EQ(user.controls().Text(id::kPathEdit), c.shown) << c.start;
+      EXPECT_EQ(user.controls().Items(id::kDriveList), Items{"[-c-]"}) << c.start;
+      EXPECT_EQ(user.controls().Items(id::kDirList), c.dirs) << c.start;
+      EXPECT_EQ(user.controls().Items(id::kFileList), c.files) << c.start;
+      user.Click(ui::kOkButton);
     });
     EXPECT_EQ(chooser.m_path, c.shown) << c.start;
   }
@@ -115,9 +112,9 @@ TEST_F(GetDirDialogTest, WithNothingToListTheBoxStaysEmpty) {
   CGetDirDialog chooser;
   EXPECT_EQ(Run(chooser, "C:\\no\\such\\",
                 [](DialogDriver& user) {
-                  EXPECT_EQ(user.controls().Text(kPathEdit), "");
-                  EXPECT_TRUE(user.controls().Items(kDirList).empty());
-                  user.Click(platform::kOkButton);
+                  EXPECT_EQ(user.controls().Text(id::kPathEdit), "");
+                  EXPECT_TRUE(user.controls().Items(id::kDirList).empty());
+                  user.Click(ui::kOkButton);
                 }),
             DialogResult::kOk);
   EXPECT_EQ(chooser.m_path, "");
@@ -149,25 +146,25 @@ TEST_F(GetDirDialogTest, DoubleClicksMoveThroughFoldersInUpperCase) {
     Items files;  // proves that the path names the real folder
   };
   std::vector<Case> cases = {
-      {sub, kDirList, "[..]", UpperCased(work), {"work.txt"}},
-      {work, kDirList, "[sub]", UpperCased(sub), {"sub.txt"}},
-      {UpperCased(work), kDirList, "[..]", UpperCased(root), {}},
+      {sub, id::kDirList, "[..]", UpperCased(work), {"work.txt"}},
+      {work, id::kDirList, "[sub]", UpperCased(sub), {"sub.txt"}},
+      {UpperCased(work), id::kDirList, "[..]", UpperCased(root), {}},
       // The drive of the path itself: nothing but a refresh, the path keeps its letter case.
-      {work, kDriveList, "[-c-]", work, {"work.txt"}},
+      {work, id::kDriveList, "[-c-]", work, {"work.txt"}},
       // A relative path is anchored when the dialog opens: the drive is the path's own.
-      {"..\\work\\", kDriveList, "[-c-]", work, {"work.txt"}},
+      {"..\\work\\", id::kDriveList, "[-c-]", work, {"work.txt"}},
   };
   for (const Named& folder : named) {
     const std::string name = folder.item.substr(1, folder.item.size() - 2);
-    cases.push_back({work, kDirList, folder.item, UpperCased(work + name + "\\"), {"inside.txt"}});
+    cases.push_back({work, id::kDirList, folder.item, UpperCased(work + name + "\\"), {"inside.txt"}});
   }
   for (const Case& c : cases) {
     CGetDirDialog chooser;
     Run(chooser, c.start, [&c](DialogDriver& user) {
       DoubleClickItem(user, c.list, c.item);
-      EXPECT_EQ(user.controls().Text(kPathEdit), c.path) << c.item;
-      EXPECT_EQ(user.controls().Items(kFileList), c.files) << c.item;
-      user.Click(platform::kOkButton);
+      EXPECT_EQ(user.controls().Text(id::kPathEdit), c.path) << c.item;
+      EXPECT_EQ(user.controls().Items(id::kFileList), c.files) << c.item;
+      user.Click(ui::kOkButton);
     });
     EXPECT_EQ(chooser.m_path, c.path) << c.start << " " << c.item;
   }
@@ -178,11 +175,11 @@ TEST_F(GetDirDialogTest, DriveDoubleClickRefreshesTheLists) {
   Run(chooser, work, [this](DialogDriver& user) {
     files.WriteFile("work/later.txt", "");
     files.Folder("work/later");
-    DoubleClickItem(user, kDriveList, "[-c-]");
-    EXPECT_EQ(user.controls().Text(kPathEdit), work);
-    EXPECT_EQ(user.controls().Items(kDirList), (Items{"[..]", "[later]", "[sub]"}));
-    EXPECT_EQ(user.controls().Items(kFileList), (Items{"later.txt", "work.txt"}));
-    EXPECT_EQ(user.controls().Items(kDriveList), Items{"[-c-]"});
+    DoubleClickItem(user, id::kDriveList, "[-c-]");
+    EXPECT_EQ(user.controls().Text(id::kPathEdit), work);
+    EXPECT_EQ(user.controls().Items(id::kDirList), (Items{"[..]", "[later]", "[sub]"}));
+    EXPECT_EQ(user.controls().Items(id::kFileList), (Items{"later.txt", "work.txt"}));
+    EXPECT_EQ(user.controls().Items(id::kDriveList), Items{"[-c-]"});
   });
 }
 
@@ -190,9 +187,9 @@ TEST_F(GetDirDialogTest, TheEditBoxIsTheResultAndCancelKeepsThePath) {
   CGetDirDialog typed;
   EXPECT_EQ(Run(typed, work,
                 [](DialogDriver& user) {
-                  DoubleClickItem(user, kDirList, "[sub]");
-                  user.Type(kPathEdit, "C:\\TYPED\\");
-                  user.Click(platform::kOkButton);
+                  DoubleClickItem(user, id::kDirList, "[sub]");
+                  user.Type(id::kPathEdit, "C:\\TYPED\\");
+                  user.Click(ui::kOkButton);
                 }),
             DialogResult::kOk);
   EXPECT_EQ(typed.m_path, "C:\\TYPED\\");
@@ -202,12 +199,12 @@ TEST_F(GetDirDialogTest, TheEditBoxIsTheResultAndCancelKeepsThePath) {
   CGetDirDialog host_form;
   EXPECT_EQ(Run(host_form, work,
                 [](DialogDriver& user) {
-                  user.Type(kPathEdit, "D:\\idx");
-                  user.Click(platform::kOkButton);
+                  user.Type(id::kPathEdit, "D:\\idx");
+                  user.Click(ui::kOkButton);
                   EXPECT_TRUE(user.is_open());
-                  EXPECT_EQ(user.controls().focus(), kPathEdit);
-                  user.Type(kPathEdit, "/home/me/idx/je");
-                  user.Click(platform::kOkButton);
+                  EXPECT_EQ(user.controls().focus(), id::kPathEdit);
+                  user.Type(id::kPathEdit, "/home/me/idx/je");
+                  user.Click(ui::kOkButton);
                 }),
             DialogResult::kOk);
   EXPECT_EQ(host_form.m_path, "C:\\home\\me\\idx\\je\\");
@@ -216,8 +213,8 @@ TEST_F(GetDirDialogTest, TheEditBoxIsTheResultAndCancelKeepsThePath) {
   CGetDirDialog cancelled;
   EXPECT_EQ(Run(cancelled, work,
                 [](DialogDriver& user) {
-                  user.Type(kPathEdit, "C:\\TYPED\\");
-                  user.Click(platform::kCancelButton);
+                  user.Type(id::kPathEdit, "C:\\TYPED\\");
+                  user.Click(ui::kCancelButton);
                 }),
             DialogResult::kCancel);
   EXPECT_EQ(cancelled.m_path, work);
@@ -227,8 +224,8 @@ TEST_F(GetDirDialogTest, TheEditBoxIsTheResultAndCancelKeepsThePath) {
 
 TEST_F(GetDirDialogTest, ItsControlsAreInItsTemplate) {
   const DialogTemplate& layout = FindDialogTemplate(CGetDirDialog().template_id());
-  EXPECT_EQ(layout.Find(kPathEdit)->kind, ControlKind::kEdit);
-  for (int list : {kDriveList, kDirList, kFileList}) {
+  EXPECT_EQ(layout.Find(id::kPathEdit)->kind, ControlKind::kEdit);
+  for (int list : {id::kDriveList, id::kDirList, id::kFileList}) {
     ASSERT_NE(layout.Find(list), nullptr) << list;
     EXPECT_EQ(layout.Find(list)->kind, ControlKind::kListBox) << list;
   }

@@ -19,8 +19,8 @@
 #include "shell/word_list_command.h"
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
+#include "test_support/current_directory.h"
 #include "testing/command_fixture.h"
-#include "testing/scoped_current_directory.h"
 
 namespace shell {
 namespace {
@@ -181,7 +181,7 @@ TEST_F(IndexCommandsTest, WordListWithoutAnIndexDirectoryIsRefused) {
   EXPECT_EQ(fixture.ui.messages().back().text,
             Sjis("インデックスディレクトリが決まっていません(まだインデックスを作成していません)。"
                  "単語リストは書き込まれませんでした。"));
-  EXPECT_EQ(fixture.ui.messages().back().icon, platform::MessageIcon::kWarning);
+  EXPECT_EQ(fixture.ui.messages().back().icon, ui::MessageIcon::kWarning);
 }
 
 TEST_F(IndexCommandsTest, DumpOfABuiltIndex) {

@@ -33,13 +33,13 @@ platform::DirectoryLock LockIndexDirectory(std::string_view directory, bool* fin
 }
 
 bool LockForBuildFromDialog(platform::Profile& profile, std::string_view directory,
-                            platform::UserInterface& ui, WriterLocks& locks) {
+                            ui::UserInterface& ui, WriterLocks& locks) {
   try {
     WriterLocks taken(profile);
     taken.Add(directory);
     locks = std::move(taken);
   } catch (const platform::FileError& error) {
-    ui.ShowMessage(FileErrorMessage(error), platform::MessageIcon::kWarning);
+    ui.ShowMessage(FileErrorMessage(error), ui::MessageIcon::kWarning);
     return false;
   }
   return true;

@@ -9,7 +9,7 @@
 #include "platform/directory_lock.h"
 #include "platform/profile.h"
 #include "platform/profile_lock.h"
-#include "platform/user_interface.h"
+#include "ui/user_interface.h"
 
 namespace shell {
 
@@ -69,7 +69,7 @@ platform::DirectoryLock LockIndexDirectory(std::string_view directory, bool* fin
 // and returns true, or shows why it cannot (the refusal, or another file error, in Japanese:
 // file_error_text.h) on `ui` and returns false, so that the dialog ends without saving anything.
 bool LockForBuildFromDialog(platform::Profile& profile, std::string_view directory,
-                            platform::UserInterface& ui, WriterLocks& locks);
+                            ui::UserInterface& ui, WriterLocks& locks);
 
 // The reader locks of a search (see above), taken one by one: the profile's first, so that
 // the index directory read from it afterwards stays what it names until the search ends, then

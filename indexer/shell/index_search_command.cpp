@@ -81,7 +81,7 @@ SearchOutcome RunIndexSearch(CommandContext& context, const SearchRequest& reque
     if (found.unsupported_index_file) {
       outcome.unsupported_index_file = true;
       outcome.words.clear();
-      context.ui().ShowMessage(UnsupportedIndexFormatMessage(), platform::MessageIcon::kWarning);
+      context.ui().ShowMessage(UnsupportedIndexFormatMessage(), ui::MessageIcon::kWarning);
       if (lines) context.ui().Beep();
       return outcome;
     }

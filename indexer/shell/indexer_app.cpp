@@ -6,24 +6,24 @@
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/interruption.h"
-#include "platform/ui_text.h"
 #include "shell/about_dlg.h"
 #include "shell/command_ids.h"
 #include "shell/file_error_text.h"
 #include "shell/interruption_message.h"
 #include "shell/share_dlg.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 namespace {
 
 // The file commands' texts, as the system's Japanese edition words them.
-const std::string& OpenTitle() { return platform::Cp932Text("開く"); }
-const std::string& SaveAsTitle() { return platform::Cp932Text("名前を付けて保存"); }
-const std::string& AllFilesLabel() { return platform::Cp932Text("すべてのファイル (*.*)"); }
+const std::string& OpenTitle() { return ui::Cp932Text("開く"); }
+const std::string& SaveAsTitle() { return ui::Cp932Text("名前を付けて保存"); }
+const std::string& AllFilesLabel() { return ui::Cp932Text("すべてのファイル (*.*)"); }
 constexpr std::string_view kAllFilesPattern = "*.*";
-const std::string& OutOfMemory() { return platform::Cp932Text("メモリが足りません。"); }
+const std::string& OutOfMemory() { return ui::Cp932Text("メモリが足りません。"); }
 const std::string& StopQuestion() {
-  return platform::Cp932Text("処理中です。中止して終了しますか?");
+  return ui::Cp932Text("処理中です。中止して終了しますか?");
 }
 
 bool IsRecentFileCommand(int command_id) {
@@ -44,9 +44,9 @@ bool IsFileCommand(int command_id) {
   }
 }
 
-platform::FilePrompt AllFilesPrompt(platform::FilePrompt::Kind kind, std::string_view title,
+ui::FilePrompt AllFilesPrompt(ui::FilePrompt::Kind kind, std::string_view title,
                                     std::string initial_name) {
-  platform::FilePrompt prompt;
+  ui::FilePrompt prompt;
   prompt.kind = kind;
   prompt.title = std::string(title);
   prompt.initial_name = std::move(initial_name);
@@ -70,7 +70,7 @@ class CommandDepth {
 
 }  // namespace
 
-CIndexerApp::CIndexerApp(platform::Profiles& profiles, platform::UserInterface& ui)
+CIndexerApp::CIndexerApp(platform::Profiles& profiles, ui::UserInterface& ui)
     : profiles_(profiles),
       ui_(ui),
       document_(profiles.Application(), ui),
@@ -80,7 +80,7 @@ CIndexerApp::CIndexerApp(platform::Profiles& profiles, platform::UserInterface& 
 bool CIndexerApp::InitInstance() {
   recent_files_.Load(profiles_.Application());
   CShareDlg warning;
-  if (warning.DoModal(ui_) != platform::DialogResult::kOk) return false;
+  if (warning.DoModal(ui_) != ui::DialogResult::kOk) return false;
   document_.OnNewDocument();
   InitialUpdate();
   return true;
@@ -117,11 +117,11 @@ bool CIndexerApp::RunCommand(int command_id) {
     }
   } catch (const platform::Interrupted&) {
     ui_.ShowMessage(InterruptionMessage(command_id, profiles_.Application()),
-                    platform::MessageIcon::kWarning);
+                    ui::MessageIcon::kWarning);
   } catch (const platform::FileError& error) {
-    ui_.ShowMessage(FileErrorMessage(error), platform::MessageIcon::kWarning);
+    ui_.ShowMessage(FileErrorMessage(error), ui::MessageIcon::kWarning);
   } catch (const std::bad_alloc&) {
-    ui_.ShowMessage(OutOfMemory(), platform::MessageIcon::kWarning);
+    ui_.ShowMessage(OutOfMemory(), ui::MessageIcon::kWarning);
   }
   if (depth.outermost()) {
     platform::ClearInterruption();
@@ -134,7 +134,7 @@ bool CIndexerApp::RunCommand(int command_id) {
 }
 
 std::string CIndexerApp::FrameCaption() const {
-  return document_.GetTitle() + " - " + platform::ApplicationTitle();
+  return document_.GetTitle() + " - " + ui::ApplicationTitle();
 }
 
 bool CIndexerApp::QueryCloseFrame() {
@@ -183,7 +183,7 @@ void CIndexerApp::OnFileNew() {
 
 void CIndexerApp::OnFileOpen() {
   std::optional<std::string> path =
-      ui_.PromptForFile(AllFilesPrompt(platform::FilePrompt::Kind::kOpen, OpenTitle(), ""));
+      ui_.PromptForFile(AllFilesPrompt(ui::FilePrompt::Kind::kOpen, OpenTitle(), ""));
   if (!path) return;
   OpenDocumentFile(*path, std::nullopt);
 }
@@ -195,7 +195,7 @@ void CIndexerApp::OpenDocumentFile(const std::string& path,
     document_.LoadText(path);
   } catch (const platform::FileError& error) {
     if (recent_index) recent_files_.Remove(*recent_index);
-    ui_.ShowMessage(FileErrorMessage(error), platform::MessageIcon::kWarning);
+    ui_.ShowMessage(FileErrorMessage(error), ui::MessageIcon::kWarning);
     return;
   }
   document_.SetPathName(path);
@@ -215,7 +215,7 @@ void CIndexerApp::OnFileSave() {
 
 void CIndexerApp::OnFileSaveAs() {
   std::optional<std::string> path = ui_.PromptForFile(
-      AllFilesPrompt(platform::FilePrompt::Kind::kSave, SaveAsTitle(), document_.GetTitle()));
+      AllFilesPrompt(ui::FilePrompt::Kind::kSave, SaveAsTitle(), document_.GetTitle()));
   if (!path) return;
   if (!SaveTo(*path)) return;
   document_.SetPathName(*path);
@@ -226,7 +226,7 @@ bool CIndexerApp::SaveTo(const std::string& path) {
   try {
     document_.SaveText(path);
   } catch (const platform::FileError& error) {
-    ui_.ShowMessage(FileErrorMessage(error), platform::MessageIcon::kWarning);
+    ui_.ShowMessage(FileErrorMessage(error), ui::MessageIcon::kWarning);
     return false;
   }
   return true;

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/profiles.h"
-#include "platform/user_interface.h"
 #include "shell/command_context.h"
 #include "shell/document.h"
 #include "shell/indexer_view.h"
 #include "shell/recent_file_list.h"
+#include "ui/user_interface.h"
 
 namespace shell {
 
@@ -59,7 +59,7 @@ namespace shell {
 // the busy flags are clear again afterwards.
 class CIndexerApp {
  public:
-  CIndexerApp(platform::Profiles& profiles, platform::UserInterface& ui);
+  CIndexerApp(platform::Profiles& profiles, ui::UserInterface& ui);
   CIndexerApp(const CIndexerApp&) = delete;
   CIndexerApp& operator=(const CIndexerApp&) = delete;
 
@@ -101,7 +101,7 @@ class CIndexerApp {
   void InitialUpdate();
 
   platform::Profiles& profiles_;
-  platform::UserInterface& ui_;
+  ui::UserInterface& ui_;
   CIndexerDoc document_;
   CommandContext context_;
   CIndexerView view_;

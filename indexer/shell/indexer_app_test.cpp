@@ -13,23 +13,27 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_script.h"
 #include "platform/directory_lock.h"
 #include "platform/host_path.h"
 #include "platform/interruption.h"
 #include "platform/message_pump.h"
-#include "platform/recording_user_interface.h"
 #include "platform/shift_jis.h"
-#include "platform/ui_text.h"
 #include "shell/command_ids.h"
+#include "shell/control_ids.h"
 #include "shell/menu_resource.h"
 #include "testing/profile_fixture.h"
+#include "ui/dialog_script.h"
+#include "ui/recording_user_interface.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 namespace {
 
-using platform::DialogDriver;
+using ui::DialogDriver;
 using testing_support::Sjis;
+namespace feng = control::dictionary_selection;
+namespace files = control::file_selection;
+namespace test = control::test_search;
 
 class AppTest : public ::testing::Test {
  protected:
@@ -48,7 +52,7 @@ class AppTest : public ::testing::Test {
   }
 
   testing_support::ProfileFixture fixture;
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   CIndexerApp app;
 
  private:
@@ -58,25 +62,25 @@ class AppTest : public ::testing::Test {
 TEST_F(AppTest, StartUpShowsTheWarningAndGoodLuckOnOkOnly) {
   struct Case {
     const char* name;
-    platform::DialogScript user;
+    ui::DialogScript user;
     bool opens_window;
     std::vector<std::string> events;
   };
   const std::vector<Case> cases = {
-      {"ok", [](DialogDriver& user) { user.Click(platform::kOkButton); }, true,
+      {"ok", [](DialogDriver& user) { user.Click(ui::kOkButton); }, true,
        {"message: Good Luck!", "dialog 102: ok"}},
-      {"cancel", [](DialogDriver& user) { user.Click(platform::kCancelButton); }, false,
+      {"cancel", [](DialogDriver& user) { user.Click(ui::kCancelButton); }, false,
        {"dialog 102: cancel"}},
       {"escape", [](DialogDriver& user) { user.Close(); }, false, {"dialog 102: cancel"}},
   };
   for (const Case& c : cases) {
-    platform::RecordingUserInterface case_ui;
+    ui::RecordingUserInterface case_ui;
     CIndexerApp case_app(fixture.profiles, case_ui);
     case_ui.AddDialogScript(c.user);
     EXPECT_EQ(case_app.InitInstance(), c.opens_window) << c.name;
     EXPECT_EQ(case_ui.events(), c.events) << c.name;
   }
-  EXPECT_EQ(app.FrameCaption(), "Indexe - " + platform::ApplicationTitle());
+  EXPECT_EQ(app.FrameCaption(), "Indexe - " + ui::ApplicationTitle());
   EXPECT_EQ(app.FrameCaption(), Sjis("Indexe - Windows アプリケーション INDEXER"));
 }
 
@@ -120,12 +124,12 @@ TEST_F(AppTest, ProgramCommandsAndTheAboutBoxAreDisabledWhileTheViewIsBusy) {
 }
 
 TEST_F(AppTest, AboutBoxRunsModallyAndTheBuildDialogsEndCommandsOnCancel) {
-  ui.AddDialogScript([](DialogDriver& user) { user.Click(platform::kOkButton); });
+  ui.AddDialogScript([](DialogDriver& user) { user.Click(ui::kOkButton); });
   EXPECT_TRUE(app.RunCommand(command::kAppAbout));
   // Cancelled dialogs: nothing is built, the view is free again.
   for (int id : {command::kBuildEnglishJapanese, command::kBuildJapaneseEnglish,
                  command::kBuildGeneric, command::kTestSearch}) {
-    ui.AddDialogScript([](DialogDriver& user) { user.Click(platform::kCancelButton); });
+    ui.AddDialogScript([](DialogDriver& user) { user.Click(ui::kCancelButton); });
     EXPECT_TRUE(app.RunCommand(id));
   }
   EXPECT_EQ(ui.events(), (std::vector<std::string>{"dialog 100: ok", "dialog 101: cancel",
@@ -151,11 +155,11 @@ TEST_F(AppTest, OpenShowsTheFilesLinesAndSavingAnUnchangedDocumentWritesNothing)
   ui.AddFilePromptAnswer(PathOf("FENG5A.TXT"));
   EXPECT_TRUE(app.RunCommand(command::kFileOpen));
   ASSERT_EQ(ui.file_prompts().size(), 1u);
-  EXPECT_EQ(ui.file_prompts()[0].kind, platform::FilePrompt::Kind::kOpen);
+  EXPECT_EQ(ui.file_prompts()[0].kind, ui::FilePrompt::Kind::kOpen);
   EXPECT_EQ(ui.file_prompts()[0].title, Sjis("開く"));
   EXPECT_EQ(ui.file_prompts()[0].filters,
-            (std::vector<platform::FilePrompt::Filter>{{Sjis("すべてのファイル (*.*)"), "*.*"}}));
-  EXPECT_EQ(app.FrameCaption(), "FENG5A.TXT - " + platform::ApplicationTitle());
+            (std::vector<ui::FilePrompt::Filter>{{Sjis("すべてのファイル (*.*)"), "*.*"}}));
+  EXPECT_EQ(app.FrameCaption(), "FENG5A.TXT - " + ui::ApplicationTitle());
   EXPECT_EQ(app.recent_files().entries(), std::vector<std::string>{PathOf("FENG5A.TXT")});
   EXPECT_EQ(std::vector<std::string>(app.document().lines().begin(),
                                      app.document().lines().end()),
@@ -180,7 +184,7 @@ TEST_F(AppTest, OpenShowsTheFilesLinesAndSavingAnUnchangedDocumentWritesNothing)
 
   // New keeps the lines and drops the name.
   EXPECT_TRUE(app.RunCommand(command::kFileNew));
-  EXPECT_EQ(app.FrameCaption(), "Indexe - " + platform::ApplicationTitle());
+  EXPECT_EQ(app.FrameCaption(), "Indexe - " + ui::ApplicationTitle());
   EXPECT_EQ(app.document().GetPathName(), "");
   EXPECT_EQ(app.document().lines().GetCount(), 3u);
   EXPECT_EQ(initial_updates, 3);
@@ -192,7 +196,7 @@ TEST_F(AppTest, OpenShowsTheFilesLinesAndSavingAnUnchangedDocumentWritesNothing)
   EXPECT_EQ(ui.messages().back().text,
             platform::Utf8ToCp932((fixture.temp / "MISSING.TXT")) +
                 Sjis(" を開けません: ファイルまたはフォルダがありません"));
-  EXPECT_EQ(ui.messages().back().icon, platform::MessageIcon::kWarning);
+  EXPECT_EQ(ui.messages().back().icon, ui::MessageIcon::kWarning);
   EXPECT_EQ(app.document().GetTitle(), "Indexe");
   EXPECT_EQ(app.document().lines().GetCount(), 3u);
   // A cancelled prompt changes nothing.
@@ -205,7 +209,7 @@ TEST_F(AppTest, SaveWritesWhatChangedAndSaveAsAsksForAName) {
   ui.AddFilePromptAnswer(PathOf("out.txt"));
   EXPECT_TRUE(app.RunCommand(command::kFileSave));
   ASSERT_EQ(ui.file_prompts().size(), 1u);
-  EXPECT_EQ(ui.file_prompts()[0].kind, platform::FilePrompt::Kind::kSave);
+  EXPECT_EQ(ui.file_prompts()[0].kind, ui::FilePrompt::Kind::kSave);
   EXPECT_EQ(ui.file_prompts()[0].title, Sjis("名前を付けて保存"));
   EXPECT_EQ(ui.file_prompts()[0].initial_name, "Indexe");
   EXPECT_EQ(fixture.ReadFile("out.txt"), "apple pie\r\nno line feed\r\n");
@@ -295,21 +299,22 @@ TEST_F(AppTest, TheWindowClosesOnlyWhileNothingRuns) {
 
 // The dialog of the English-Japanese build, filled in: the dictionary directory, the general
 // names, the index directory; every other box emptied.
-platform::DialogScript EnglishJapaneseBuild(std::string directory, std::string names,
+ui::DialogScript EnglishJapaneseBuild(std::string directory, std::string names,
                                             std::string index) {
   return [=](DialogDriver& user) {
-    user.Type(102, directory);
-    user.Type(101, names);
-    for (int box : {124, 125, 128, 130, 131}) user.Type(box, "");
-    user.Type(105, index);
-    user.Click(platform::kOkButton);
+    user.Type(feng::kDirectoryEdit, directory);
+    user.Type(feng::kFileNamesEdit, names);
+    for (int box : {feng::kHoiEdit, feng::kBilingEdit, feng::kTechEdit, feng::kProperEdit,
+                    feng::kRyakuEdit}) user.Type(box, "");
+    user.Type(feng::kIndexDirEdit, index);
+    user.Click(ui::kOkButton);
   };
 }
 
-platform::DialogScript TestSearchFor(std::string keyword) {
+ui::DialogScript TestSearchFor(std::string keyword) {
   return [=](DialogDriver& user) {
-    user.Type(104, keyword);
-    user.Click(platform::kOkButton);
+    user.Type(test::kKeywordEdit, keyword);
+    user.Click(ui::kOkButton);
   };
 }
 
@@ -332,7 +337,7 @@ TEST_F(AppTest, AFailedBuildSaysWhyAndSearchesKeepUsingThePreviousIndex) {
   const std::string later = "\n" + Sjis("インデックスは作成されていません。検索には以前のインデックスが使われます。");
   const struct {
     const char* name;
-    platform::DialogScript user;
+    ui::DialogScript user;
     std::string message;
   } failures[] = {
       {"a dictionary directory that does not exist",
@@ -357,7 +362,7 @@ TEST_F(AppTest, AFailedBuildSaysWhyAndSearchesKeepUsingThePreviousIndex) {
     ASSERT_EQ(ui.messages().size(), before + 2);
     EXPECT_EQ(ui.messages()[before].text, "Finished!");
     EXPECT_EQ(ui.messages()[before + 1].text, failure.message);
-    EXPECT_EQ(ui.messages()[before + 1].icon, platform::MessageIcon::kWarning);
+    EXPECT_EQ(ui.messages()[before + 1].icon, ui::MessageIcon::kWarning);
     EXPECT_EQ(fixture.app().GetString("Current", "IndexDir", ""), ej);
 
     ui.AddDialogScript(TestSearchFor("apple"));
@@ -505,33 +510,33 @@ TEST_F(AppTest, EveryMenuCommandRunsFromItsDialogToItsFiles) {
   }
   auto file_selection = [](std::string names, std::string directory, std::string index) {
     return [=](DialogDriver& user) {
-      user.Type(101, names);
-      user.Type(138, directory);
-      user.Type(139, index);
-      user.Click(platform::kOkButton);
+      user.Type(files::kFileNameEdit, names);
+      user.Type(files::kDirNameEdit, directory);
+      user.Type(files::kIndexDirEdit, index);
+      user.Click(ui::kOkButton);
     };
   };
   struct Step {
     const char* name;
     int command;
-    platform::DialogScript user;  // empty: the command has no dialog
+    ui::DialogScript user;  // empty: the command has no dialog
     std::string message;          // the last message shown
     std::string file;             // a file the command leaves (host path)
   };
   const std::vector<Step> steps = {
       {"english-japanese build", command::kBuildEnglishJapanese,
        [&](DialogDriver& user) {
-         user.Type(102, samples + "\\ej\\");
-         user.Type(125, "BILING.TXT");
-         user.Type(105, ej_index);
-         user.Click(platform::kOkButton);
+         user.Type(feng::kDirectoryEdit, samples + "\\ej\\");
+         user.Type(feng::kBilingEdit, "BILING.TXT");
+         user.Type(feng::kIndexDirEdit, ej_index);
+         user.Click(ui::kOkButton);
        },
        "Finished!", fixture.temp / "ej/$$TMP$$.A"},
       {"test search", command::kTestSearch,
        [](DialogDriver& user) {
-         user.Type(104, "apple");
-         user.SetCheck(136, 1);
-         user.Click(platform::kOkButton);
+         user.Type(test::kKeywordEdit, "apple");
+         user.SetCheck(test::kTagFormCheck, 1);
+         user.Click(ui::kOkButton);
        },
        "", ""},
       {"word list", command::kWordList, {}, Sjis("終了しました"), fixture.temp / "ej/wordlist.qvx"},
@@ -568,7 +573,8 @@ TEST_F(AppTest, EveryMenuCommandRunsFromItsDialogToItsFiles) {
   const std::string tag = platform::UpperCased(samples) + "\\EJ\\FENG5A.TXT(      9)";
   EXPECT_EQ(app.document().lines()[0].rfind(tag, 0), 0u);
   // Each build asked for its own dialog.
-  EXPECT_EQ(ui.dialogs(), (std::vector<int>{101, 103, 107, 107}));
+  EXPECT_EQ(ui.dialogs(), (std::vector<int>{dialog_id::kDictionarySelection, dialog_id::kTestSearch,
+                                               dialog_id::kFileSelection, dialog_id::kFileSelection}));
 }
 
 // While another process writes in the index directory, the window's writing commands end with
@@ -604,18 +610,18 @@ TEST_F(AppTest, ABuildRefusedForADirectoryInUseSavesNothingFromItsDialog) {
       fixture.temp / ("idx/" + std::string(platform::DirectoryLock::kLockFileName));
   const int other = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  const std::vector<std::pair<int, platform::DialogScript>> builds = {
+  const std::vector<std::pair<int, ui::DialogScript>> builds = {
       {command::kBuildEnglishJapanese,
        [&](DialogDriver& user) {
-         user.Type(105, index);
-         user.Click(platform::kOkButton);
+         user.Type(feng::kIndexDirEdit, index);
+         user.Click(ui::kOkButton);
        }},
       {command::kBuildGeneric,
        [&](DialogDriver& user) {
-         user.Type(101, "*.TXT");
-         user.Type(138, index);
-         user.Type(139, index);
-         user.Click(platform::kOkButton);
+         user.Type(files::kFileNameEdit, "*.TXT");
+         user.Type(files::kDirNameEdit, index);
+         user.Type(files::kIndexDirEdit, index);
+         user.Click(ui::kOkButton);
        }},
   };
   for (const auto& [command_id, user] : builds) {
@@ -646,10 +652,10 @@ TEST_F(AppTest, CommandsThroughAProfileAnotherProcessBuildsWithAreRefused) {
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
 
   ui.AddDialogScript([&](DialogDriver& user) {
-    user.Type(101, "*.TXT");
-    user.Type(138, index);
-    user.Type(139, index);
-    user.Click(platform::kOkButton);
+    user.Type(files::kFileNameEdit, "*.TXT");
+    user.Type(files::kDirNameEdit, index);
+    user.Type(files::kIndexDirEdit, index);
+    user.Click(ui::kOkButton);
   });
   fixture.profiles.Clear();
   EXPECT_TRUE(app.RunCommand(command::kBuildGeneric));
@@ -661,8 +667,8 @@ TEST_F(AppTest, CommandsThroughAProfileAnotherProcessBuildsWithAreRefused) {
 
   SetText({"earlier line\n"});
   ui.AddDialogScript([](DialogDriver& user) {
-    user.Type(104, "apple");
-    user.Click(platform::kOkButton);
+    user.Type(test::kKeywordEdit, "apple");
+    user.Click(ui::kOkButton);
   });
   EXPECT_TRUE(app.RunCommand(command::kTestSearch));
   EXPECT_EQ(ui.messages().back().text,

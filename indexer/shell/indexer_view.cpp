@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "building/profile_keys.h"
-#include "platform/dialog.h"
 #include "shell/build_outcome_message.h"
 #include "shell/command_ids.h"
 #include "shell/dump_command.h"
@@ -17,6 +16,7 @@
 #include "shell/test_dlg.h"
 #include "shell/test_search.h"
 #include "shell/word_list_command.h"
+#include "ui/dialog.h"
 
 namespace shell {
 
@@ -76,14 +76,14 @@ void CIndexerView::Run(int command_id) {
 void CIndexerView::OnBuildEnglishJapanese() {
   if (!context_.IsCommandEnabled()) return;
   CFengDicDlg dialog(context_.application_profile());
-  if (dialog.DoModal(context_.ui()) != platform::DialogResult::kOk) return;
+  if (dialog.DoModal(context_.ui()) != ui::DialogResult::kOk) return;
   ReportBuild(BuildEnglishJapanese(context_, dialog.values()), dialog.previous_index_directory());
 }
 
 void CIndexerView::OnBuildJapaneseEnglish() {
   if (!context_.IsCommandEnabled()) return;
   CJapEngDlg dialog(context_.application_profile(), building::BuildMode::kJapaneseEnglish);
-  if (dialog.DoModal(context_.ui()) != platform::DialogResult::kOk) return;
+  if (dialog.DoModal(context_.ui()) != ui::DialogResult::kOk) return;
   ReportBuild(BuildJapaneseEnglish(context_, dialog.values()),
               dialog.previous_index_directory());
 }
@@ -91,7 +91,7 @@ void CIndexerView::OnBuildJapaneseEnglish() {
 void CIndexerView::OnBuildGeneric() {
   if (!context_.IsCommandEnabled()) return;
   CJapEngDlg dialog(context_.application_profile(), building::BuildMode::kGeneric);
-  if (dialog.DoModal(context_.ui()) != platform::DialogResult::kOk) return;
+  if (dialog.DoModal(context_.ui()) != ui::DialogResult::kOk) return;
   ReportBuild(BuildGeneric(context_, dialog.values()), dialog.previous_index_directory());
 }
 
@@ -99,14 +99,14 @@ void CIndexerView::ReportBuild(const BuildReport& report, std::string_view previ
   if (!report.finished) return;
   KeepPreviousIndexDirectory(context_.application_profile(), report, previous_index);
   if (const std::optional<std::string> message = BuildOutcomeMessage(report)) {
-    context_.ui().ShowMessage(*message, platform::MessageIcon::kWarning);
+    context_.ui().ShowMessage(*message, ui::MessageIcon::kWarning);
   }
 }
 
 void CIndexerView::OnTestSearch() {
   if (!context_.IsCommandEnabled()) return;
   CTestDlg dialog(context_.application_profile());
-  if (dialog.DoModal(context_.ui()) != platform::DialogResult::kOk) return;
+  if (dialog.DoModal(context_.ui()) != ui::DialogResult::kOk) return;
   RunTestSearch(context_, dialog.m_keyword);
 }
 
@@ -115,7 +115,7 @@ void CIndexerView::OnSearch() {
   CSearchDlg dialog(context_.application_profile());
   dialog.m_keyword = last_search_.m_keyword;
   dialog.m_entryTypes = last_search_.m_entryTypes;
-  if (dialog.DoModal(context_.ui()) != platform::DialogResult::kOk) return;
+  if (dialog.DoModal(context_.ui()) != ui::DialogResult::kOk) return;
   last_search_.m_keyword = dialog.m_keyword;
   last_search_.m_entryTypes = dialog.m_entryTypes;
   SearchRequest request;

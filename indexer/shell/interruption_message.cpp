@@ -1,14 +1,14 @@
 #include "shell/interruption_message.h"
 
 #include "building/profile_keys.h"
-#include "platform/ui_text.h"
 #include "shell/command_ids.h"
 #include "shell/file_error_text.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 
 std::string InterruptionMessage(int command, platform::Profile& application_profile) {
-  using platform::Cp932Text;
+  using ui::Cp932Text;
   const std::string current =
       building::ReadString(application_profile, building::profile_keys::kCurrentIndexDir);
   const std::string merged =

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "building/profile_keys.h"
-#include "shell/dialog_templates.h"
+#include "shell/control_ids.h"
 #include "shell/directory_box.h"
 #include "shell/get_dir_dialog.h"
 #include "shell/index_directory_lock.h"
@@ -12,12 +12,7 @@
 namespace shell {
 namespace {
 
-constexpr int kFileNameEdit = 101;
-constexpr int kDirNameEdit = 138;
-constexpr int kIndexDirEdit = 139;
-constexpr int kModeLabel = 140;
-constexpr int kChooseDirectory = 126;       // beside the directory box
-constexpr int kChooseIndexDirectory = 150;  // beside the index directory box
+namespace id = control::file_selection;
 
 }  // namespace
 
@@ -26,14 +21,14 @@ CJapEngDlg::CJapEngDlg(platform::Profile& application_profile, building::BuildMo
   values_.m_mode = mode;
 }
 
-void CJapEngDlg::DoDataExchange(platform::DataExchange& exchange) {
-  exchange.Text(kDirNameEdit, values_.m_dirName);
-  exchange.Text(kFileNameEdit, values_.m_fileName);
-  exchange.Text(kIndexDirEdit, values_.m_indexDir);
+void CJapEngDlg::DoDataExchange(ui::DataExchange& exchange) {
+  exchange.Text(id::kDirNameEdit, values_.m_dirName);
+  exchange.Text(id::kFileNameEdit, values_.m_fileName);
+  exchange.Text(id::kIndexDirEdit, values_.m_indexDir);
 }
 
 void CJapEngDlg::OnInitDialog() {
-  controls().SetText(kModeLabel, building::JapEngValues::ModeLabel(values_.m_mode));
+  controls().SetText(id::kModeLabel, building::JapEngValues::ModeLabel(values_.m_mode));
   values_ = building::JapEngValues::Load(profile_, values_.m_mode);
   UpdateData(false);
 }
@@ -46,7 +41,7 @@ void CJapEngDlg::OnOK() {
   }
   // Typed directories become the values a build can use ("C:\...\").
   for (const auto& [box, directory] :
-       {std::pair{kDirNameEdit, &values_.m_dirName}, {kIndexDirEdit, &values_.m_indexDir}}) {
+       {std::pair{id::kDirNameEdit, &values_.m_dirName}, {id::kIndexDirEdit, &values_.m_indexDir}}) {
     if (const std::optional<std::string> problem = TakeTypedDirectory(*directory)) {
       UpdateData(false);
       ShowMessage(*problem);
@@ -58,20 +53,20 @@ void CJapEngDlg::OnOK() {
   // The build that OK starts writes into the index directory: while another process does,
   // the command ends here, with nothing saved.
   if (!LockForBuildFromDialog(profile_, values_.m_indexDir, ui(), index_lock_)) {
-    EndDialog(platform::DialogResult::kCancel);
+    EndDialog(ui::DialogResult::kCancel);
     return;
   }
   previous_index_directory_ =
       building::ReadString(profile_, building::profile_keys::kCurrentIndexDir);
   values_.Save(profile_);
-  EndDialog(platform::DialogResult::kOk);
+  EndDialog(ui::DialogResult::kOk);
 }
 
-void CJapEngDlg::OnControlEvent(int control_id, platform::ControlEvent event) {
-  if (event != platform::ControlEvent::kClicked) return;
-  if (control_id == kChooseDirectory) {
+void CJapEngDlg::OnControlEvent(int control_id, ui::ControlEvent event) {
+  if (event != ui::ControlEvent::kClicked) return;
+  if (control_id == id::kChooseDirectory) {
     OnChooseDirectory(values_.m_dirName);
-  } else if (control_id == kChooseIndexDirectory) {
+  } else if (control_id == id::kChooseIndexDirectory) {
     OnChooseDirectory(values_.m_indexDir);
   }
 }

@@ -4,23 +4,23 @@
 #include <string>
 
 #include "building/jap_eng_values.h"
-#include "platform/dialog.h"
-#include "shell/index_directory_lock.h"
 #include "platform/profile.h"
+#include "shell/index_directory_lock.h"
+#include "ui/dialog.h"
 
 namespace shell {
 
 // CJapEngDlg: the file selection of the Japanese-English and generic builds
-// (template 107). It opens with the mode's label in control 140 and the mode's values of the
-// application profile (building::JapEngValues::Load); OK checks the file name, the directory
-// and the index directory in that order (JapEngValues::ValidationMessage: the message is shown
-// and the dialog stays open), turns the two directories as typed into the values a build can
-// use (as CFengDicDlg does, directory_box.h), then locks the profile and the index directory as
-// CFengDicDlg does (a refusal ends the dialog with Cancel, nothing saved), saves them
-// (JapEngValues::Save) and ends with OK. The buttons 126 (directory) and 150 (index directory)
-// open CGetDirDialog on their box's value and put the chosen directory there; Cancel there
-// changes nothing.
-class CJapEngDlg : public platform::Dialog {
+// (dialog_id::kFileSelection; its controls are control::file_selection, control_ids.h). It opens
+// with the mode's label in kModeLabel and the mode's values of the application profile
+// (building::JapEngValues::Load); OK checks the file name, the directory and the index directory in
+// that order (JapEngValues::ValidationMessage: the message is shown and the dialog stays open),
+// turns the two directories as typed into the values a build can use (as CFengDicDlg does,
+// directory_box.h), then locks the profile and the index directory as CFengDicDlg does (a refusal
+// ends the dialog with Cancel, nothing saved), saves them (JapEngValues::Save) and ends with OK.
+// The buttons kChooseDirectory and kChooseIndexDirectory open CGetDirDialog on their box's value
+// and put the chosen directory there; Cancel there changes nothing.
+class CJapEngDlg : public ui::Dialog {
  public:
   CJapEngDlg(platform::Profile& application_profile, building::BuildMode mode);
 
@@ -33,8 +33,8 @@ class CJapEngDlg : public platform::Dialog {
  protected:
   void OnInitDialog() override;
   void OnOK() override;
-  void OnControlEvent(int control_id, platform::ControlEvent event) override;
-  void DoDataExchange(platform::DataExchange& exchange) override;
+  void OnControlEvent(int control_id, ui::ControlEvent event) override;
+  void DoDataExchange(ui::DataExchange& exchange) override;
 
  private:
   void OnChooseDirectory(std::string& member);

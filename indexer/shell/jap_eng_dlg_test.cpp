@@ -5,21 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_user_interface.h"
 #include "shell/dialog_templates.h"
 #include "testing/profile_fixture.h"
+#include "ui/recording_user_interface.h"
 
 namespace shell {
 namespace {
 
-using platform::DialogDriver;
-using platform::DialogResult;
+using ui::DialogDriver;
+using ui::DialogResult;
 using testing_support::Sjis;
 
-constexpr int kFileName = 101;
-constexpr int kDirName = 138;
-constexpr int kIndexDir = 139;
-constexpr int kModeLabel = 140;
+namespace id = control::file_selection;
+namespace chooser_id = control::directory_chooser;
 
 using building::BuildMode;
 
@@ -31,21 +29,21 @@ const Mode kModes[] = {{BuildMode::kJapaneseEnglish, "Japanese-English"},
                        {BuildMode::kGeneric, "Generic"}};
 
 std::vector<std::string> Boxes(DialogDriver& user) {
-  return {user.controls().Text(kFileName), user.controls().Text(kDirName),
-          user.controls().Text(kIndexDir)};
+  return {user.controls().Text(id::kFileNameEdit), user.controls().Text(id::kDirNameEdit),
+          user.controls().Text(id::kIndexDirEdit)};
 }
 
 class JapEngDlgTest : public ::testing::Test {
  protected:
   // Runs the dialog in `mode` on the fixture's profile with `script`; returns how it ended.
-  DialogResult Run(BuildMode mode, platform::DialogScript script) {
+  DialogResult Run(BuildMode mode, ui::DialogScript script) {
     ui.AddDialogScript(std::move(script));
     CJapEngDlg dialog(fixture.app(), mode);
     return dialog.DoModal(ui);
   }
 
   testing_support::ProfileFixture fixture;
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
 };
 
 TEST_F(JapEngDlgTest, OpensWithTheModesLabelAndOnlyTheModesValues) {
@@ -68,7 +66,7 @@ TEST_F(JapEngDlgTest, OpensWithTheModesLabelAndOnlyTheModesValues) {
   };
   for (const Case& c : cases) {
     Run(c.mode, [&c](DialogDriver& user) {
-      EXPECT_EQ(user.controls().Text(kModeLabel), c.label) << static_cast<int>(c.mode);
+      EXPECT_EQ(user.controls().Text(id::kModeLabel), c.label) << static_cast<int>(c.mode);
       EXPECT_EQ(Boxes(user), c.boxes) << static_cast<int>(c.mode);
     });
   }
@@ -81,14 +79,14 @@ TEST_F(JapEngDlgTest, OkChecksTheThreeBoxesInOrderThenWritesTheModesSection) {
     CJapEngDlg dialog(fixture.app(), m.mode);
     ui.AddDialogScript([](DialogDriver& user) {
       EXPECT_EQ(Boxes(user), (std::vector<std::string>{"", "", ""}));  // first use
-      user.Click(platform::kOkButton);
-      user.Type(kFileName, "*.TXT");
-      user.Click(platform::kOkButton);
-      user.Type(kDirName, "/DIC");  // host form, without the final backslash
-      user.Click(platform::kOkButton);
+      user.Click(ui::kOkButton);
+      user.Type(id::kFileNameEdit, "*.TXT");
+      user.Click(ui::kOkButton);
+      user.Type(id::kDirNameEdit, "/DIC");  // host form, without the final backslash
+      user.Click(ui::kOkButton);
       EXPECT_TRUE(user.is_open());
-      user.Type(kIndexDir, "C:\\IDX\\");
-      user.Click(platform::kOkButton);
+      user.Type(id::kIndexDirEdit, "C:\\IDX\\");
+      user.Click(ui::kOkButton);
     });
     EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk) << m.section;
     EXPECT_EQ(std::vector<std::string>(ui.events().begin() + static_cast<long>(events_before),
@@ -121,12 +119,12 @@ TEST_F(JapEngDlgTest, OnlyTheFirstMissingValueIsReported) {
       {{"*.TXT", "C:\\DIC\\", ""}, Sjis("ｲﾝﾃﾞｯｸｽﾃﾞｨﾚｸﾄﾘがありません")},
   };
   for (const Case& c : cases) {
-    platform::RecordingUserInterface fresh_ui;
+    ui::RecordingUserInterface fresh_ui;
     fresh_ui.AddDialogScript([&c](DialogDriver& user) {
-      user.Type(kFileName, c.boxes[0]);
-      user.Type(kDirName, c.boxes[1]);
-      user.Type(kIndexDir, c.boxes[2]);
-      user.Click(platform::kOkButton);
+      user.Type(id::kFileNameEdit, c.boxes[0]);
+      user.Type(id::kDirNameEdit, c.boxes[1]);
+      user.Type(id::kIndexDirEdit, c.boxes[2]);
+      user.Click(ui::kOkButton);
       EXPECT_TRUE(user.is_open());
     });
     CJapEngDlg dialog(fixture.app(), BuildMode::kJapaneseEnglish);
@@ -147,13 +145,13 @@ TEST_F(JapEngDlgTest, EachBrowseButtonChoosesTheDirectoryOfItsBox) {
     bool confirm;
   };
   const std::vector<Case> cases = {
-      {126, kDirName, kIndexDir, true},
-      {150, kIndexDir, kDirName, true},
-      {126, kDirName, kIndexDir, false},
-      {150, kIndexDir, kDirName, false},
+      {id::kChooseDirectory, id::kDirNameEdit, id::kIndexDirEdit, true},
+      {id::kChooseIndexDirectory, id::kIndexDirEdit, id::kDirNameEdit, true},
+      {id::kChooseDirectory, id::kDirNameEdit, id::kIndexDirEdit, false},
+      {id::kChooseIndexDirectory, id::kIndexDirEdit, id::kDirNameEdit, false},
   };
   for (const Case& c : cases) {
-    platform::RecordingUserInterface fresh_ui;
+    ui::RecordingUserInterface fresh_ui;
     fresh_ui.AddDialogScript([&](DialogDriver& user) {
       user.Type(c.own_box, start);
       user.Type(c.other_box, "C:\\OTHER\\");
@@ -162,13 +160,13 @@ TEST_F(JapEngDlgTest, EachBrowseButtonChoosesTheDirectoryOfItsBox) {
       EXPECT_EQ(user.controls().Text(c.other_box), "C:\\OTHER\\") << c.button;
     });
     fresh_ui.AddDialogScript([&](DialogDriver& chooser) {
-      EXPECT_EQ(chooser.controls().Text(141), start) << c.button;
-      chooser.Type(141, chosen);
-      chooser.Click(c.confirm ? platform::kOkButton : platform::kCancelButton);
+      EXPECT_EQ(chooser.controls().Text(chooser_id::kPathEdit), start) << c.button;
+      chooser.Type(chooser_id::kPathEdit, chosen);
+      chooser.Click(c.confirm ? ui::kOkButton : ui::kCancelButton);
     });
     CJapEngDlg dialog(fixture.app(), BuildMode::kGeneric);
     dialog.DoModal(fresh_ui);
-    EXPECT_EQ(fresh_ui.dialogs(), (std::vector<int>{107, 108})) << c.button;
+    EXPECT_EQ(fresh_ui.dialogs(), (std::vector<int>{dialog_id::kFileSelection, dialog_id::kDirectoryChooser})) << c.button;
   }
 }
 
@@ -176,12 +174,12 @@ TEST_F(JapEngDlgTest, ItsControlsAreInItsTemplate) {
   const DialogTemplate& layout =
       FindDialogTemplate(CJapEngDlg(fixture.app(), BuildMode::kJapaneseEnglish).template_id());
   EXPECT_EQ(layout.caption, Sjis("ファイル指定"));
-  for (int box : {kFileName, kDirName, kIndexDir}) {
+  for (int box : {id::kFileNameEdit, id::kDirNameEdit, id::kIndexDirEdit}) {
     ASSERT_NE(layout.Find(box), nullptr) << box;
     EXPECT_EQ(layout.Find(box)->kind, ControlKind::kEdit) << box;
   }
-  EXPECT_EQ(layout.Find(kModeLabel)->kind, ControlKind::kLabel);
-  for (int button : {126, 150}) {
+  EXPECT_EQ(layout.Find(id::kModeLabel)->kind, ControlKind::kLabel);
+  for (int button : {id::kChooseDirectory, id::kChooseIndexDirectory}) {
     ASSERT_NE(layout.Find(button), nullptr) << button;
     EXPECT_EQ(layout.Find(button)->kind, ControlKind::kButton) << button;
   }

@@ -1,8 +1,8 @@
 #include "shell/menu_resource.h"
 
 #include "platform/shift_jis.h"
-#include "platform/ui_text.h"
 #include "shell/command_ids.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using Kind = MenuEntry::Kind;
 
 // A text written here in UTF-8, as the program's code page 932.
-std::string T(std::string_view utf8) { return platform::Cp932Text(utf8); }
+std::string T(std::string_view utf8) { return ui::Cp932Text(utf8); }
 
 // "label(" access key ")" with the access key stored as 0x1E letter 0x1F kana.
 std::string WithAccessKey(std::string_view label, char letter, std::string_view kana) {

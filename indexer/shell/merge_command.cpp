@@ -2,9 +2,9 @@
 
 #include "building/profile_keys.h"
 #include "platform/shift_jis.h"
-#include "platform/ui_text.h"
 #include "shell/busy_flag.h"
 #include "shell/index_directory_lock.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 
@@ -37,8 +37,8 @@ bool RunMergeCommand(CommandContext& context) {
       (paths.empty() && locks.finished_consolidation()) ||
       context.document().ConsolidateIndexes(paths, current_directory, merged_filename);
   context.ui().Beep();
-  context.ui().ShowMessage(merged ? platform::Cp932Text("マージ完了!!")
-                                  : platform::Cp932Text("マージに失敗しました(;_;)"));
+  context.ui().ShowMessage(merged ? ui::Cp932Text("マージ完了!!")
+                                  : ui::Cp932Text("マージに失敗しました(;_;)"));
   return merged;
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_templates.h"
 #include "shell/menu_resource.h"
 #include "testing/sjis.h"
+#include "ui/dialog.h"
 
 namespace shell {
 namespace {
@@ -33,10 +33,13 @@ TEST(DialogTemplatesTest, EveryControlLiesInsideItsDialogAndIdsAreUnique) {
       }
     }
   }
-  EXPECT_EQ(template_ids, (std::set<int>{100, 101, 102, 103, 104, 107, 108, 109}));
+  EXPECT_EQ(template_ids,
+            (std::set<int>{dialog_id::kAbout, dialog_id::kDictionarySelection,
+                           dialog_id::kStartupWarning, dialog_id::kTestSearch, dialog_id::kProgress,
+                           dialog_id::kFileSelection, dialog_id::kDirectoryChooser, dialog_id::kSearch}));
   for (const DialogTemplate& dialog : DialogTemplates()) {
     // Only the directory chooser places itself in the middle of the screen.
-    EXPECT_EQ(dialog.centred_on_screen, dialog.id == 108) << dialog.id;
+    EXPECT_EQ(dialog.centred_on_screen, dialog.id == dialog_id::kDirectoryChooser) << dialog.id;
   }
   EXPECT_THROW(FindDialogTemplate(105), std::out_of_range);
 }
@@ -52,17 +55,27 @@ TEST(DialogTemplatesTest, TemplatesKeepTheirCaptionsSizesAndKeyControls) {
     int x, y, control_width, control_height;
   };
   const std::vector<Case> cases = {
-      {101, "インデックス作成", 295, 208, 127, ControlKind::kButton, "参照", 185, 160, 30, 14},
-      {101, "インデックス作成", 295, 208, 1, ControlKind::kDefaultButton, "OK", 180, 10, 37, 14},
-      {102, "試験中", 183, 98, 2, ControlKind::kButton, "ｷｬﾝｾﾙ", 98, 72, 45, 14},
-      {103, "動作試験用", 183, 118, 1, ControlKind::kDefaultButton, "検索", 128, 8, 45, 14},
-      {103, "動作試験用", 183, 118, 136, ControlKind::kCheckBox, "タグ形式で出力", 10, 36, 110,
-       10},
-      {104, "処理中", 230, 124, 107, ControlKind::kLabel, "Static", 10, 18, 210, 8},
-      {104, "処理中", 230, 124, 2, ControlKind::kButton, "中止", 175, 102, 45, 14},
-      {104, "処理中", 230, 124, 160, ControlKind::kProgressBar, "", 10, 86, 210, 10},
-      {108, "ﾃﾞｨﾚｸﾄﾘ名取得", 229, 133, 142, ControlKind::kListBox, "", 5, 40, 48, 90},
-      {108, "ﾃﾞｨﾚｸﾄﾘ名取得", 229, 133, 141, ControlKind::kEdit, "", 10, 15, 160, 13},
+      {dialog_id::kDictionarySelection, "インデックス作成", 295, 208,
+       control::dictionary_selection::kChooseDirectory, ControlKind::kButton, "参照", 185, 160, 30,
+       14},
+      {dialog_id::kDictionarySelection, "インデックス作成", 295, 208, ui::kOkButton,
+       ControlKind::kDefaultButton, "OK", 180, 10, 37, 14},
+      {dialog_id::kStartupWarning, "試験中", 183, 98, ui::kCancelButton, ControlKind::kButton,
+       "ｷｬﾝｾﾙ", 98, 72, 45, 14},
+      {dialog_id::kTestSearch, "動作試験用", 183, 118, ui::kOkButton, ControlKind::kDefaultButton,
+       "検索", 128, 8, 45, 14},
+      {dialog_id::kTestSearch, "動作試験用", 183, 118, control::test_search::kTagFormCheck,
+       ControlKind::kCheckBox, "タグ形式で出力", 10, 36, 110, 10},
+      {dialog_id::kProgress, "処理中", 230, 124, ui::progress_window::kSourceFile,
+       ControlKind::kLabel, "Static", 10, 18, 210, 8},
+      {dialog_id::kProgress, "処理中", 230, 124, ui::progress_window::kStopButton,
+       ControlKind::kButton, "中止", 175, 102, 45, 14},
+      {dialog_id::kProgress, "処理中", 230, 124, ui::progress_window::kAmountBar,
+       ControlKind::kProgressBar, "", 10, 86, 210, 10},
+      {dialog_id::kDirectoryChooser, "ﾃﾞｨﾚｸﾄﾘ名取得", 229, 133,
+       control::directory_chooser::kDriveList, ControlKind::kListBox, "", 5, 40, 48, 90},
+      {dialog_id::kDirectoryChooser, "ﾃﾞｨﾚｸﾄﾘ名取得", 229, 133,
+       control::directory_chooser::kPathEdit, ControlKind::kEdit, "", 10, 15, 160, 13},
   };
   for (const Case& c : cases) {
     const DialogTemplate& dialog = FindDialogTemplate(c.id);
@@ -87,15 +100,15 @@ TEST(DialogTemplatesTest, EveryModalTemplateHasOneDefaultButton) {
     }
     // The progress window is the one dialog without a default button: Enter does not stop a
     // build.
-    EXPECT_EQ(defaults, dialog.id == 104 ? 0 : 1) << dialog.id;
-    if (dialog.id != 104) {
-      EXPECT_EQ(dialog.Find(platform::kOkButton)->kind, ControlKind::kDefaultButton) << dialog.id;
+    EXPECT_EQ(defaults, dialog.id == dialog_id::kProgress ? 0 : 1) << dialog.id;
+    if (dialog.id != dialog_id::kProgress) {
+      EXPECT_EQ(dialog.Find(ui::kOkButton)->kind, ControlKind::kDefaultButton) << dialog.id;
     }
   }
 }
 
 TEST(DialogTemplatesTest, AboutBoxKeepsItsTextsAndShowsTheProjectsVersion) {
-  const DialogTemplate& about = FindDialogTemplate(100);
+  const DialogTemplate& about = FindDialogTemplate(dialog_id::kAbout);
   EXPECT_EQ(about.caption, Sjis("INDEXER のバージョン情報"));
   std::vector<std::string> texts;
   for (const ControlTemplate& control : about.controls) texts.push_back(control.text);

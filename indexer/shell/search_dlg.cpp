@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "building/profile_keys.h"
-#include "platform/ui_text.h"
+#include "ui/ui_text.h"
 #include "query/keyword_checks.h"
 #include "shell/dialog_templates.h"
 #include "shell/index_search_command.h"
@@ -14,7 +14,7 @@ CSearchDlg::CSearchDlg(platform::Profile& application_profile)
     : Dialog(dialog_id::kSearch), profile_(application_profile) {}
 
 const std::string& CSearchDlg::NoEntryTypeMessage() {
-  return platform::Cp932Text("検索する項目の種類を一つ以上選んでください。");
+  return ui::Cp932Text("検索する項目の種類を一つ以上選んでください。");
 }
 
 query::EntryTypeFilter CSearchDlg::Types() const {
@@ -28,12 +28,12 @@ query::EntryTypeFilter CSearchDlg::Types() const {
   return types;
 }
 
-void CSearchDlg::DoDataExchange(platform::DataExchange& exchange) {
-  exchange.Text(search_control::kKeyword, m_keyword);
+void CSearchDlg::DoDataExchange(ui::DataExchange& exchange) {
+  exchange.Text(control::search::kKeywordEdit, m_keyword);
   for (std::size_t i = 0; i < m_entryTypes.size(); ++i) {
-    exchange.Check(search_control::kEntryTypes[i], m_entryTypes[i]);
+    exchange.Check(control::search::kEntryTypeChecks[i], m_entryTypes[i]);
   }
-  exchange.Check(search_control::kTagForm, m_tagForm);
+  exchange.Check(control::search::kTagFormCheck, m_tagForm);
 }
 
 void CSearchDlg::OnInitDialog() {
@@ -45,16 +45,16 @@ void CSearchDlg::OnOK() {
   UpdateData(true);
   if (SplitKeywords(m_keyword).empty()) {
     ShowMessage(query::EmptyKeywordMessage());
-    SetFocus(search_control::kKeyword);
+    SetFocus(control::search::kKeywordEdit);
     return;
   }
   if (std::none_of(m_entryTypes.begin(), m_entryTypes.end(), [](int box) { return box != 0; })) {
     ShowMessage(NoEntryTypeMessage());
-    SetFocus(search_control::kEntryTypes[0]);
+    SetFocus(control::search::kEntryTypeChecks[0]);
     return;
   }
   building::WriteInt(profile_, building::profile_keys::kOptionTagForm, m_tagForm);
-  EndDialog(platform::DialogResult::kOk);
+  EndDialog(ui::DialogResult::kOk);
 }
 
 }  // namespace shell

@@ -4,19 +4,11 @@
 #include <array>
 #include <string>
 
-#include "platform/dialog.h"
+#include "ui/dialog.h"
 #include "platform/profile.h"
 #include "query/entry_type_filter.h"
 
 namespace shell {
-
-// The controls of the search dialog (template dialog_id::kSearch).
-namespace search_control {
-inline constexpr int kKeyword = 160;  // edit: keywords and patterns, separated by spaces
-// Check boxes of the kinds of entry, in the order of query::kEntryTypeNames.
-inline constexpr std::array<int, 4> kEntryTypes = {161, 162, 163, 164};
-inline constexpr int kTagForm = 165;  // check box: tag form
-}  // namespace search_control
 
 // CSearchDlg: what the search command ("検索") looks for. It opens with the keyword and the
 // boxes of the kinds of entry as the last search left them in this run of the program (a first
@@ -25,7 +17,7 @@ inline constexpr int kTagForm = 165;  // check box: tag form
 // and no kind checked with its own, putting the focus back; otherwise it writes the tag-form
 // box to "Option"/"TagForm" and ends with OK. The field takes any text: words, patterns with
 // '*' and '?', several of them separated by spaces, double-byte characters too.
-class CSearchDlg : public platform::Dialog {
+class CSearchDlg : public ui::Dialog {
  public:
   explicit CSearchDlg(platform::Profile& application_profile);
 
@@ -44,7 +36,7 @@ class CSearchDlg : public platform::Dialog {
  protected:
   void OnInitDialog() override;
   void OnOK() override;
-  void DoDataExchange(platform::DataExchange& exchange) override;
+  void DoDataExchange(ui::DataExchange& exchange) override;
 
  private:
   platform::Profile& profile_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_user_interface.h"
+#include "ui/recording_user_interface.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_templates.h"
 #include "shell/index_search_command.h"
@@ -16,37 +16,37 @@
 namespace shell {
 namespace {
 
-using platform::DialogDriver;
-using platform::DialogResult;
+using ui::DialogDriver;
+using ui::DialogResult;
 using testing_support::Sjis;
-namespace control = search_control;
+namespace search = control::search;
 
 TEST(SearchDlgTest, OpensWithWhatItIsGivenAndTheStoredTagFormAndChecksItsOk) {
   testing_support::ProfileFixture fixture;
   fixture.app().WriteString("Option", "TagForm", "1");
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   ui.AddDialogScript([](DialogDriver& user) {
-    EXPECT_EQ(user.controls().Text(control::kKeyword), "left over");
-    EXPECT_EQ(user.controls().Check(control::kEntryTypes[0]), 1);
-    EXPECT_EQ(user.controls().Check(control::kEntryTypes[1]), 0);
-    EXPECT_EQ(user.controls().Check(control::kTagForm), 1);
+    EXPECT_EQ(user.controls().Text(search::kKeywordEdit), "left over");
+    EXPECT_EQ(user.controls().Check(search::kEntryTypeChecks[0]), 1);
+    EXPECT_EQ(user.controls().Check(search::kEntryTypeChecks[1]), 0);
+    EXPECT_EQ(user.controls().Check(search::kTagFormCheck), 1);
     // An empty field (spaces only): the test search's message, no beep.
-    user.Type(control::kKeyword, Sjis(" 　"));
-    user.Click(platform::kOkButton);
+    user.Type(search::kKeywordEdit, Sjis(" 　"));
+    user.Click(ui::kOkButton);
     EXPECT_TRUE(user.is_open());
-    EXPECT_EQ(user.controls().focus(), control::kKeyword);
+    EXPECT_EQ(user.controls().focus(), search::kKeywordEdit);
     // No kind checked: its own message.
-    user.Type(control::kKeyword, "appl* " + Sjis("りんご"));
-    user.SetCheck(control::kEntryTypes[0], 0);
-    user.SetCheck(control::kEntryTypes[2], 0);
-    user.SetCheck(control::kEntryTypes[3], 0);
-    user.Click(platform::kOkButton);
+    user.Type(search::kKeywordEdit, "appl* " + Sjis("りんご"));
+    user.SetCheck(search::kEntryTypeChecks[0], 0);
+    user.SetCheck(search::kEntryTypeChecks[2], 0);
+    user.SetCheck(search::kEntryTypeChecks[3], 0);
+    user.Click(ui::kOkButton);
     EXPECT_TRUE(user.is_open());
-    EXPECT_EQ(user.controls().focus(), control::kEntryTypes[0]);
+    EXPECT_EQ(user.controls().focus(), search::kEntryTypeChecks[0]);
     // Double-byte characters and patterns are taken as typed.
-    user.SetCheck(control::kEntryTypes[2], 1);
-    user.SetCheck(control::kTagForm, 0);
-    user.Click(platform::kOkButton);
+    user.SetCheck(search::kEntryTypeChecks[2], 1);
+    user.SetCheck(search::kTagFormCheck, 0);
+    user.Click(ui::kOkButton);
   });
   CSearchDlg dialog(fixture.app());
   dialog.m_keyword = "left over";
@@ -71,13 +71,13 @@ TEST(SearchDlgTest, OpensWithWhatItIsGivenAndTheStoredTagFormAndChecksItsOk) {
 TEST(SearchDlgTest, ItsControlsAreInItsTemplateWithTheKindsOfEntry) {
   const DialogTemplate& layout = FindDialogTemplate(dialog_id::kSearch);
   EXPECT_EQ(layout.caption, Sjis("検索"));
-  EXPECT_EQ(layout.Find(control::kKeyword)->kind, ControlKind::kEdit);
-  EXPECT_EQ(layout.Find(platform::kOkButton)->text, Sjis("検索"));
-  EXPECT_EQ(layout.Find(control::kTagForm)->text, Sjis("タグ形式で出力"));
-  for (std::size_t i = 0; i < control::kEntryTypes.size(); ++i) {
-    EXPECT_EQ(layout.Find(control::kEntryTypes[i])->kind, ControlKind::kCheckBox);
+  EXPECT_EQ(layout.Find(search::kKeywordEdit)->kind, ControlKind::kEdit);
+  EXPECT_EQ(layout.Find(ui::kOkButton)->text, Sjis("検索"));
+  EXPECT_EQ(layout.Find(search::kTagFormCheck)->text, Sjis("タグ形式で出力"));
+  for (std::size_t i = 0; i < search::kEntryTypeChecks.size(); ++i) {
+    EXPECT_EQ(layout.Find(search::kEntryTypeChecks[i])->kind, ControlKind::kCheckBox);
   }
-  EXPECT_EQ(layout.Find(control::kEntryTypes[2])->text, Sjis("ﾊﾞｲﾘﾝｶﾞﾙ (例文)"));
+  EXPECT_EQ(layout.Find(search::kEntryTypeChecks[2])->text, Sjis("ﾊﾞｲﾘﾝｶﾞﾙ (例文)"));
 }
 
 // The menu command: its dialog, then the search, whose lines fill the document; the next
@@ -90,9 +90,9 @@ TEST(SearchCommandTest, TheMenuCommandSearchesWhatItsDialogAsksAndRemembersIt) {
   ASSERT_TRUE(fixture.BuildGeneralFiles(dic, fixture.Folder("idx"), "FENG5*.*"));
   CIndexerView view(fixture.context);
   fixture.ui.AddDialogScript([](DialogDriver& user) {
-    user.Type(control::kKeyword, "APPL*");
-    user.SetCheck(control::kEntryTypes[1], 0);  // not the lines beginning "* "
-    user.Click(platform::kOkButton);
+    user.Type(search::kKeywordEdit, "APPL*");
+    user.SetCheck(search::kEntryTypeChecks[1], 0);  // not the lines beginning "* "
+    user.Click(ui::kOkButton);
   });
   ASSERT_TRUE(view.IsEnabled(command::kSearch));
   view.Run(command::kSearch);
@@ -103,9 +103,9 @@ TEST(SearchCommandTest, TheMenuCommandSearchesWhatItsDialogAsksAndRemembersIt) {
   EXPECT_EQ(fixture.context.busy(), 0);
 
   fixture.ui.AddDialogScript([](DialogDriver& user) {
-    EXPECT_EQ(user.controls().Text(control::kKeyword), "APPL*");
-    EXPECT_EQ(user.controls().Check(control::kEntryTypes[1]), 0);
-    user.Click(platform::kCancelButton);
+    EXPECT_EQ(user.controls().Text(search::kKeywordEdit), "APPL*");
+    EXPECT_EQ(user.controls().Check(search::kEntryTypeChecks[1]), 0);
+    user.Click(ui::kCancelButton);
   });
   view.Run(command::kSearch);
   EXPECT_EQ(fixture.document.lines().GetCount(), 2u);  // a cancelled search changes nothing
@@ -124,8 +124,8 @@ TEST(SearchCommandTest, TheMenuCommandSearchesWhatItsDialogAsksAndRemembersIt) {
   fixture.WriteFile("dic/FENG5B.TXT", many);
   ASSERT_TRUE(fixture.BuildGeneralFiles(dic, fixture.Folder("idx"), "FENG5*.*"));
   fixture.ui.AddDialogScript([](DialogDriver& user) {
-    user.Type(control::kKeyword, "w*");
-    user.Click(platform::kOkButton);
+    user.Type(search::kKeywordEdit, "w*");
+    user.Click(ui::kOkButton);
   });
   view.Run(command::kSearch);
   EXPECT_EQ(fixture.ui.events().back(), "message: " + TooManyWordsMessage("w*", 1001, 1000));

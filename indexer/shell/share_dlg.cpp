@@ -1,6 +1,6 @@
 #include "shell/share_dlg.h"
 
-#include "shell/dialog_templates.h"
+#include "shell/control_ids.h"
 
 namespace shell {
 
@@ -8,7 +8,7 @@ CShareDlg::CShareDlg() : Dialog(dialog_id::kStartupWarning) {}
 
 void CShareDlg::OnOK() {
   ShowMessage("Good Luck!");
-  EndDialog(platform::DialogResult::kOk);
+  EndDialog(ui::DialogResult::kOk);
 }
 
 }  // namespace shell

@@ -4,22 +4,21 @@
 
 #include "building/profile_keys.h"
 #include "query/keyword_checks.h"
-#include "shell/dialog_templates.h"
+#include "shell/control_ids.h"
 
 namespace shell {
 namespace {
 
-constexpr int kKeywordEdit = 104;
-constexpr int kTagFormCheck = 136;
+namespace id = control::test_search;
 
 }  // namespace
 
 CTestDlg::CTestDlg(platform::Profile& application_profile)
     : Dialog(dialog_id::kTestSearch), profile_(application_profile) {}
 
-void CTestDlg::DoDataExchange(platform::DataExchange& exchange) {
-  exchange.Text(kKeywordEdit, m_keyword);
-  exchange.Check(kTagFormCheck, m_tagForm);
+void CTestDlg::DoDataExchange(ui::DataExchange& exchange) {
+  exchange.Text(id::kKeywordEdit, m_keyword);
+  exchange.Check(id::kTagFormCheck, m_tagForm);
 }
 
 void CTestDlg::OnInitDialog() {
@@ -28,16 +27,16 @@ void CTestDlg::OnInitDialog() {
   UpdateData(false);
 }
 
-void CTestDlg::OnControlEvent(int control_id, platform::ControlEvent event) {
-  if (control_id != kKeywordEdit || event != platform::ControlEvent::kTextChanged) return;
+void CTestDlg::OnControlEvent(int control_id, ui::ControlEvent event) {
+  if (control_id != id::kKeywordEdit || event != ui::ControlEvent::kTextChanged) return;
   // OnChangeKeyword. Setting the field below fires this again on the new text, which passes.
   UpdateData(true);
   const query::KeywordCheck check = query::CheckKeyword(m_keyword);
   if (check.problem == query::KeywordProblem::kNone) return;
   Beep();
   ShowMessage(query::KeywordProblemMessage(check.problem));
-  controls().SetText(kKeywordEdit, check.field_text);
-  SetFocus(kKeywordEdit);
+  controls().SetText(id::kKeywordEdit, check.field_text);
+  SetFocus(id::kKeywordEdit);
 }
 
 void CTestDlg::OnOK() {
@@ -45,12 +44,12 @@ void CTestDlg::OnOK() {
   const std::optional<std::string> keyword = query::AcceptKeyword(m_keyword);
   if (!keyword) {
     ShowMessage(query::EmptyKeywordMessage());
-    SetFocus(kKeywordEdit);
+    SetFocus(id::kKeywordEdit);
     return;
   }
   m_keyword = *keyword;
   building::WriteInt(profile_, building::profile_keys::kOptionTagForm, m_tagForm);
-  EndDialog(platform::DialogResult::kOk);
+  EndDialog(ui::DialogResult::kOk);
 }
 
 }  // namespace shell

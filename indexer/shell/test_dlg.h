@@ -3,18 +3,19 @@
 
 #include <string>
 
-#include "platform/dialog.h"
 #include "platform/profile.h"
+#include "ui/dialog.h"
 
 namespace shell {
 
-// CTestDlg: the keyword of the test search (template 103). It opens with the keyword field
-// empty and the tag-form box (136) from "Option"/"TagForm". Every change of the field (104) runs
-// the keyword checks (query/keyword_checks.h): a problem beeps, shows its message, replaces the
-// field as the check says and puts the focus back on it. OK ("検索") refuses an empty keyword
-// with its message (no beep), else removes one trailing white-space byte, writes the tag-form
-// box to "Option"/"TagForm" and ends with OK.
-class CTestDlg : public platform::Dialog {
+// CTestDlg: the keyword of the test search (dialog_id::kTestSearch; its controls are
+// control::test_search, control_ids.h). It opens with the keyword field empty and the tag-form box
+// from "Option"/"TagForm". Every change of the field runs the keyword checks
+// (query/keyword_checks.h): a problem beeps, shows its message, replaces the field as the check
+// says and puts the focus back on it. OK ("検索") refuses an empty keyword with its message (no
+// beep), else removes one trailing white-space byte, writes the tag-form box to "Option"/"TagForm"
+// and ends with OK.
+class CTestDlg : public ui::Dialog {
  public:
   explicit CTestDlg(platform::Profile& application_profile);
 
@@ -25,8 +26,8 @@ class CTestDlg : public platform::Dialog {
  protected:
   void OnInitDialog() override;
   void OnOK() override;
-  void OnControlEvent(int control_id, platform::ControlEvent event) override;
-  void DoDataExchange(platform::DataExchange& exchange) override;
+  void OnControlEvent(int control_id, ui::ControlEvent event) override;
+  void DoDataExchange(ui::DataExchange& exchange) override;
 
  private:
   platform::Profile& profile_;

@@ -5,19 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_user_interface.h"
 #include "shell/dialog_templates.h"
 #include "testing/profile_fixture.h"
+#include "ui/recording_user_interface.h"
 
 namespace shell {
 namespace {
 
-using platform::DialogDriver;
-using platform::DialogResult;
+using ui::DialogDriver;
+using ui::DialogResult;
 using testing_support::Sjis;
 
-constexpr int kKeyword = 104;
-constexpr int kTagForm = 136;
+namespace id = control::test_search;
 
 class TestDlgTest : public ::testing::Test {
  protected:
@@ -32,10 +31,10 @@ TEST_F(TestDlgTest, OpensWithAnEmptyKeywordAndTheStoredTagForm) {
   const std::vector<Case> cases = {{nullptr, 0}, {"1", 1}, {"0", 0}};
   for (const Case& c : cases) {
     if (c.stored != nullptr) fixture.app().WriteString("Option", "TagForm", c.stored);
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddDialogScript([&c](DialogDriver& user) {
-      EXPECT_EQ(user.controls().Text(kKeyword), "");
-      EXPECT_EQ(user.controls().Check(kTagForm), c.check);
+      EXPECT_EQ(user.controls().Text(id::kKeywordEdit), "");
+      EXPECT_EQ(user.controls().Check(id::kTagFormCheck), c.check);
     });
     CTestDlg dialog(fixture.app());
     dialog.m_keyword = "left over";
@@ -67,13 +66,13 @@ TEST_F(TestDlgTest, EveryChangeOfTheKeywordIsChecked) {
       {"red\tapple pie", "red", one_word},
   };
   for (const Case& c : cases) {
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddDialogScript([&c](DialogDriver& user) {
-      user.controls().SetFocus(kTagForm);
-      user.Type(kKeyword, c.typed);
-      EXPECT_EQ(user.controls().Text(kKeyword), c.field) << c.typed;
+      user.controls().SetFocus(id::kTagFormCheck);
+      user.Type(id::kKeywordEdit, c.typed);
+      EXPECT_EQ(user.controls().Text(id::kKeywordEdit), c.field) << c.typed;
       if (!c.message.empty()) {
-        EXPECT_EQ(user.controls().focus(), kKeyword) << c.typed;
+        EXPECT_EQ(user.controls().focus(), id::kKeywordEdit) << c.typed;
       }
     });
     CTestDlg dialog(fixture.app());
@@ -101,11 +100,11 @@ TEST_F(TestDlgTest, SearchAcceptsOneWordWithoutItsLastWhiteSpaceAndWritesTheTagF
   };
   for (const Case& c : cases) {
     fixture.profiles.Clear();
-    platform::RecordingUserInterface ui;
+    ui::RecordingUserInterface ui;
     ui.AddDialogScript([&c](DialogDriver& user) {
-      user.Type(kKeyword, c.typed);
-      user.SetCheck(kTagForm, c.tag_form);
-      user.Click(platform::kOkButton);
+      user.Type(id::kKeywordEdit, c.typed);
+      user.SetCheck(id::kTagFormCheck, c.tag_form);
+      user.Click(ui::kOkButton);
     });
     CTestDlg dialog(fixture.app());
     EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk) << c.typed;
@@ -119,13 +118,13 @@ TEST_F(TestDlgTest, SearchAcceptsOneWordWithoutItsLastWhiteSpaceAndWritesTheTagF
 }
 
 TEST_F(TestDlgTest, AnEmptyKeywordIsRefusedWithoutABeepAndCancelWritesNothing) {
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   ui.AddDialogScript([](DialogDriver& user) {
-    user.SetCheck(kTagForm, 1);
-    user.Click(platform::kOkButton);
+    user.SetCheck(id::kTagFormCheck, 1);
+    user.Click(ui::kOkButton);
     EXPECT_TRUE(user.is_open());
-    EXPECT_EQ(user.controls().focus(), kKeyword);
-    user.Click(platform::kCancelButton);
+    EXPECT_EQ(user.controls().focus(), id::kKeywordEdit);
+    user.Click(ui::kCancelButton);
   });
   CTestDlg dialog(fixture.app());
   EXPECT_EQ(dialog.DoModal(ui), DialogResult::kCancel);
@@ -137,8 +136,8 @@ TEST_F(TestDlgTest, AnEmptyKeywordIsRefusedWithoutABeepAndCancelWritesNothing) {
 
 TEST_F(TestDlgTest, ItsControlsAreInItsTemplate) {
   const DialogTemplate& layout = FindDialogTemplate(CTestDlg(fixture.app()).template_id());
-  EXPECT_EQ(layout.Find(kKeyword)->kind, ControlKind::kEdit);
-  EXPECT_EQ(layout.Find(kTagForm)->kind, ControlKind::kCheckBox);
+  EXPECT_EQ(layout.Find(id::kKeywordEdit)->kind, ControlKind::kEdit);
+  EXPECT_EQ(layout.Find(id::kTagFormCheck)->kind, ControlKind::kCheckBox);
   // The note: its first two sentences as they are, then one of our own.
   const std::string first_two =
       Sjis("単語検索あり・大文字小文字の同一視という設定になっています。変更はできません。");

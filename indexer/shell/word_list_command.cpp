@@ -3,10 +3,10 @@
 #include <string>
 
 #include "building/profile_keys.h"
-#include "platform/ui_text.h"
 #include "shell/file_error_text.h"
 #include "shell/index_directory_lock.h"
 #include "store/word_list.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 
@@ -17,20 +17,20 @@ bool RunWordListCommand(CommandContext& context) {
                                                      building::profile_keys::kCurrentIndexDir);
   if (directory.empty()) {
     context.ui().ShowMessage(
-        platform::Cp932Text("インデックスディレクトリが決まっていません(まだインデックスを作成し"
+        ui::Cp932Text("インデックスディレクトリが決まっていません(まだインデックスを作成し"
                             "ていません)。単語リストは書き込まれませんでした。"),
-        platform::MessageIcon::kWarning);
+        ui::MessageIcon::kWarning);
     return false;
   }
   locks.Add(directory);
   if (!context.document().WriteWordList(directory)) {
     context.ui().ShowMessage(
         HostFormOf(directory + std::string(store::kWordListFileName)) +
-            platform::Cp932Text(" を作成できません。単語リストは書き込まれませんでした。"),
-        platform::MessageIcon::kWarning);
+            ui::Cp932Text(" を作成できません。単語リストは書き込まれませんでした。"),
+        ui::MessageIcon::kWarning);
     return false;
   }
-  context.ui().ShowMessage(platform::Cp932Text("終了しました"));
+  context.ui().ShowMessage(ui::Cp932Text("終了しました"));
   return true;
 }
 

@@ -16,10 +16,10 @@
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
-#include "testing/index_file_bytes.h"
 #include "store/word_list.h"
-#include "testing/scoped_current_directory.h"
-#include "testing/temp_directory.h"
+#include "test_support/current_directory.h"
+#include "test_support/temp_directory.h"
+#include "testing/index_file_bytes.h"
 
 namespace store {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/host_path.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace store {
 namespace {

@@ -12,7 +12,7 @@
 #include "store/index_file_writer.h"
 #include "store/index_tree.h"
 #include "store/letter_bucket.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace store {
 namespace {

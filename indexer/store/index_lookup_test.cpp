@@ -11,7 +11,7 @@
 #include "store/index_file_reader.h"
 #include "store/index_file_writer.h"
 #include "store/index_tree.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace store {
 namespace {

@@ -18,8 +18,8 @@
 #include "store/index_tree.h"
 #include "store/spill_format.h"
 #include "store/word_order.h"
+#include "test_support/temp_directory.h"
 #include "testing/index_file_bytes.h"
-#include "testing/temp_directory.h"
 
 namespace store {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/host_path.h"
 #include "store/word_list.h"
 #include "testing/index_file_bytes.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace store {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/file_error.h"
 #include "store/index_file_writer.h"
 #include "store/letter_bucket.h"
+#include "test_support/temp_directory.h"
 #include "testing/index_file_bytes.h"
-#include "testing/temp_directory.h"
 
 namespace store {
 namespace {

@@ -9,11 +9,11 @@
 
 #include "building/feng_dic_values.h"
 #include "platform/message_pump.h"
-#include "platform/recording_user_interface.h"
 #include "shell/command_context.h"
 #include "shell/document.h"
 #include "shell/english_japanese_build.h"
 #include "testing/profile_fixture.h"
+#include "ui/recording_user_interface.h"
 
 namespace testing_support {
 
@@ -33,7 +33,7 @@ class CommandFixture : public ProfileFixture {
     return shell::BuildEnglishJapanese(context, values).finished;
   }
 
-  platform::RecordingUserInterface ui;
+  ui::RecordingUserInterface ui;
   shell::CIndexerDoc document;
   shell::CommandContext context;
 

@@ -15,7 +15,7 @@
 #include "store/index_file_writer.h"
 #include "store/index_tree.h"
 #include "store/occurrence_list.h"
-#include "testing/temp_directory.h"
+#include "test_support/temp_directory.h"
 
 namespace testing_support {
 

@@ -11,9 +11,9 @@
 #include "platform/host_path.h"
 #include "platform/profiles.h"
 #include "platform/recording_profiles.h"
-#include "testing/scoped_current_directory.h"
+#include "test_support/current_directory.h"
+#include "test_support/temp_directory.h"
 #include "testing/sjis.h"
-#include "testing/temp_directory.h"
 
 namespace testing_support {
 

@@ -1,8 +1,8 @@
-#include "platform/dialog.h"
+#include "ui/dialog.h"
 
 #include "platform/shift_jis.h"
 
-namespace platform {
+namespace ui {
 
 void DataExchange::Text(int control_id, std::string& member) {
   if (to_members_) {
@@ -30,7 +30,7 @@ void DataExchange::SelectedItem(int control_id, std::string& member) {
     const std::vector<std::string>& items = controls_.Items(control_id);
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (items[i].size() >= member.size() &&
-          EqualIgnoringCase(std::string_view(items[i]).substr(0, member.size()), member)) {
+          platform::EqualIgnoringCase(std::string_view(items[i]).substr(0, member.size()), member)) {
         selection = static_cast<int>(i);
         break;
       }
@@ -111,4 +111,4 @@ void Dialog::OnTextChanged(int control_id) {
   if (is_open()) Command(control_id, ControlEvent::kTextChanged);
 }
 
-}  // namespace platform
+}  // namespace ui

@@ -1,10 +1,10 @@
-#include "platform/dialog_controls.h"
+#include "ui/dialog_controls.h"
 
 #include <algorithm>
 
 #include "platform/shift_jis.h"
 
-namespace platform {
+namespace ui {
 namespace {
 
 const std::string kEmpty;
@@ -70,10 +70,10 @@ int DialogControls::AddItem(int control_id, std::string item) {
   Control& control = controls_[control_id];
   auto at = control.items.end();
   if (control.sorted) {
-    std::string key = UpperCased(item);
+    std::string key = platform::UpperCased(item);
     at = std::upper_bound(control.items.begin(), control.items.end(), key,
                           [](const std::string& k, const std::string& existing) {
-                            return k < UpperCased(existing);
+                            return k < platform::UpperCased(existing);
                           });
   }
   int index = static_cast<int>(at - control.items.begin());
@@ -120,4 +120,4 @@ void DialogControls::RemoveObserver(Observer* observer) {
                    observers_.end());
 }
 
-}  // namespace platform
+}  // namespace ui

@@ -1,11 +1,11 @@
-#include "platform/progress_meter.h"
+#include "ui/progress_meter.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/progress_window.h"
 #include "testing/sjis.h"
+#include "ui/progress_window.h"
 
-namespace platform {
+namespace ui {
 namespace {
 
 using namespace std::chrono_literals;
@@ -80,4 +80,4 @@ TEST(ProgressMeterTest, TheWindowsAmountText) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace ui

@@ -1,5 +1,5 @@
-#ifndef INDEXER_PLATFORM_CONSOLE_USER_INTERFACE_H_
-#define INDEXER_PLATFORM_CONSOLE_USER_INTERFACE_H_
+#ifndef INDEXER_UI_CONSOLE_USER_INTERFACE_H_
+#define INDEXER_UI_CONSOLE_USER_INTERFACE_H_
 
 #include <cstdio>
 #include <cstdint>
@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dialog_script.h"
-#include "platform/progress_meter.h"
-#include "platform/user_interface.h"
+#include "ui/dialog_script.h"
+#include "ui/progress_meter.h"
+#include "ui/user_interface.h"
 
-namespace platform {
+namespace ui {
 
 // The user interface of the command-line front end, on a stream (stderr by default):
 //   - a message box is one line: its text, with line breaks turned into spaces, prefixed by
@@ -77,6 +77,6 @@ class ConsoleUserInterface final : public UserInterface {
   DialogScripts scripts_;
 };
 
-}  // namespace platform
+}  // namespace ui
 
-#endif  // INDEXER_PLATFORM_CONSOLE_USER_INTERFACE_H_
+#endif  // INDEXER_UI_CONSOLE_USER_INTERFACE_H_

@@ -1,11 +1,11 @@
-#ifndef INDEXER_PLATFORM_PROGRESS_WINDOW_H_
-#define INDEXER_PLATFORM_PROGRESS_WINDOW_H_
+#ifndef INDEXER_UI_PROGRESS_WINDOW_H_
+#define INDEXER_UI_PROGRESS_WINDOW_H_
 
 #include <string>
 
-#include "platform/progress_meter.h"
+#include "ui/progress_meter.h"
 
-namespace platform {
+namespace ui {
 
 // The progress window that the builds show (dialog template 104): its caption, its controls and
 // the texts the template gives them, for the user interfaces that draw it.
@@ -48,6 +48,6 @@ std::string AmountText(const ProgressMeter::Reading& reading);
 std::string InitialText(int control_id);
 
 }  // namespace progress_window
-}  // namespace platform
+}  // namespace ui
 
-#endif  // INDEXER_PLATFORM_PROGRESS_WINDOW_H_
+#endif  // INDEXER_UI_PROGRESS_WINDOW_H_

@@ -1,10 +1,10 @@
-#include "platform/file_prompt.h"
+#include "ui/file_prompt.h"
 
 #include <string_view>
 
 #include "platform/shift_jis.h"
 
-namespace platform {
+namespace ui {
 namespace {
 
 // The position of the next '|' at or after `at` that is a character of its own, not the second
@@ -12,7 +12,7 @@ namespace {
 std::size_t FindBar(std::string_view text, std::size_t at) {
   while (at < text.size()) {
     if (text[at] == '|') return at;
-    at += CharacterLengthAt(text, at);
+    at += platform::CharacterLengthAt(text, at);
   }
   return std::string_view::npos;
 }
@@ -34,4 +34,4 @@ std::vector<FilePrompt::Filter> ParseFilterList(std::string_view bars) {
   return filters;
 }
 
-}  // namespace platform
+}  // namespace ui

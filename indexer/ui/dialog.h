@@ -1,13 +1,13 @@
-#ifndef INDEXER_PLATFORM_DIALOG_H_
-#define INDEXER_PLATFORM_DIALOG_H_
+#ifndef INDEXER_UI_DIALOG_H_
+#define INDEXER_UI_DIALOG_H_
 
 #include <string>
 #include <string_view>
 
-#include "platform/dialog_controls.h"
-#include "platform/user_interface.h"
+#include "ui/dialog_controls.h"
+#include "ui/user_interface.h"
 
-namespace platform {
+namespace ui {
 
 // What the user did to a control.
 enum class ControlEvent {
@@ -48,14 +48,14 @@ class DataExchange {
 // DoDataExchange, and overrides the handlers it needs; it runs the same against any user
 // interface, so its logic is tested without a window system (see dialog_script.h):
 //
-//   class CTestDlg : public platform::Dialog {
-//     void DoDataExchange(platform::DataExchange& exchange) override {
+//   class CTestDlg : public ui::Dialog {
+//     void DoDataExchange(ui::DataExchange& exchange) override {
 //       exchange.Text(104, m_keyword);
 //     }
 //     void OnOK() override {
 //       UpdateData(true);
 //       if (m_keyword.empty()) { ShowMessage(...); SetFocus(104); return; }  // stays open
-//       EndDialog(platform::DialogResult::kOk);
+//       EndDialog(ui::DialogResult::kOk);
 //     }
 //   };
 //
@@ -125,6 +125,6 @@ class Dialog : private DialogControls::Observer {
   DialogResult result_ = DialogResult::kCancel;
 };
 
-}  // namespace platform
+}  // namespace ui
 
-#endif  // INDEXER_PLATFORM_DIALOG_H_
+#endif  // INDEXER_UI_DIALOG_H_

@@ -1,21 +1,21 @@
-#ifndef INDEXER_PLATFORM_DIALOG_SCRIPT_H_
-#define INDEXER_PLATFORM_DIALOG_SCRIPT_H_
+#ifndef INDEXER_UI_DIALOG_SCRIPT_H_
+#define INDEXER_UI_DIALOG_SCRIPT_H_
 
 #include <deque>
 #include <functional>
 #include <string_view>
 
-#include "platform/dialog.h"
+#include "ui/dialog.h"
 
-namespace platform {
+namespace ui {
 
 // A user at an open dialog, played by a script: each action changes the controls as the user
 // would and delivers the event to the dialog's logic. A test, or a front end that has no
 // windows, drives a dialog with it:
 //
-//   ui.AddDialogScript([](platform::DialogDriver& user) {
+//   ui.AddDialogScript([](ui::DialogDriver& user) {
 //     user.Type(104, "apple");
-//     user.Click(platform::kOkButton);
+//     user.Click(ui::kOkButton);
 //   });
 //
 // Actions on a dialog that has already ended throw std::logic_error: the script expected the
@@ -62,6 +62,6 @@ class DialogScripts {
   std::deque<DialogScript> scripts_;
 };
 
-}  // namespace platform
+}  // namespace ui
 
-#endif  // INDEXER_PLATFORM_DIALOG_SCRIPT_H_
+#endif  // INDEXER_UI_DIALOG_SCRIPT_H_

@@ -1,9 +1,9 @@
-#include "platform/recording_user_interface.h"
+#include "ui/recording_user_interface.h"
 
-#include "platform/dialog.h"
-#include "platform/progress_window.h"
+#include "ui/dialog.h"
+#include "ui/progress_window.h"
 
-namespace platform {
+namespace ui {
 
 void RecordingUserInterface::ShowMessage(std::string_view text, MessageIcon icon) {
   messages_.push_back({std::string(text), icon});
@@ -68,4 +68,4 @@ std::optional<std::string> RecordingUserInterface::PromptForFile(const FilePromp
   return answer;
 }
 
-}  // namespace platform
+}  // namespace ui

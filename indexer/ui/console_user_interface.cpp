@@ -1,4 +1,4 @@
-#include "platform/console_user_interface.h"
+#include "ui/console_user_interface.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -7,11 +7,11 @@
 #include <cstdio>
 
 #include "platform/code_page.h"
-#include "platform/dialog.h"
-#include "platform/progress_window.h"
 #include "platform/shift_jis.h"
+#include "ui/dialog.h"
+#include "ui/progress_window.h"
 
-namespace platform {
+namespace ui {
 
 ConsoleUserInterface::ConsoleUserInterface() : ConsoleUserInterface(Options()) {}
 
@@ -24,7 +24,7 @@ ConsoleUserInterface::ConsoleUserInterface(Options options) : options_(options) 
 ConsoleUserInterface::~ConsoleUserInterface() { EraseProgress(); }
 
 std::string ConsoleUserInterface::Encode(std::string_view text) const {
-  return options_.encoding == Encoding::kUtf8 ? Cp932ToUtf8(text) : std::string(text);
+  return options_.encoding == Encoding::kUtf8 ? platform::Cp932ToUtf8(text) : std::string(text);
 }
 
 int ConsoleUserInterface::Width() const {
@@ -110,7 +110,7 @@ void ConsoleUserInterface::DrawProgress() {
   std::size_t columns = static_cast<std::size_t>(std::max(Width() - 1, 1));
   std::size_t keep = 0;
   while (keep < text.size()) {
-    std::size_t length = CharacterLengthAt(text, keep);
+    std::size_t length = platform::CharacterLengthAt(text, keep);
     if (keep + length > columns) break;
     keep += length;
   }
@@ -142,4 +142,4 @@ DialogResult ConsoleUserInterface::RunModal(Dialog& dialog) {
   return result;
 }
 
-}  // namespace platform
+}  // namespace ui

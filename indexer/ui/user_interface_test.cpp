@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_user_interface.h"
-#include "platform/dialog.h"
-#include "platform/file_prompt.h"
 #include "platform/message_pump.h"
-#include "platform/progress_window.h"
-#include "platform/recording_user_interface.h"
-#include "platform/ui_text.h"
+#include "ui/console_user_interface.h"
+#include "ui/dialog.h"
+#include "ui/file_prompt.h"
+#include "ui/progress_window.h"
+#include "ui/recording_user_interface.h"
+#include "ui/ui_text.h"
 
-namespace platform {
+namespace ui {
 namespace {
 
 TEST(RecordingUserInterfaceTest, RecordsProgressMessagesBeepsAndPumpSteps) {
@@ -25,10 +25,10 @@ TEST(RecordingUserInterfaceTest, RecordsProgressMessagesBeepsAndPumpSteps) {
   ui.SetProgressText(progress_window::kSourceFile, "C:\\DIC\\FENG5A.TXT");
   ui.CreateProgressWindow();  // already there: nothing
   {
-    ScopedMessagePump pump(&ui);
-    for (int i = 0; i < 3; ++i) PumpMessages();
+    platform::ScopedMessagePump pump(&ui);
+    for (int i = 0; i < 3; ++i) platform::PumpMessages();
   }
-  PumpMessages();  // no longer installed
+  platform::PumpMessages();  // no longer installed
   ui.DestroyProgressWindow();
   ui.DestroyProgressWindow();
   ui.Beep();
@@ -161,4 +161,4 @@ TEST(FilePromptTest, RecordingInterfaceAnswersPromptsInOrderThenCancels) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace ui

@@ -1,12 +1,12 @@
-#ifndef INDEXER_PLATFORM_DIALOG_CONTROLS_H_
-#define INDEXER_PLATFORM_DIALOG_CONTROLS_H_
+#ifndef INDEXER_UI_DIALOG_CONTROLS_H_
+#define INDEXER_UI_DIALOG_CONTROLS_H_
 
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace ui {
 
 // What a dialog's controls hold, by control id, apart from any window: the text of an edit
 // box, a label or a button; the state of a check box (0 unchecked, 1 checked); the items of a
@@ -83,6 +83,6 @@ class DialogControls {
   std::vector<Observer*> observers_;
 };
 
-}  // namespace platform
+}  // namespace ui
 
-#endif  // INDEXER_PLATFORM_DIALOG_CONTROLS_H_
+#endif  // INDEXER_UI_DIALOG_CONTROLS_H_

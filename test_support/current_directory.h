@@ -1,8 +1,7 @@
-#ifndef INDEXER_TESTING_SCOPED_CURRENT_DIRECTORY_H_
-#define INDEXER_TESTING_SCOPED_CURRENT_DIRECTORY_H_
+#ifndef TEST_SUPPORT_CURRENT_DIRECTORY_H_
+#define TEST_SUPPORT_CURRENT_DIRECTORY_H_
 
 #include <filesystem>
-#include <system_error>
 
 namespace testing_support {
 
@@ -10,14 +9,8 @@ namespace testing_support {
 // the previous one afterwards, also when a test fails or an exception passes. For tests only.
 class ScopedCurrentDirectory {
  public:
-  explicit ScopedCurrentDirectory(const std::filesystem::path& host_directory)
-      : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(host_directory);
-  }
-  ~ScopedCurrentDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-  }
+  explicit ScopedCurrentDirectory(const std::filesystem::path& host_directory);
+  ~ScopedCurrentDirectory();
   ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
   ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
 
@@ -27,4 +20,4 @@ class ScopedCurrentDirectory {
 
 }  // namespace testing_support
 
-#endif  // INDEXER_TESTING_SCOPED_CURRENT_DIRECTORY_H_
+#endif  // TEST_SUPPORT_CURRENT_DIRECTORY_H_

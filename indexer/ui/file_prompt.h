@@ -1,10 +1,10 @@
-#ifndef INDEXER_PLATFORM_FILE_PROMPT_H_
-#define INDEXER_PLATFORM_FILE_PROMPT_H_
+#ifndef INDEXER_UI_FILE_PROMPT_H_
+#define INDEXER_UI_FILE_PROMPT_H_
 
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace ui {
 
 // The system's prompt for a file name: the open prompt asks for an existing file, the save
 // prompt for a name to write. Texts and paths are code page 932.
@@ -34,6 +34,6 @@ struct FilePrompt {
 // without a pattern is dropped; so is everything after the closing double bar.
 std::vector<FilePrompt::Filter> ParseFilterList(std::string_view bars);
 
-}  // namespace platform
+}  // namespace ui
 
-#endif  // INDEXER_PLATFORM_FILE_PROMPT_H_
+#endif  // INDEXER_UI_FILE_PROMPT_H_

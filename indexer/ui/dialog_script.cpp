@@ -1,11 +1,11 @@
-#include "platform/dialog_script.h"
+#include "ui/dialog_script.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "platform/scope_exit.h"
 
-namespace platform {
+namespace ui {
 
 void DialogDriver::RequireOpen() const {
   if (!dialog_.is_open()) {
@@ -53,7 +53,7 @@ DialogResult DialogScripts::Run(Dialog& dialog, UserInterface& ui) {
     script = std::move(scripts_.front());
     scripts_.pop_front();
   }
-  const ScopeExit finish([&dialog] { dialog.Finish(); });
+  const platform::ScopeExit finish([&dialog] { dialog.Finish(); });
   dialog.Open(ui);
   if (dialog.is_open() && script) {
     DialogDriver driver(dialog);
@@ -64,4 +64,4 @@ DialogResult DialogScripts::Run(Dialog& dialog, UserInterface& ui) {
   return result;
 }
 
-}  // namespace platform
+}  // namespace ui

@@ -1,11 +1,11 @@
-#include "platform/ui_text.h"
+#include "ui/ui_text.h"
 
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/code_page.h"
 
-namespace platform {
+namespace ui {
 
 const std::string& Cp932Text(std::string_view utf8) {
   static std::mutex mutex;
@@ -13,7 +13,7 @@ const std::string& Cp932Text(std::string_view utf8) {
   static std::unordered_map<std::string, std::string> converted;
   std::lock_guard<std::mutex> lock(mutex);
   auto [at, inserted] = converted.try_emplace(std::string(utf8));
-  if (inserted) at->second = Utf8ToCp932(utf8);
+  if (inserted) at->second = platform::Utf8ToCp932(utf8);
   return at->second;
 }
 
@@ -22,4 +22,4 @@ const std::string& ApplicationTitle() {
   return title;
 }
 
-}  // namespace platform
+}  // namespace ui

@@ -1,11 +1,11 @@
-#ifndef INDEXER_PLATFORM_PROGRESS_METER_H_
-#define INDEXER_PLATFORM_PROGRESS_METER_H_
+#ifndef INDEXER_UI_PROGRESS_METER_H_
+#define INDEXER_UI_PROGRESS_METER_H_
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
 
-namespace platform {
+namespace ui {
 
 // How far the work behind a progress window has come and how fast it goes, from the amounts it
 // reports (UserInterface::SetProgressAmount: bytes done of a total, a new stage starting again
@@ -50,6 +50,6 @@ struct ByteUnit {
 };
 ByteUnit ByteUnitFor(std::uint64_t total);
 
-}  // namespace platform
+}  // namespace ui
 
-#endif  // INDEXER_PLATFORM_PROGRESS_METER_H_
+#endif  // INDEXER_UI_PROGRESS_METER_H_

@@ -1,15 +1,15 @@
-#ifndef INDEXER_PLATFORM_USER_INTERFACE_H_
-#define INDEXER_PLATFORM_USER_INTERFACE_H_
+#ifndef INDEXER_UI_USER_INTERFACE_H_
+#define INDEXER_UI_USER_INTERFACE_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/file_prompt.h"
 #include "platform/message_pump.h"
+#include "ui/file_prompt.h"
 
-namespace platform {
+namespace ui {
 
 class Dialog;
 
@@ -26,7 +26,7 @@ enum class DialogResult { kOk = 1, kCancel = 2 };
 //
 // It is also the message pump (MessagePump::Step): a front end installs its user interface
 // with ScopedMessagePump so that long operations keep the window responsive.
-class UserInterface : public MessagePump {
+class UserInterface : public platform::MessagePump {
  public:
   ~UserInterface() override = default;
 
@@ -70,6 +70,6 @@ class UserInterface : public MessagePump {
   virtual std::optional<std::string> PromptForFile(const FilePrompt& prompt) = 0;
 };
 
-}  // namespace platform
+}  // namespace ui
 
-#endif  // INDEXER_PLATFORM_USER_INTERFACE_H_
+#endif  // INDEXER_UI_USER_INTERFACE_H_

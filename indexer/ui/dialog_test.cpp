@@ -1,4 +1,4 @@
-#include "platform/dialog.h"
+#include "ui/dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_user_interface.h"
+#include "ui/recording_user_interface.h"
 
-namespace platform {
+namespace ui {
 namespace {
 
 // A dialog in the style of the program's own: a keyword field checked as it is typed, a check
@@ -154,4 +154,4 @@ TEST(DialogTest, AScriptThatThrowsStillEndsTheRun) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace ui

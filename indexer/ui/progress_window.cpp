@@ -1,10 +1,10 @@
-#include "platform/progress_window.h"
+#include "ui/progress_window.h"
 
 #include <cstdio>
 
-#include "platform/ui_text.h"
+#include "ui/ui_text.h"
 
-namespace platform::progress_window {
+namespace ui::progress_window {
 
 const std::string& Caption() { return Cp932Text("処理中"); }
 
@@ -66,4 +66,4 @@ std::string InitialText(int control_id) {
   }
 }
 
-}  // namespace platform::progress_window
+}  // namespace ui::progress_window

@@ -1,5 +1,5 @@
-#ifndef INDEXER_PLATFORM_RECORDING_USER_INTERFACE_H_
-#define INDEXER_PLATFORM_RECORDING_USER_INTERFACE_H_
+#ifndef INDEXER_UI_RECORDING_USER_INTERFACE_H_
+#define INDEXER_UI_RECORDING_USER_INTERFACE_H_
 
 #include <deque>
 #include <map>
@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dialog_script.h"
-#include "platform/user_interface.h"
+#include "ui/dialog_script.h"
+#include "ui/user_interface.h"
 
-namespace platform {
+namespace ui {
 
 // For tests: a user interface without windows that records what the program shows, and runs
 // modal dialogs from scripts (dialog_script.h).
@@ -88,6 +88,6 @@ class RecordingUserInterface final : public UserInterface {
   std::map<int, std::string> progress_texts_;
 };
 
-}  // namespace platform
+}  // namespace ui
 
-#endif  // INDEXER_PLATFORM_RECORDING_USER_INTERFACE_H_
+#endif  // INDEXER_UI_RECORDING_USER_INTERFACE_H_

@@ -1,8 +1,8 @@
-#include "platform/progress_meter.h"
+#include "ui/progress_meter.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace ui {
 
 void ProgressMeter::Set(std::uint64_t done, std::uint64_t total, Clock::time_point now) {
   if (!amount_ || done < amount_->done) {
@@ -33,4 +33,4 @@ ByteUnit ByteUnitFor(std::uint64_t total) {
   return {1024.0, "KiB", 0};
 }
 
-}  // namespace platform
+}  // namespace ui
