@@ -116,12 +116,14 @@ void CheckDocument(std::string_view text) {
     return Trimmed(value);
   }();
   const platform::IniDocument reread(document.Text());
-  for (const platform::IniDocument* doc : {static_cast<const platform::IniDocument*>(&document), &reread}) {
+  for (const platform::IniDocument* doc :
+       {static_cast<const platform::IniDocument*>(&document), &reread}) {
     // A later Set of the same section and key (names that differ only in letter case) wins.
     for (std::size_t i = 0; i < set.size(); ++i) {
       std::optional<std::string> value = doc->Find(set[i].first, set[i].second);
       if (!value) {
-        std::fprintf(stderr, "section [%s] key [%s]\n", set[i].first.c_str(), set[i].second.c_str());
+        std::fprintf(stderr, "section [%s] key [%s]\n", set[i].first.c_str(),
+                     set[i].second.c_str());
         fuzz_support::Fail("a value written is not found");
       }
     }
@@ -136,8 +138,7 @@ void CheckDocument(std::string_view text) {
 void CheckProfileFile(const std::uint8_t* data, std::size_t size) {
   const std::string path = (fuzz_support::ScratchDirectory() / "INDEXER.INI").string();
   fuzz_support::WriteFile(path, data, size);
-  const platform::IniDocument document(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+  const platform::IniDocument document(std::string_view(reinterpret_cast<const char*>(data), size));
   std::unique_ptr<platform::ProfileFile> profile =
       platform::ProfileFile::AtHostPath(path, /*create_folders=*/false);
 
@@ -150,8 +151,8 @@ void CheckProfileFile(const std::uint8_t* data, std::size_t size) {
       if (value != expected) fuzz_support::Fail("a profile string reads other than the text");
     } else {
       const int value = building::ReadInt(*profile, key);
-      const int expected = held ? platform::ParseProfileInt(*held, key.default_integer)
-                                : key.default_integer;
+      const int expected =
+          held ? platform::ParseProfileInt(*held, key.default_integer) : key.default_integer;
       if (value != expected) fuzz_support::Fail("a profile integer reads other than the text");
     }
   }

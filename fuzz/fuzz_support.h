@@ -22,8 +22,7 @@ namespace fuzz_support {
 // process ends. Every run of a target reuses it, so a target must clear what it leaves there.
 inline const std::filesystem::path& ScratchDirectory() {
   static const std::filesystem::path directory = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "indexer-fuzz-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "indexer-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       std::perror("mkdtemp");
       std::abort();

@@ -55,8 +55,10 @@ void CheckParseFilename(const std::string& path) {
   if (std::strlen(writable.get()) != path.size()) fuzz_support::Fail("the path changed length");
   if (result == 0) {
     const std::size_t dir_length = ::strnlen(dir.get(), path.size() + ZENTU_CURRENT_DIRECTORY_MAX);
-    if (dir_length == path.size() + ZENTU_CURRENT_DIRECTORY_MAX) fuzz_support::Fail("dir lacks NUL");
-    if (::strnlen(name.get(), path.size() + 4) == path.size() + 4) fuzz_support::Fail("name lacks NUL");
+    if (dir_length == path.size() + ZENTU_CURRENT_DIRECTORY_MAX)
+      fuzz_support::Fail("dir lacks NUL");
+    if (::strnlen(name.get(), path.size() + 4) == path.size() + 4)
+      fuzz_support::Fail("name lacks NUL");
     if (dir_length > 0 && dir[dir_length - 1] != '\\') fuzz_support::Fail("dir without backslash");
   }
 }
@@ -73,7 +75,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string path(reinterpret_cast<const char*>(data), ::strnlen(reinterpret_cast<const char*>(data), size));
+  const std::string path(reinterpret_cast<const char*>(data),
+                         ::strnlen(reinterpret_cast<const char*>(data), size));
   CheckNameRoutine(&_GetDirectory, path, false);
   CheckNameRoutine(&_GetFilename, path, false);
   CheckNameRoutine(&_GetExtension, path, true);

@@ -51,10 +51,12 @@ void CaseAndClass(FuzzedDataProvider& numbers, const std::string& text) {
   }
   for (std::size_t i = 0; i < length; ++i) {
     const char original = text[i];
-    if (upper[i] != original && !(original >= 'a' && original <= 'z' && upper[i] == original - 32)) {
+    if (upper[i] != original &&
+        !(original >= 'a' && original <= 'z' && upper[i] == original - 32)) {
       fuzz_support::Fail("_mbstrupr changed a byte that is no small letter");
     }
-    if (lower[i] != original && !(original >= 'A' && original <= 'Z' && lower[i] == original + 32)) {
+    if (lower[i] != original &&
+        !(original >= 'A' && original <= 'Z' && lower[i] == original + 32)) {
       fuzz_support::Fail("_mbstrlwr changed a byte that is no capital");
     }
   }
@@ -63,9 +65,15 @@ void CaseAndClass(FuzzedDataProvider& numbers, const std::string& text) {
   if (_mbstrconv(lower.get()) != lower.get()) fuzz_support::Fail("_mbstrconv");
 
   const int signed_length = static_cast<int>(length);
-  const int positions[] = {-1, 0, signed_length - 1, signed_length, signed_length + 1,
+  const int positions[] = {-1,
+                           0,
+                           signed_length - 1,
+                           signed_length,
+                           signed_length + 1,
                            numbers.ConsumeIntegralInRange<int>(-2, signed_length + 2),
-                           numbers.ConsumeIntegral<int>(), INT_MIN, INT_MAX};
+                           numbers.ConsumeIntegral<int>(),
+                           INT_MIN,
+                           INT_MAX};
   for (int position : positions) {
     const int first = _is_nth_kanji(position, text.c_str());
     if (first != 0 && first != 1) fuzz_support::Fail("_is_nth_kanji out of range");
@@ -160,8 +168,8 @@ void Compare(FuzzedDataProvider& numbers, const std::string& a, const std::strin
   const int counts[] = {-1, 0, 1, numbers.ConsumeIntegralInRange<int>(-2, 300), INT_MAX, INT_MIN};
   for (int count : counts) {
     const int plain = _mbstrncmp(x, y, count);
-    const int reference = count < 0 ? std::strcmp(x, y)
-                                     : std::strncmp(x, y, static_cast<std::size_t>(count));
+    const int reference =
+        count < 0 ? std::strcmp(x, y) : std::strncmp(x, y, static_cast<std::size_t>(count));
     if ((plain == 0) != (reference == 0)) fuzz_support::Fail("_mbstrncmp");
     if (_mbstrnicmp(x, y, count) != FoldedDifference(x, y, count)) {
       fuzz_support::Fail("_mbstrnicmp");

@@ -13,10 +13,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <initializer_list>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,8 +116,9 @@ void Neighbourhood(FuzzedDataProvider& provider, const std::string& text, const 
   if (!Within(end, copy, length)) fuzz_support::Fail("_getSF left its text");
 
   const int check_mode = OneOf(provider, {0, 1, 2, 3, 11, 13, 21, 23, 31, 33, 4, -1});
-  const int result = _wordcheck(check_mode, copy, Number(provider, -2, static_cast<int>(length) + 2),
-                                Number(provider, -2, 8));
+  const int result =
+      _wordcheck(check_mode, copy, Number(provider, -2, static_cast<int>(length) + 2),
+                 Number(provider, -2, 8));
   if (result != 0 && result != 1) fuzz_support::Fail("_wordcheck gives other than 0 or 1");
 
   const int range = OneOf(provider, {1, 0, 11, -9, 2, -1, 12, -10, 5});
@@ -151,8 +152,7 @@ void DeleteSpaces(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The numbers are taken from the last bytes of the input, the texts from the rest.
   const std::size_t number_bytes = std::min<std::size_t>(size / 4, 24);
-  const std::vector<std::string> texts =
-      fuzz_support::SplitAtNul(data, size - number_bytes, 3);
+  const std::vector<std::string> texts = fuzz_support::SplitAtNul(data, size - number_bytes, 3);
   FuzzedDataProvider numbers(data + size - number_bytes, number_bytes);
 
   ScanWordsAndTokens(texts[0], texts[1], texts[2]);

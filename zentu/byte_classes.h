@@ -44,7 +44,9 @@ constexpr std::array<std::uint8_t, 256> MakeByteClassTable() {
 // The one table, indexed by byte value.
 inline constexpr std::array<std::uint8_t, 256> kByteClasses = MakeByteClassTable();
 
-inline bool Is(unsigned char byte, std::uint8_t classes) { return (kByteClasses[byte] & classes) != 0; }
+inline bool Is(unsigned char byte, std::uint8_t classes) {
+  return (kByteClasses[byte] & classes) != 0;
+}
 
 inline bool IsLeadByte(unsigned char byte) { return Is(byte, kLeadByte); }
 inline bool IsTrailByte(unsigned char byte) { return Is(byte, kTrailByte); }

@@ -40,7 +40,7 @@ int DoubleByteClass(unsigned char high, unsigned char low) {
   if (code == 0x815B || (supported && code >= 0x8340 && code <= 0x8396 && code != 0x837F)) {
     return 3;  // katakana and the prolonged sound mark
   }
-  if (code >= 0x824F && code <= 0x8294) return 6;  // full-width digits and letters
+  if (code >= 0x824F && code <= 0x8294) return 6;      // full-width digits and letters
   if (supported && legal && code <= 0x889E) return 7;  // other symbols
   return 10;
 }
@@ -54,9 +54,13 @@ int SingleByteClass(unsigned char c) {
 
 }  // namespace
 
-extern "C" ZENTU_API char* _mbstrupr(char* text) { return FoldAsciiLetters(text, kLowerCase, -0x20); }
+extern "C" ZENTU_API char* _mbstrupr(char* text) {
+  return FoldAsciiLetters(text, kLowerCase, -0x20);
+}
 
-extern "C" ZENTU_API char* _mbstrlwr(char* text) { return FoldAsciiLetters(text, kUpperCase, 0x20); }
+extern "C" ZENTU_API char* _mbstrlwr(char* text) {
+  return FoldAsciiLetters(text, kUpperCase, 0x20);
+}
 
 extern "C" ZENTU_API char* _mbstrconv(char* text) { return text; }
 

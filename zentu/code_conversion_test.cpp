@@ -18,16 +18,18 @@ struct ConversionCase {
 
 TEST(EucToShiftJisTest, ConvertsPairsInPlace) {
   const ConversionCase cases[] = {
-      {"\xA4\xA2", "\x82\xA0"},                          // hiragana a
-      {"\xB0\xA1", "\x88\x9F"},                          // the first kanji
-      {"\xA5\xA2", "\x83\x41"},                          // katakana a
-      {"\xE0\xA1", "\xE0\x9F"},                          // a row above 0x5E
+      {"\xA4\xA2", "\x82\xA0"},  // hiragana a
+      {"\xB0\xA1", "\x88\x9F"},  // the first kanji
+      {"\xA5\xA2", "\x83\x41"},  // katakana a
+      {"\xE0\xA1", "\xE0\x9F"},  // a row above 0x5E
       {"abc \xA4\xA2\xA4\xA4!", "abc \x82\xA0\x82\xA2!"},
-      {std::string("A\x8E\xB1" "B"), std::string("A\0\0B", 4)},  // half-width kana ends the text
-      {std::string("\xA4\x41z"), std::string("\0\0z", 3)},       // second byte below 0xA1
-      {std::string("\x90\xA1"), std::string("\0\0", 2)},         // 0x90-0x9F start no code
-      {std::string("x\xA4"), std::string("x\0", 2)},             // a pair cut by the end
-      {"\x8F\xB0\xA1", "\x8F\x88\x9F"},   // 0x8F stays; the next two bytes are a pair
+      {std::string("A\x8E\xB1"
+                   "B"),
+       std::string("A\0\0B", 4)},                           // half-width kana ends the text
+      {std::string("\xA4\x41z"), std::string("\0\0z", 3)},  // second byte below 0xA1
+      {std::string("\x90\xA1"), std::string("\0\0", 2)},    // 0x90-0x9F start no code
+      {std::string("x\xA4"), std::string("x\0", 2)},        // a pair cut by the end
+      {"\x8F\xB0\xA1", "\x8F\x88\x9F"},          // 0x8F stays; the next two bytes are a pair
       {"\xA0\x80\x8D\xFF", "\xA0\x80\x8D\xFF"},  // bytes that start no pair
   };
   for (const ConversionCase& c : cases) {
@@ -67,14 +69,16 @@ TEST(EucToShiftJisTest, AgreesWithTheHostConverterOnEveryCharacter) {
 TEST(JisToShiftJisTest, ConvertsDoubleByteSegmentsInPlace) {
   const ConversionCase cases[] = {
       {"\x1B$B\x30\x21\x1B(Bx", "\x88\x9Fx"},
-      {"a\x1B$@\x24\x22\x24\x24\x1B(Jb", "a\x82\xA0\x82\xA2" "b"},
+      {"a\x1B$@\x24\x22\x24\x24\x1B(Jb",
+       "a\x82\xA0\x82\xA2"
+       "b"},
       {"\x1B$B\x24\x22\x1B(B \x1B$B\x24\x24\x1B(B", "\x82\xA0 \x82\xA2"},
-      {"\x1B$B\x30\x21", "\x88\x9F"},             // the text ends inside a segment
-      {"\x1B$B\x30\x21\x30", "\x88\x9F"},         // a lone last byte is dropped
-      {"\x1B$B\x30\x0A\x1B(Bx", ""},               // a line end inside a segment ends the text
-      {"\x1B$B\x1B(Bx", ""},                        // a segment is at least one pair long
+      {"\x1B$B\x30\x21", "\x88\x9F"},      // the text ends inside a segment
+      {"\x1B$B\x30\x21\x30", "\x88\x9F"},  // a lone last byte is dropped
+      {"\x1B$B\x30\x0A\x1B(Bx", ""},       // a line end inside a segment ends the text
+      {"\x1B$B\x1B(Bx", ""},               // a segment is at least one pair long
       {"a\x1B$B", "a"},
-      {"\x1B(I1\x1B$Ax", "\x1B(I1\x1B$Ax"},         // other escape sequences are ordinary bytes
+      {"\x1B(I1\x1B$Ax", "\x1B(I1\x1B$Ax"},  // other escape sequences are ordinary bytes
       {"plain", "plain"},
   };
   for (const ConversionCase& c : cases) {
@@ -102,7 +106,8 @@ TEST(CodeConversionTest, StaysInsideTheTextForEveryPairOfBytes) {
   for (int first = 1; first < 256; ++first) {
     for (int second = 1; second < 256; ++second) {
       const std::string pair{static_cast<char>(first), static_cast<char>(second)};
-      for (const std::string& in : {pair, pair.substr(0, 1), "\x1B$B" + pair, "\x1B$B" + pair.substr(0, 1)}) {
+      for (const std::string& in :
+           {pair, pair.substr(0, 1), "\x1B$B" + pair, "\x1B$B" + pair.substr(0, 1)}) {
         ExactText euc(in);
         EXPECT_LE(std::string(_euc2sjis(euc.data())).size(), in.size());
         ExactText jis(in);

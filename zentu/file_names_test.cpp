@@ -36,7 +36,10 @@ TEST(FileNamesTest, DirectoryIsThePartUpToTheLastBackslashInUpperCase) {
       // 0x83 0x5C (a katakana) ends in the byte of a backslash but is no separator.
       {"c:\\dir\\\x83\x5Cx.txt", "C:\\DIR\\"},
       {"c:\\\x83\x5C\\\x83\x5C", "C:\\\x83\x5C\\"},
-      {"c:\\\x83\x61" "b\\f", "C:\\\x83\x61" "B\\"},  // second bytes are not folded
+      {"c:\\\x83\x61"
+       "b\\f",
+       "C:\\\x83\x61"
+       "B\\"},  // second bytes are not folded
   };
   for (const PathCase& c : cases) EXPECT_EQ(Split(_GetDirectory, c.path), c.result) << c.path;
 }
@@ -87,7 +90,10 @@ TEST(FileNamesTest, TheOutBufferMayBeThePath) {
 // Paths far longer than any fixed buffer are split whole.
 TEST(FileNamesTest, LongPathsAreHandledWhole) {
   std::string directory = "c:";
-  while (directory.size() < 100000) directory += "\\dir\x83\x5C" "abcdefgh";
+  while (directory.size() < 100000)
+    directory +=
+        "\\dir\x83\x5C"
+        "abcdefgh";
   directory += "\\";
   const std::string name(50000, 'n');
   const std::string path = directory + name + ".ext";

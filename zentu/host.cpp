@@ -61,15 +61,15 @@ std::string HostNameOf(std::string_view program_name) {
 // Host name to code page 932 name; '?' stands for each character the code page lacks and for
 // each byte that is not valid UTF-8.
 std::string ProgramNameOf(std::string_view host_name) {
-  return Convert(kProgramCodePage, kHostCodePage, host_name,
-                 [](std::string_view rest, std::string& out) {
-                   out.push_back('?');
-                   std::size_t used = 1;
-                   while (used < rest.size() && (static_cast<unsigned char>(rest[used]) & 0xC0) == 0x80) {
-                     ++used;
-                   }
-                   return used;
-                 });
+  return Convert(
+      kProgramCodePage, kHostCodePage, host_name, [](std::string_view rest, std::string& out) {
+        out.push_back('?');
+        std::size_t used = 1;
+        while (used < rest.size() && (static_cast<unsigned char>(rest[used]) & 0xC0) == 0x80) {
+          ++used;
+        }
+        return used;
+      });
 }
 
 // Splits a code page 932 name into characters, with ASCII letters folded to upper case.

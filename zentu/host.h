@@ -34,9 +34,9 @@ bool CurrentDirectory(char* out, std::size_t size);
 
 // Attribute bytes of a find-first search.
 constexpr int kAttributeReadOnly = 0x01;
-constexpr int kAttributeHidden = 0x02;    // the name begins with a period
+constexpr int kAttributeHidden = 0x02;  // the name begins with a period
 constexpr int kAttributeDirectory = 0x10;
-constexpr int kAttributeArchive = 0x20;   // every file that is not a directory
+constexpr int kAttributeArchive = 0x20;  // every file that is not a directory
 
 // A find-first search that includes directories: the attribute byte of the first entry that
 // `program_path` names, or -1 when there is none. The last component may hold the wildcards '*'

@@ -22,16 +22,35 @@ struct BoundaryRule {
 
 bool RuleOf(int mode, BoundaryRule& rule) {
   switch (mode) {
-    case 1: rule = {true, true, false, false}; return true;
-    case 2: rule = {true, false, false, false}; return true;
-    case 3: rule = {false, true, false, false}; return true;
-    case 11: rule = {true, true, true, false}; return true;
-    case 13: rule = {false, true, true, false}; return true;
-    case 21: rule = {true, true, false, true}; return true;
-    case 23: rule = {false, true, false, true}; return true;
-    case 31: rule = {true, true, true, true}; return true;
-    case 33: rule = {false, true, true, true}; return true;
-    default: return false;
+    case 1:
+      rule = {true, true, false, false};
+      return true;
+    case 2:
+      rule = {true, false, false, false};
+      return true;
+    case 3:
+      rule = {false, true, false, false};
+      return true;
+    case 11:
+      rule = {true, true, true, false};
+      return true;
+    case 13:
+      rule = {false, true, true, false};
+      return true;
+    case 21:
+      rule = {true, true, false, true};
+      return true;
+    case 23:
+      rule = {false, true, false, true};
+      return true;
+    case 31:
+      rule = {true, true, true, true};
+      return true;
+    case 33:
+      rule = {false, true, true, true};
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -54,15 +73,32 @@ struct Range {
 
 bool RangeOf(int range, Range& r) {
   switch (range) {
-    case 1: r = {Direction::kForward, false, true}; return true;
-    case 11: r = {Direction::kForward, true, true}; return true;
-    case 0: r = {Direction::kForward, false, false}; return true;
-    case -9: r = {Direction::kForward, true, true}; return true;
-    case 2: r = {Direction::kBackward, false, true}; return true;
-    case 12: r = {Direction::kBackward, true, true}; return true;
-    case -1: r = {Direction::kBackward, false, true}; return true;
-    case -10: r = {Direction::kBackward, true, true}; return true;
-    default: return false;
+    case 1:
+      r = {Direction::kForward, false, true};
+      return true;
+    case 11:
+      r = {Direction::kForward, true, true};
+      return true;
+    case 0:
+      r = {Direction::kForward, false, false};
+      return true;
+    case -9:
+      r = {Direction::kForward, true, true};
+      return true;
+    case 2:
+      r = {Direction::kBackward, false, true};
+      return true;
+    case 12:
+      r = {Direction::kBackward, true, true};
+      return true;
+    case -1:
+      r = {Direction::kBackward, false, true};
+      return true;
+    case -10:
+      r = {Direction::kBackward, true, true};
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -18,15 +18,15 @@ TEST(WordCheckTest, TestsTheBytesAroundAStretch) {
     int length;
     int result;
   } cases[] = {
-      {0, "acats", 1, 3, 0},   // mode 0 never fails
-      {12, "a cat.", 2, 3, 1}, // unknown modes always fail
+      {0, "acats", 1, 3, 0},    // mode 0 never fails
+      {12, "a cat.", 2, 3, 1},  // unknown modes always fail
       {22, "a cat.", 2, 3, 1},
       {32, "a cat.", 2, 3, 1},
       {99, "a cat.", 2, 3, 1},
       {1, "a cat.", 2, 3, 0},
-      {1, "acat.", 1, 3, 1},   // alphanumeric before
-      {1, "cats", 0, 3, 1},    // alphanumeric after
-      {1, "cat", 0, 3, 0},     // nothing before position 0; the NUL after
+      {1, "acat.", 1, 3, 1},  // alphanumeric before
+      {1, "cats", 0, 3, 1},   // alphanumeric after
+      {1, "cat", 0, 3, 0},    // nothing before position 0; the NUL after
       {1, "1cat", 1, 3, 1},
       {2, "cats", 0, 3, 0},
       {2, "acat", 1, 3, 1},
@@ -45,7 +45,10 @@ TEST(WordCheckTest, TestsTheBytesAroundAStretch) {
       {33, "cat-o", 0, 3, 1},
       {33, "xcat.", 1, 3, 0},
       {31, "xcat.", 1, 3, 1},
-      {1, "\x83\x41" "cat", 2, 3, 1},  // single bytes: the second byte 0x41 counts as a letter
+      {1,
+       "\x83\x41"
+       "cat",
+       2, 3, 1},  // single bytes: the second byte 0x41 counts as a letter
   };
   for (const auto& c : cases) {
     ExactText text(c.text);
@@ -73,8 +76,8 @@ int Rekkc(int range, int fold, int check, const std::string& word, const std::st
   ExactText k(key);
   const std::size_t at = text.find(word);
   EXPECT_NE(at, std::string::npos) << word;
-  return _Rekkc(range, fold, check, static_cast<int>(at), static_cast<int>(word.size()),
-                in.data(), k.data());
+  return _Rekkc(range, fold, check, static_cast<int>(at), static_cast<int>(word.size()), in.data(),
+                k.data());
 }
 
 TEST(RekkcTest, SearchesForwardsFromTheWord) {
@@ -116,8 +119,8 @@ TEST(RekkcTest, SearchesBackwardsFromTheWordInTheReversedText) {
 }
 
 TEST(RekkcTest, FoldsFullWidthCapitalsOfTheTextOnly) {
-  const std::string after = "word \x82\x60\x82\x61";   // full-width A and B after the word
-  EXPECT_EQ(Rekkc(0, 1, 0, "word", "\x82\x81\x82\x82", after), 1);   // full-width a and b
+  const std::string after = "word \x82\x60\x82\x61";  // full-width A and B after the word
+  EXPECT_EQ(Rekkc(0, 1, 0, "word", "\x82\x81\x82\x82", after), 1);  // full-width a and b
   EXPECT_EQ(Rekkc(0, 0, 0, "word", "\x82\x81\x82\x82", after), 0);
   EXPECT_EQ(Rekkc(0, 1, 0, "word", "\x82\x60\x82\x61", after), 0);  // the key is not folded
   const std::string before = "\x82\x60\x82\x61 word";

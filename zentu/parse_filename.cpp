@@ -129,7 +129,7 @@ extern "C" ZENTU_API int _parse_filename(char* dir, char* name, char* path) {
     return 0;
   }
 
-  if (*tail == '\0') {  // the path names a directory
+  if (*tail == '\0') {     // the path names a directory
     if (path[1] == ':') {  // "C:\DIR\"
       std::memmove(dir, path, length + 1);
     } else if (path[0] == '\\') {  // "\DIR\"

@@ -63,7 +63,8 @@ struct ParseCase {
 };
 
 std::string Expand(std::string text, const std::string& here) {
-  for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, here + "\\");
+  for (std::size_t at; (at = text.find('@')) != std::string::npos;)
+    text.replace(at, 1, here + "\\");
   return text;
 }
 
@@ -71,12 +72,12 @@ TEST_F(ParseFilenameTest, ResolvesPathsAgainstTheCurrentDirectory) {
   const ParseCase cases[] = {
       {"", 0, "@", "*.*"},
       {"C:", 0, "@", "*.*"},
-      {"D:", 0, "@", "*.*"},             // no other drive: C:'s directory is read
+      {"D:", 0, "@", "*.*"},  // no other drive: C:'s directory is read
       {"C:FOO", 0, "@", "FOO"},
-      {"C:X", 0, "@", "X"},              // a drive, a colon and one byte: as "C:FOO"
+      {"C:X", 0, "@", "X"},  // a drive, a colon and one byte: as "C:FOO"
       {"A:B:C", 0, "@", "B:C"},
       {"file.txt", 0, "@", "file.txt"},
-      {"AB:C", 0, "@", "AB:C"},          // a colon elsewhere and no backslash: a bare name
+      {"AB:C", 0, "@", "AB:C"},  // a colon elsewhere and no backslash: a bare name
       {"\\file.txt", 0, "@", "file.txt"},
       {"\\FILE.TXT", 0, "@", "FILE.TXT"},
       {"\\sub", 0, "@sub\\", "*.*"},
@@ -130,9 +131,15 @@ TEST_F(ParseFilenameTest, LooksUpFullPaths) {
 
 TEST_F(ParseFilenameTest, FullWidthSmallLettersBecomeCapitalsInPlace) {
   // "C:" followed by full-width a and z, and an ASCII b that stays.
-  const Resolved r = Parse("C:\x82\x81" "b\x82\x9A");
-  EXPECT_EQ(r.path, "C:\x82\x60" "b\x82\x79");
-  EXPECT_EQ(r.name, "\x82\x60" "b\x82\x79");
+  const Resolved r = Parse(
+      "C:\x82\x81"
+      "b\x82\x9A");
+  EXPECT_EQ(r.path,
+            "C:\x82\x60"
+            "b\x82\x79");
+  EXPECT_EQ(r.name,
+            "\x82\x60"
+            "b\x82\x79");
 }
 
 TEST_F(ParseFilenameTest, TheCurrentDirectoryGetsOneBackslashEvenAfterA5CSecondByte) {

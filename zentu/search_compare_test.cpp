@@ -25,13 +25,16 @@ struct SearchCase {
 TEST(BoyerMooreTest, FindsTheFirstMatchOfPlainBytes) {
   const SearchCase cases[] = {
       {"abcabd", "abd", 3},
-      {"ab", "abc", -1},              // text shorter than the pattern
+      {"ab", "abc", -1},  // text shorter than the pattern
       {"abc", "abc", 0},
       {"hello world", "world", 6},
       {"aaaa", "aa", 0},
-      {"ABC", "abc", -1},             // no case folding
-      {"\x83\x41", "A", 1},           // bytes, not characters: the second byte matches
-      {"xx\x93\xFAyy\x93\xFA", "\x93\xFA" "y", 2},
+      {"ABC", "abc", -1},    // no case folding
+      {"\x83\x41", "A", 1},  // bytes, not characters: the second byte matches
+      {"xx\x93\xFAyy\x93\xFA",
+       "\x93\xFA"
+       "y",
+       2},
       {"", "a", -1},
   };
   for (const SearchCase& c : cases) {
@@ -92,15 +95,19 @@ TEST(SubstringTest, MatchesWholeCharactersOnly) {
   const SearchCase cases[] = {
       {"aab", "ab", 1},
       {"abc", "", 0},
-      {"abc", "\x93", 0},                  // a lead byte before the end reads as the end
-      {"\x83\x41", "A", -1},               // not inside a double-byte character
-      {"x\x83\x41" "A", "A", 3},
+      {"abc", "\x93", 0},     // a lead byte before the end reads as the end
+      {"\x83\x41", "A", -1},  // not inside a double-byte character
+      {"x\x83\x41"
+       "A",
+       "A", 3},
       {"ab", "abc", -1},
       {"\x93\xFA\x96\x7B\x8C\xEA", "\x96\x7B", 2},
-      {"\x93\x96\x7B", "\x96\x7B", -1},     // 0x93 0x96 is one character
+      {"\x93\x96\x7B", "\x96\x7B", -1},  // 0x93 0x96 is one character
       {"a\x93", "a\x93x", -1},
       {"", "a", -1},
-      {"abab\x93\xFA" "c", "b\x93\xFA", 3},
+      {"abab\x93\xFA"
+       "c",
+       "b\x93\xFA", 3},
   };
   for (const SearchCase& c : cases) {
     ExactText text(c.text);
@@ -115,12 +122,16 @@ TEST(ReverseTest, ReversesCharactersKeepingDoubleByteOrder) {
     const char* text;
     const char* reversed;
   } cases[] = {
-      {"\x93\xFA" "A", "A\x93\xFA"},
+      {"\x93\xFA"
+       "A",
+       "A\x93\xFA"},
       {"abc", "cba"},
       {"", ""},
       {"\x93\xFA\x96\x7B", "\x96\x7B\x93\xFA"},
       {"\x82\x20x", "x\x20\x82"},  // a lead byte before a non-trail byte is a single byte
-      {"a\x93", "\x93" "a"},
+      {"a\x93",
+       "\x93"
+       "a"},
   };
   for (const auto& c : cases) {
     ExactText text(c.text);
@@ -160,18 +171,15 @@ TEST(CompareTest, ComparesBytes) {
 
 TEST(CompareTest, FoldsUpperCaseInEveryByte) {
   EXPECT_EQ(_mbstricmp("ABC", "abc"), 0);
-  EXPECT_GT(_mbstricmp("a", "_"), 0);                   // folding goes to lower case
+  EXPECT_GT(_mbstricmp("a", "_"), 0);  // folding goes to lower case
   EXPECT_EQ(_mbstricmp("a", "_"), 'a' - '_');
-  EXPECT_EQ(_mbstricmp("\x83\x41", "\x83\x61"), 0);     // second bytes are folded too
+  EXPECT_EQ(_mbstricmp("\x83\x41", "\x83\x61"), 0);  // second bytes are folded too
   EXPECT_EQ(_mbstricmp("abc", "ABD"), 'c' - 'd');
   EXPECT_EQ(_mbstricmp("A", ""), 'a');
 
   const CompareCase counted[] = {
-      {"ABx", "aby", 2, 0},
-      {"ABx", "aby", 3, 'x' - 'y'},
-      {"ABC", "abd", -1, 'c' - 'd'},
-      {"Z", "z", 1, 0},
-      {"\x83\x41", "\x83\x61", 2, 0},
+      {"ABx", "aby", 2, 0}, {"ABx", "aby", 3, 'x' - 'y'},   {"ABC", "abd", -1, 'c' - 'd'},
+      {"Z", "z", 1, 0},     {"\x83\x41", "\x83\x61", 2, 0},
   };
   for (const CompareCase& c : counted) {
     EXPECT_EQ(_mbstrnicmp(c.a, c.b, c.count), c.result) << c.a << " " << c.b << " " << c.count;

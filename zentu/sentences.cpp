@@ -52,9 +52,8 @@ extern "C" ZENTU_API char* _getSF(int mode, const char* text) {
     end = std::min(end, std::size_t(exclamation - text));
   }
   if (mode == 0) {
-    end = std::min(end, FirstWhere(length, [&](std::size_t i) {
-                     return t[i] == '.' && t[i + 1] == '"';
-                   }));
+    end = std::min(
+        end, FirstWhere(length, [&](std::size_t i) { return t[i] == '.' && t[i + 1] == '"'; }));
   } else if (mode == 1) {
     end = std::min(end, FirstWhere(length, [&](std::size_t i) {
                      return t[i] == '.' && (i < 2 || t[i - 2] != '.');
@@ -83,9 +82,8 @@ extern "C" ZENTU_API int _gettoken(int count, int sentence, int wordpos, int off
   }
 
   if (count > 0) {
-    const std::ptrdiff_t limit = sentence == 1
-                                     ? _getSF(0, work + at) - work
-                                     : static_cast<std::ptrdiff_t>(length) - 1;
+    const std::ptrdiff_t limit =
+        sentence == 1 ? _getSF(0, work + at) - work : static_cast<std::ptrdiff_t>(length) - 1;
     const char* word = _strword(p);
     Deliver(work, word, limit, out);
     for (int i = 1; i < count && word != nullptr; ++i) {
@@ -100,8 +98,8 @@ extern "C" ZENTU_API int _gettoken(int count, int sentence, int wordpos, int off
     // The reversed text from the byte before the word.
     const std::ptrdiff_t before_word =
         std::clamp<std::ptrdiff_t>(reversed_length - wordpos, 0, reversed_length);
-    const std::ptrdiff_t limit = sentence == 1 ? _getSF(1, work + before_word) - work
-                                               : reversed_length - 1;
+    const std::ptrdiff_t limit =
+        sentence == 1 ? _getSF(1, work + before_word) - work : reversed_length - 1;
     const char* word = _strword(work);
     Deliver(work, word, limit, out);
     for (int i = count; i < 0 && word != nullptr; ++i) {

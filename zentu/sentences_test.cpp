@@ -16,19 +16,19 @@ TEST(SentenceEndTest, FindsTheLeftmostCandidate) {
     const char* text;
     long end;  // -1: the terminating NUL
   } cases[] = {
-      {0, "He went home. Then", -1},      // a period alone ends no sentence in mode 0
+      {0, "He went home. Then", -1},  // a period alone ends no sentence in mode 0
       {1, "He went home. Then", 12},
-      {2, "He went home. Then", -1},      // nor in other modes
-      {2, "a,\"b\" c", 1},                // a comma before a double quote
-      {2, "\"a\", b", 3},                 // a comma after one
-      {2, "a, b", -1},                    // a comma without a double quote
+      {2, "He went home. Then", -1},  // nor in other modes
+      {2, "a,\"b\" c", 1},            // a comma before a double quote
+      {2, "\"a\", b", 3},             // a comma after one
+      {2, "a, b", -1},                // a comma without a double quote
       {2, ",\"", 0},
-      {0, "Wow! Really?", 11},            // any '?' comes before every '!'
+      {0, "Wow! Really?", 11},  // any '?' comes before every '!'
       {0, "Wow! Yes.", 3},
-      {0, "He said \"no.\" Then", 11},    // a period followed by a double quote
-      {1, "a | b. c", 1},                 // " | " only in mode 1
+      {0, "He said \"no.\" Then", 11},  // a period followed by a double quote
+      {1, "a | b. c", 1},               // " | " only in mode 1
       {0, "a | b. c", -1},
-      {1, "Wait... what", 4},             // the first period not two bytes after another
+      {1, "Wait... what", 4},  // the first period not two bytes after another
       {1, "x..", 1},
       {1, "..", 0},
       {1, "ab?c.d", 2},
@@ -70,18 +70,18 @@ TEST(GetTokenTest, FindsWordsBeforeAndAfter) {
       {0, 0, fox, at_fox, 0, "fox"},
       {-1, 0, fox, at_fox, 0, "brown"},
       {-3, 0, fox, at_fox, 0, "The"},
-      {-4, 0, fox, at_fox, 0, ""},       // no word that far back
+      {-4, 0, fox, at_fox, 0, ""},  // no word that far back
       {1, 0, fox, at_fox, 0, "jumps"},
       {2, 0, fox, at_fox, 0, "Over"},
       {5, 0, fox, at_fox, 0, "dog"},
       {6, 0, fox, at_fox, 0, ""},
       {1, 1, fox, at_fox, 0, "jumps"},
-      {2, 1, fox, at_fox, 0, "Over"},    // forwards only a period before a quote ends it
+      {2, 1, fox, at_fox, 0, "Over"},        // forwards only a period before a quote ends it
       {1, 1, question, at_question, 0, ""},  // beyond the end of the sentence
       {1, 0, question, at_question, 0, "Yes"},
-      {0, 0, fox, at_fox, 2, "fox"},     // a position inside the word
+      {0, 0, fox, at_fox, 2, "fox"},  // a position inside the word
       {-1, 1, four, at_four, 0, "Three"},
-      {-2, 1, four, at_four, 0, ""},     // before the start of the sentence
+      {-2, 1, four, at_four, 0, ""},  // before the start of the sentence
       {-2, 0, four, at_four, 0, "two"},
       {1, 1, four, at_four, 0, "five"},
       {0, 0, "hello", 0, 0, "hello"},
@@ -98,10 +98,19 @@ TEST(GetTokenTest, FindsWordsBeforeAndAfter) {
 TEST(GetTokenTest, ReversesDoubleByteWordsBack) {
   // Two katakana words, each ending in a digit: 0x83 0x41 0x83 0x43 "1", a space,
   // 0x83 0x45 0x83 0x47 "2".
-  const std::string text = "\x83\x41\x83\x43" "1 \x83\x45\x83\x47" "2";
-  EXPECT_EQ(Token(0, 0, 10, 0, text), "\x83\x45\x83\x47" "2");
-  EXPECT_EQ(Token(-1, 0, 10, 0, text), "\x83\x41\x83\x43" "1");
-  EXPECT_EQ(Token(0, 0, 4, 0, text), "\x83\x41\x83\x43" "1");
+  const std::string text =
+      "\x83\x41\x83\x43"
+      "1 \x83\x45\x83\x47"
+      "2";
+  EXPECT_EQ(Token(0, 0, 10, 0, text),
+            "\x83\x45\x83\x47"
+            "2");
+  EXPECT_EQ(Token(-1, 0, 10, 0, text),
+            "\x83\x41\x83\x43"
+            "1");
+  EXPECT_EQ(Token(0, 0, 4, 0, text),
+            "\x83\x41\x83\x43"
+            "1");
 }
 
 TEST(GetTokenTest, PositionsOutsideTheTextGiveNothing) {

@@ -35,10 +35,17 @@ TEST(TokenizerTest, CutsAtAnyDelimiterCharacter) {
       {"abc", "", {"abc"}},
       // Double-byte delimiters are compared whole: the ideographic comma 0x81 0x41 splits,
       // while an "A" delimiter never matches the second byte of 0x83 0x41.
-      {"a\x81\x41" "b\x81\x41\x81\x41" "c", "\x81\x41", {"a", "b", "c"}},
-      {"\x83\x41" "A\x83\x41", "A", {"\x83\x41", "\x83\x41"}},
+      {"a\x81\x41"
+       "b\x81\x41\x81\x41"
+       "c",
+       "\x81\x41",
+       {"a", "b", "c"}},
+      {"\x83\x41"
+       "A\x83\x41",
+       "A",
+       {"\x83\x41", "\x83\x41"}},
       {"\x83\x41\x81\x41x", "\x81", {"\x83\x41\x81\x41x"}},
-      {"\x93", " ", {}},          // a lead byte just before the end is no token
+      {"\x93", " ", {}},  // a lead byte just before the end is no token
       {"ab\x93", " ", {"ab\x93"}},
   };
   for (const auto& c : cases) {
@@ -47,7 +54,9 @@ TEST(TokenizerTest, CutsAtAnyDelimiterCharacter) {
 }
 
 TEST(TokenizerTest, OverwritesBothBytesOfADoubleByteDelimiter) {
-  char text[] = "a\x81\x41" "b";
+  char text[] =
+      "a\x81\x41"
+      "b";
   EXPECT_EQ(_mbstrtok(text, "\x81\x41"), text);
   EXPECT_EQ(text[1], '\0');
   EXPECT_EQ(text[2], '\0');
@@ -81,8 +90,10 @@ struct CopyCase {
 TEST(DeleteSpaceTest, DropsLeadingSpacesAndDoubleByteSpaces) {
   const CopyCase cases[] = {
       {"\x81\x40\x81\x40 x", "x"},
-      {"  \x81\x40" "a b ", "a b "},
-      {"\tx", "\tx"},         // a tab is no blank here
+      {"  \x81\x40"
+       "a b ",
+       "a b "},
+      {"\tx", "\tx"},  // a tab is no blank here
       {"\x81\x41x", "\x81\x41x"},
       {"   ", ""},
   };

@@ -37,8 +37,8 @@ TEST(WordScanTest, CutsLinesIntoWords) {
       {"a_b", {"a", "b"}},
       {"1-2 3.a 4.5", {"1-2 3", "a", "4.5"}},
       {"tab\there", {"tab", "here"}},
-      {"word. ", {"word", ""}},           // only separators left: an empty word, then NULL
-      {"word.", {"word"}},                // the separator was the last byte
+      {"word. ", {"word", ""}},  // only separators left: an empty word, then NULL
+      {"word.", {"word"}},       // the separator was the last byte
       {"   ", {""}},
       {"'quoted'", {"quoted"}},
       {"x'", {"x"}},
@@ -49,17 +49,25 @@ TEST(WordScanTest, CutsLinesIntoWords) {
       {"1 000", {"1 000"}},
       {"a'1 1'a", {"a", "1 1", "a"}},
       // A Japanese line without ASCII separators is one word.
-      {"\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x81\x42\x8E\x9A", {"\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x81\x42\x8E\x9A"}},
+      {"\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x81\x42\x8E\x9A",
+       {"\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\x81\x42\x8E\x9A"}},
       // Second bytes that look like separators (0x5C, 0x40, 0x2C after a lead byte) do not split.
       {"\x83\x5C\x83\x74\x83\x67 x", {"\x83\x5C\x83\x74\x83\x67", "x"}},
-      {"a\x81\x40" "b", {"a\x81\x40" "b"}},
+      {"a\x81\x40"
+       "b",
+       {"a\x81\x40"
+        "b"}},
       {"\x81,x", {"\x81,x"}},
       // The second byte of a double-byte character counts as a letter next to an apostrophe.
       {"\x83\x41's", {"\x83\x41's"}},
       {"\x93", {"\x93"}},
       {"ab\x93", {"ab\x93"}},
       {"\xB1\xB2\xB3 x", {"\xB1\xB2\xB3", "x"}},  // half-width katakana
-      {"a\x01" "b\x7F c", {"a\x01" "b\x7F", "c"}},  // control bytes belong to words
+      {"a\x01"
+       "b\x7F c",
+       {"a\x01"
+        "b\x7F",
+        "c"}},  // control bytes belong to words
       {"\x80\xA0\xFD\xFF", {"\x80\xA0\xFD\xFF"}},
   };
   for (const ScanCase& c : cases) {

@@ -16,7 +16,11 @@ TEST(WorkCopyTest, CopiesWholeOrCutsAtACharacterBoundary) {
   // The double-byte character at bytes 4 and 5 does not fit whole.
   EXPECT_EQ(CopyToWorkBuffer(work, "abcd\x93\xFA", 5), 4u);
   EXPECT_STREQ(work, "abcd");
-  EXPECT_EQ(CopyToWorkBuffer(work, "abc\x93\xFA" "x", 5), 5u);
+  EXPECT_EQ(CopyToWorkBuffer(work,
+                             "abc\x93\xFA"
+                             "x",
+                             5),
+            5u);
   EXPECT_STREQ(work, "abc\x93\xFA");
   EXPECT_EQ(CopyToWorkBuffer(work, "abcd\x93", 5), 5u);  // a lead byte before the end is one byte
   EXPECT_STREQ(work, "abcd\x93");

@@ -256,7 +256,7 @@ ZENTU_API char* _mbdelspace1(char* out, const char* text);
 ZENTU_API char* _mbdelspace3(char* out, const char* text);
 
 #ifdef __cplusplus
-}  /* extern "C" */
+} /* extern "C" */
 #endif
 
 #endif /* ZENTU_ZENTU_H_ */

@@ -25,8 +25,8 @@ namespace {
 using testing_support::TempDirectory;
 
 std::string Word(std::size_t n) {
-  static const char* const kSyllables[] = {"ka", "ri", "to", "men", "sa", "lo", "ve", "dun",
-                                           "pe", "qui", "ra", "ba", "ne", "xo", "ty", "gor"};
+  static const char* const kSyllables[] = {"ka", "ri",  "to", "men", "sa", "lo", "ve", "dun",
+                                           "pe", "qui", "ra", "ba",  "ne", "xo", "ty", "gor"};
   std::string word;
   do {
     word += kSyllables[n % 16];
@@ -113,8 +113,8 @@ void BM_GenericBuild(benchmark::State& state) {
   ui::RecordingUserInterface ui;
   shell::CIndexerDoc document(profiles.Application(), ui);
   shell::CommandContext context(document, profiles, ui);
-  building::JapEngValues values = building::JapEngValues::Load(profiles.Application(),
-                                                                 building::BuildMode::kGeneric);
+  building::JapEngValues values =
+      building::JapEngValues::Load(profiles.Application(), building::BuildMode::kGeneric);
   values.m_dirName = platform::ProgramPathOfHost(dir / "dic") + "\\";
   values.m_fileName = "*.TXT";
   values.m_indexDir = platform::ProgramPathOfHost(dir / "idx") + "\\";

@@ -14,7 +14,10 @@ using testing_support::TempDirectory;
 // About 32 MiB of 60-byte lines, each ending in CR LF.
 const std::string& DictionaryFile(const TempDirectory& dir) {
   static const std::string path = [&] {
-    std::string line = "\x81\xa1" "abandon : " + std::string(46, 'x') + "\r\n";
+    std::string line =
+        "\x81\xa1"
+        "abandon : " +
+        std::string(46, 'x') + "\r\n";
     std::string text;
     text.reserve(32 << 20);
     while (text.size() < (32u << 20)) text += line;

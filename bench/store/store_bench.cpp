@@ -21,8 +21,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -224,8 +224,8 @@ struct BuildFixture {
     std::filesystem::create_directory(dir.path() / "partials");
     for (int file_id = 0; file_id < files; ++file_id) {
       CStringTreeIndex index;
-      FillLikeASourceFile(index, vocabulary, ranks, occurrences,
-                          static_cast<std::int16_t>(file_id), random);
+      FillLikeASourceFile(index, vocabulary, ranks, occurrences, static_cast<std::int16_t>(file_id),
+                          random);
       char name[32];
       std::snprintf(name, sizeof name, "partials/IDX_TEST.%03d", file_id);
       const std::string path = dir / name;

@@ -25,8 +25,9 @@ void BM_StrwordDictionaryLines(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(lines.text_bytes()));
-  state.counters["words/line"] = benchmark::Counter(
-      static_cast<double>(words) / static_cast<double>(state.iterations() * lines.line_starts().size()));
+  state.counters["words/line"] =
+      benchmark::Counter(static_cast<double>(words) /
+                         static_cast<double>(state.iterations() * lines.line_starts().size()));
 }
 BENCHMARK(BM_StrwordDictionaryLines)->Arg(1 << 20);
 

@@ -47,15 +47,15 @@ TEST(FengDicValuesTest, SavesInOrderAndReadsBack) {
   values.m_ryaku = "R.TXT";
   values.m_tech = "T.TXT";
   values.Save(fixture.app());
-  EXPECT_EQ(fixture.profiles.writes(),
-            (std::vector<std::string>{
-                "app WriteString [FENGDIC] FileNames=FENG5A.TXT",
-                "app WriteString [FENGDIC] Hoi=HOI.TXT", "app WriteString [FENGDIC] Tech=T.TXT",
-                "app WriteString [FENGDIC] Proper=P.TXT", "app WriteString [FENGDIC] Ryaku=R.TXT",
-                "app WriteString [FENGDIC] Biling=",
-                "app WriteString [FENGDIC] Directory=C:\\DIC\\",
-                "app WriteString [FENGDIC] IndexDir=C:\\IDX\\",
-                "app WriteString [Current] IndexDir=C:\\IDX\\"}));
+  EXPECT_EQ(
+      fixture.profiles.writes(),
+      (std::vector<std::string>{
+          "app WriteString [FENGDIC] FileNames=FENG5A.TXT", "app WriteString [FENGDIC] Hoi=HOI.TXT",
+          "app WriteString [FENGDIC] Tech=T.TXT", "app WriteString [FENGDIC] Proper=P.TXT",
+          "app WriteString [FENGDIC] Ryaku=R.TXT",
+          "app WriteString [FENGDIC] Biling=", "app WriteString [FENGDIC] Directory=C:\\DIC\\",
+          "app WriteString [FENGDIC] IndexDir=C:\\IDX\\",
+          "app WriteString [Current] IndexDir=C:\\IDX\\"}));
 
   const FengDicValues read = FengDicValues::Load(fixture.app());
   EXPECT_EQ(read.m_fileNames, "FENG5A.TXT");

@@ -21,9 +21,9 @@ namespace {
 constexpr char kLineFeed = '\n';
 constexpr char kSeparator[] = " : ";
 // The marks, as code page 932 bytes.
-constexpr char kDiamond[] = "\x81\x9F";       // ◆
-constexpr char kBlackCircle[] = "\x81\x9C";   // ●
-constexpr char kBlackSquare[] = "\x81\xA1";   // ■
+constexpr char kDiamond[] = "\x81\x9F";      // ◆
+constexpr char kBlackCircle[] = "\x81\x9C";  // ●
+constexpr char kBlackSquare[] = "\x81\xA1";  // ■
 static_assert(kDiamond[0] == kBlackCircle[0] && kDiamond[0] == kBlackSquare[0]);
 
 bool StartsWith(const char* text, const char* mark) {
@@ -220,8 +220,7 @@ void DictionaryScanner::CollectWords(char* text, bool always_pump) {
     const std::size_t at = batch_text_.size();
     batch_text_.insert(batch_text_.end(), word, word + length);
     batch_words_.push_back(BatchWord{static_cast<std::uint32_t>(at),
-                                     static_cast<std::uint32_t>(length),
-                                     store::HashWord(folded)});
+                                     static_cast<std::uint32_t>(length), store::HashWord(folded)});
   }
   batch_groups_.push_back(BatchGroup{m_offset, m_lineNumber, m_entryType,
                                      static_cast<std::uint32_t>(batch_words_.size())});

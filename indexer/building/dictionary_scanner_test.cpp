@@ -36,8 +36,7 @@ struct Found {
 };
 
 void PrintTo(const Found& f, std::ostream* os) {
-  *os << "{" << f.word << ", " << f.offset << ", " << f.line_number << ", " << f.entry_type
-      << "}";
+  *os << "{" << f.word << ", " << f.offset << ", " << f.line_number << ", " << f.entry_type << "}";
 }
 
 // Every occurrence in the index, ordered by offset, line number and word.
@@ -67,10 +66,18 @@ class ScannerTest : public ::testing::Test {
     testing_support::WriteBytes(host_path, bytes);
     const std::string path = platform::ProgramPathOfHost(host_path);
     switch (kind) {
-      case Kind::kEnglishJapanese: scanner_.ScanEnglishJapaneseFile(path, 7); break;
-      case Kind::kBilingual: scanner_.ScanBilingualFile(path, 7); break;
-      case Kind::kJapaneseEnglish: scanner_.ScanJapaneseEnglishFile(path, 7); break;
-      case Kind::kGeneric: scanner_.ScanGenericFile(path, 7); break;
+      case Kind::kEnglishJapanese:
+        scanner_.ScanEnglishJapaneseFile(path, 7);
+        break;
+      case Kind::kBilingual:
+        scanner_.ScanBilingualFile(path, 7);
+        break;
+      case Kind::kJapaneseEnglish:
+        scanner_.ScanJapaneseEnglishFile(path, 7);
+        break;
+      case Kind::kGeneric:
+        scanner_.ScanGenericFile(path, 7);
+        break;
     }
     return Occurrences(index_);
   }
@@ -98,65 +105,119 @@ TEST_F(ScannerTest, EdgeCaseTable) {
   const std::string long_word(255, 'x');
   const std::string longest_word(254, 'y');
   const std::vector<ScanCase> cases = {
-      {"head before the separator", kEnglishJapanese, "■abandon : 捨てる◆note\r\n",
+      {"head before the separator",
+       kEnglishJapanese,
+       "■abandon : 捨てる◆note\r\n",
        {{"abandon", 0, 1, 0}}},
-      {"a star line sets type 2 until a mark", kEnglishJapanese,
+      {"a star line sets type 2 until a mark",
+       kEnglishJapanese,
        "plain line\r\n* see also\r\ncontinued text\r\n■next\r\n",
-       {{"line", 0, 1, 0}, {"plain", 0, 1, 0}, {"also", 12, 2, 2}, {"see", 12, 2, 2},
-        {"continued", 24, 3, 2}, {"text", 24, 3, 2}, {"next", 40, 4, 0}}},
-      {"a leading circle is passed over, a later one cuts", kEnglishJapanese,
-       "* x\r\n●head word◆tail\r\n", {{"x", 0, 1, 2}, {"head", 5, 2, 0}, {"word", 5, 2, 0}}},
-      {"a cut mark sets type 0", kEnglishJapanese, "* one\r\ntwo■three\r\n",
+       {{"line", 0, 1, 0},
+        {"plain", 0, 1, 0},
+        {"also", 12, 2, 2},
+        {"see", 12, 2, 2},
+        {"continued", 24, 3, 2},
+        {"text", 24, 3, 2},
+        {"next", 40, 4, 0}}},
+      {"a leading circle is passed over, a later one cuts",
+       kEnglishJapanese,
+       "* x\r\n●head word◆tail\r\n",
+       {{"x", 0, 1, 2}, {"head", 5, 2, 0}, {"word", 5, 2, 0}}},
+      {"a cut mark sets type 0",
+       kEnglishJapanese,
+       "* one\r\ntwo■three\r\n",
        {{"one", 0, 1, 2}, {"two", 7, 2, 0}}},
-      {"cut marks are searched from the third byte", kEnglishJapanese, "a◆b\r\n",
+      {"cut marks are searched from the third byte",
+       kEnglishJapanese,
+       "a◆b\r\n",
        {{"a◆b", 0, 1, 0}}},
-      {"the first cut mark cuts, whichever it is", kEnglishJapanese,
-       "■one two●three◆four■five\r\n", {{"one", 0, 1, 0}, {"two", 0, 1, 0}}},
-      {"a cut mark is found byte by byte, even after another 0x81", kEnglishJapanese,
-       "ab ＝◆cd\r\n", {{"ab", 0, 1, 0}, {"＝", 0, 1, 0}}},
-      {"bilingual: before the first separator line type 0", kBilingual,
+      {"the first cut mark cuts, whichever it is",
+       kEnglishJapanese,
+       "■one two●three◆four■five\r\n",
+       {{"one", 0, 1, 0}, {"two", 0, 1, 0}}},
+      {"a cut mark is found byte by byte, even after another 0x81",
+       kEnglishJapanese,
+       "ab ＝◆cd\r\n",
+       {{"ab", 0, 1, 0}, {"＝", 0, 1, 0}}},
+      {"bilingual: before the first separator line type 0",
+       kBilingual,
        "first line\r\nThis is a pen. : これはペンです。\r\nnext\r\n",
-       {{"first", 0, 1, 0}, {"line", 0, 1, 0}, {"これはペンです。", 12, 2, 3},
-        {"next", 47, 3, 3}}},
-      {"japanese-english fields", kJapaneseEnglish, "あい : love●affection\r\n",
+       {{"first", 0, 1, 0}, {"line", 0, 1, 0}, {"これはペンです。", 12, 2, 3}, {"next", 47, 3, 3}}},
+      {"japanese-english fields",
+       kJapaneseEnglish,
+       "あい : love●affection\r\n",
        {{"affection", 0, 1, 4}, {"love", 0, 1, 4}}},
-      {"the last field without a line feed", kJapaneseEnglish, "x\r\nあい : love●affection",
+      {"the last field without a line feed",
+       kJapaneseEnglish,
+       "x\r\nあい : love●affection",
        {{"x", 0, 1, 0}, {"affection", 3, 2, 4}, {"love", 3, 2, 4}}},
-      {"runs of circles make no empty field", kJapaneseEnglish, "k : ●●a●●b●\r\n",
+      {"runs of circles make no empty field",
+       kJapaneseEnglish,
+       "k : ●●a●●b●\r\n",
        {{"a", 0, 1, 4}, {"b", 0, 1, 4}}},
       {"folding", kGeneric, "Apple\r\n", {{"apple", 0, 1, 0}}},
       {"two lines", kGeneric, "a b\r\nc\r\n", {{"a", 0, 1, 0}, {"b", 0, 1, 0}, {"c", 5, 2, 0}}},
-      {"a bare line feed is one byte", kGeneric, "first alpha\nsecond beta\nthird\n",
-       {{"first", 0, 1, 0}, {"alpha", 0, 1, 0}, {"second", 12, 2, 0}, {"beta", 12, 2, 0},
+      {"a bare line feed is one byte",
+       kGeneric,
+       "first alpha\nsecond beta\nthird\n",
+       {{"first", 0, 1, 0},
+        {"alpha", 0, 1, 0},
+        {"second", 12, 2, 0},
+        {"beta", 12, 2, 0},
         {"third", 24, 3, 0}}},
-      {"a lone carriage return is a byte of its line", kGeneric, "a\rb c\r\n\rd\r\ne\r\n",
+      {"a lone carriage return is a byte of its line",
+       kGeneric,
+       "a\rb c\r\n\rd\r\ne\r\n",
        {{"ab", 0, 1, 0}, {"c", 0, 1, 0}, {"d", 7, 2, 0}, {"e", 11, 3, 0}}},
-      {"two carriage returns before a line feed", kGeneric, "a\r\r\nb\r\n",
+      {"two carriage returns before a line feed",
+       kGeneric,
+       "a\r\r\nb\r\n",
        {{"a", 0, 1, 0}, {"b", 4, 2, 0}}},
-      {"a long line is read in pieces, each with the line's number", kGeneric,
+      {"a long line is read in pieces, each with the line's number",
+       kGeneric,
        Repeat("a ", 5000) + "\r\nb\r\n",
        // the first piece hands its trailing space back: 7,997 bytes
        {{"a", 0, 1, 0}, {"a", 7997, 1, 0}, {"b", 10002, 2, 0}}},
-      {"a long line of bare line feeds", kGeneric, "x\n" + Repeat("a ", 5000) + "\nb\n",
+      {"a long line of bare line feeds",
+       kGeneric,
+       "x\n" + Repeat("a ", 5000) + "\nb\n",
        {{"x", 0, 1, 0}, {"a", 2, 2, 0}, {"a", 7999, 2, 0}, {"b", 10003, 3, 0}}},
-      {"bytes handed back after a dropped carriage return keep their place", kGeneric,
+      {"bytes handed back after a dropped carriage return keep their place",
+       kGeneric,
        // 7,998 bytes are delivered up to the blanks handed back: the v comes in place of the
        // return, so the blanks begin at byte 7,002
        Repeat("w ", 3500) + "\rv" + std::string(997, ' ') + "z\r\n",
        {{"w", 0, 1, 0}, {"v", 0, 1, 0}, {"z", 7002, 1, 0}}},
-      {"0x1A after a line end ends the file", kGeneric, "a\r\n\x1A" "b\r\n", {{"a", 0, 1, 0}}},
-      {"0x1A inside a line ends the piece, not the line", kGeneric, "ab\x1A" "cd\r\nef\r\n",
+      {"0x1A after a line end ends the file",
+       kGeneric,
+       "a\r\n\x1A"
+       "b\r\n",
+       {{"a", 0, 1, 0}}},
+      {"0x1A inside a line ends the piece, not the line",
+       kGeneric,
+       "ab\x1A"
+       "cd\r\nef\r\n",
        {{"ab", 0, 1, 0}, {"cd", 3, 1, 0}, {"ef", 7, 2, 0}}},
-      {"a one-line file without a line feed", kGeneric, "solo word",
+      {"a one-line file without a line feed",
+       kGeneric,
+       "solo word",
        {{"solo", 0, 1, 0}, {"word", 0, 1, 0}}},
       {"an empty file", kGeneric, "", {}},
-      {"an over-long word is dropped, the rest kept", kGeneric,
-       long_word + " keep " + longest_word + "\r\n", {{"keep", 0, 1, 0}, {longest_word, 0, 1, 0}}},
-      {"a NUL hides the rest of its piece but counts", kGeneric,
-       std::string("ab\0cd ef\r\nzz\r\n", 14), {{"ab", 0, 1, 0}, {"zz", 10, 2, 0}}},
-      {"a full buffer of blanks is kept whole", kGeneric, std::string(8000, ' ') + "word\r\n",
+      {"an over-long word is dropped, the rest kept",
+       kGeneric,
+       long_word + " keep " + longest_word + "\r\n",
+       {{"keep", 0, 1, 0}, {longest_word, 0, 1, 0}}},
+      {"a NUL hides the rest of its piece but counts",
+       kGeneric,
+       std::string("ab\0cd ef\r\nzz\r\n", 14),
+       {{"ab", 0, 1, 0}, {"zz", 10, 2, 0}}},
+      {"a full buffer of blanks is kept whole",
+       kGeneric,
+       std::string(8000, ' ') + "word\r\n",
        {{"word", 7998, 1, 0}}},
-      {"a last line keeps its trailing blanks and its own number", kGeneric, "a\r\nb c  ",
+      {"a last line keeps its trailing blanks and its own number",
+       kGeneric,
+       "a\r\nb c  ",
        {{"a", 0, 1, 0}, {"b", 3, 2, 0}, {"c", 3, 2, 0}}},
       {"entry types start at 0 in every file", kBilingual, "plain\r\n", {{"plain", 0, 1, 0}}},
   };
@@ -213,14 +274,14 @@ TEST_F(ScannerTest, BadInputNeverHangsOrCrashes) {
   std::string every_byte;
   for (int i = 0; i < 256; ++i) every_byte += static_cast<char>(i);
   const std::vector<std::string> inputs = {
-      Repeat(every_byte, 50),                       // binary, 0x1A and NULs included
-      Repeat("abc ", 25000),                        // 100,000 bytes without a line feed
-      "word\x81\r\nnext\x9F",                       // lone lead bytes at a line end and file end
+      Repeat(every_byte, 50),  // binary, 0x1A and NULs included
+      Repeat("abc ", 25000),   // 100,000 bytes without a line feed
+      "word\x81\r\nnext\x9F",  // lone lead bytes at a line end and file end
       Repeat("\r", 100) + "\x1A" + Repeat("\r\n", 5),
       Repeat(" ", 7997) + "\x1A" + Repeat(" ", 7998) + "\x1A" + "end",
   };
-  for (Kind kind : {Kind::kEnglishJapanese, Kind::kBilingual, Kind::kJapaneseEnglish,
-                    Kind::kGeneric}) {
+  for (Kind kind :
+       {Kind::kEnglishJapanese, Kind::kBilingual, Kind::kJapaneseEnglish, Kind::kGeneric}) {
     for (const std::string& input : inputs) {
       for (const Found& found : Scan(kind, input)) {
         EXPECT_FALSE(found.word.empty());

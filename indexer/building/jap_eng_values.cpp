@@ -18,7 +18,7 @@ JapEngValues JapEngValues::Load(platform::Profile& profile, BuildMode mode) {
 
 const std::string& JapEngValues::ModeLabel(BuildMode mode) {
   return mode == BuildMode::kGeneric ? ui::Cp932Text("汎用モードです")
-                   : ui::Cp932Text("和英モードです");
+                                     : ui::Cp932Text("和英モードです");
 }
 
 std::optional<std::string> JapEngValues::ValidationMessage() const {

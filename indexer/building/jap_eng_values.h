@@ -19,7 +19,7 @@ struct JapEngValues {
   std::string m_fileName;  // file name or pattern
   std::string m_indexDir;  // index directory
   BuildMode m_mode = BuildMode::kJapaneseEnglish;
-  std::string m_section;   // "Japanese-English" or "Generic"
+  std::string m_section;  // "Japanese-English" or "Generic"
 
   // What the dialog shows when it opens in `mode`: "FileName", "DirName" and "IndexDir" of the
   // mode's section, empty when absent (nothing is filled in).

@@ -12,21 +12,32 @@ const FileSelectionKeys& FileSelectionKeysOfMode(BuildMode mode) {
   using namespace profile_keys;
   static constexpr FileSelectionKeys kJapaneseEnglish{
       kJapaneseEnglishFileName, kJapaneseEnglishDirName, kJapaneseEnglishIndexDir};
-  static constexpr FileSelectionKeys kGeneric{kGenericFileName, kGenericDirName,
-                                              kGenericIndexDir};
+  static constexpr FileSelectionKeys kGeneric{kGenericFileName, kGenericDirName, kGenericIndexDir};
   return mode == BuildMode::kGeneric ? kGeneric : kJapaneseEnglish;
 }
 
 std::span<const ProfileKey> AllProfileKeys() {
   using namespace profile_keys;
   static constexpr std::array kAll = {
-      kFengFileNames,           kFengTech,           kFengProper,
-      kFengRyaku,               kFengHoi,            kFengBiling,
-      kFengDirectory,           kFengIndexDir,       kJapaneseEnglishFileName,
-      kJapaneseEnglishDirName,  kJapaneseEnglishIndexDir,
-      kGenericFileName,         kGenericDirName,     kGenericIndexDir,
-      kCurrentIndexDir,         kMergedFilename,     kLengthMaxFullPath,
-      kLengthMaxFilename,       kOptionTagForm,
+      kFengFileNames,
+      kFengTech,
+      kFengProper,
+      kFengRyaku,
+      kFengHoi,
+      kFengBiling,
+      kFengDirectory,
+      kFengIndexDir,
+      kJapaneseEnglishFileName,
+      kJapaneseEnglishDirName,
+      kJapaneseEnglishIndexDir,
+      kGenericFileName,
+      kGenericDirName,
+      kGenericIndexDir,
+      kCurrentIndexDir,
+      kMergedFilename,
+      kLengthMaxFullPath,
+      kLengthMaxFilename,
+      kOptionTagForm,
   };
   return kAll;
 }

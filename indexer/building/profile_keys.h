@@ -50,9 +50,11 @@ inline constexpr ProfileKey kFengDirectory{"FENGDIC", "Directory", kString, "", 
 inline constexpr ProfileKey kFengIndexDir{"FENGDIC", "IndexDir", kString, "", 0};
 
 // The Japanese-English build's dialog (mode 0).
-inline constexpr ProfileKey kJapaneseEnglishFileName{"Japanese-English", "FileName", kString, "", 0};
+inline constexpr ProfileKey kJapaneseEnglishFileName{"Japanese-English", "FileName", kString, "",
+                                                     0};
 inline constexpr ProfileKey kJapaneseEnglishDirName{"Japanese-English", "DirName", kString, "", 0};
-inline constexpr ProfileKey kJapaneseEnglishIndexDir{"Japanese-English", "IndexDir", kString, "", 0};
+inline constexpr ProfileKey kJapaneseEnglishIndexDir{"Japanese-English", "IndexDir", kString, "",
+                                                     0};
 
 // The generic build's dialog (mode 1).
 inline constexpr ProfileKey kGenericFileName{"Generic", "FileName", kString, "", 0};

@@ -24,15 +24,24 @@ TEST(ProfileKeysTest, TheTableNamesEveryKeyOnce) {
   };
   using enum ProfileValueType;
   const std::vector<Expected> expected = {
-      {"FENGDIC", "FileNames", kString},          {"FENGDIC", "Tech", kString},
-      {"FENGDIC", "Proper", kString},             {"FENGDIC", "Ryaku", kString},
-      {"FENGDIC", "Hoi", kString},                {"FENGDIC", "Biling", kString},
-      {"FENGDIC", "Directory", kString},          {"FENGDIC", "IndexDir", kString},
-      {"Japanese-English", "FileName", kString},  {"Japanese-English", "DirName", kString},
-      {"Japanese-English", "IndexDir", kString},  {"Generic", "FileName", kString},
-      {"Generic", "DirName", kString},            {"Generic", "IndexDir", kString},
-      {"Current", "IndexDir", kString},           {"Merged", "Filename", kString},
-      {"Length", "MaxFullPath", kInteger},        {"Length", "MaxFilename", kInteger},
+      {"FENGDIC", "FileNames", kString},
+      {"FENGDIC", "Tech", kString},
+      {"FENGDIC", "Proper", kString},
+      {"FENGDIC", "Ryaku", kString},
+      {"FENGDIC", "Hoi", kString},
+      {"FENGDIC", "Biling", kString},
+      {"FENGDIC", "Directory", kString},
+      {"FENGDIC", "IndexDir", kString},
+      {"Japanese-English", "FileName", kString},
+      {"Japanese-English", "DirName", kString},
+      {"Japanese-English", "IndexDir", kString},
+      {"Generic", "FileName", kString},
+      {"Generic", "DirName", kString},
+      {"Generic", "IndexDir", kString},
+      {"Current", "IndexDir", kString},
+      {"Merged", "Filename", kString},
+      {"Length", "MaxFullPath", kInteger},
+      {"Length", "MaxFilename", kInteger},
       {"Option", "TagForm", kInteger},
   };
   std::span<const ProfileKey> keys = AllProfileKeys();

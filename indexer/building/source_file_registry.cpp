@@ -45,8 +45,7 @@ std::optional<std::string> SourceFileRegistry::WhyNotRegistrable(std::string_vie
   return std::nullopt;
 }
 
-std::string SourceFileRegistry::SourcePathOf(platform::Profile& application_profile,
-                                             int file_id) {
+std::string SourceFileRegistry::SourcePathOf(platform::Profile& application_profile, int file_id) {
   return application_profile.GetString(kFileIdSection, FileIdKey(file_id), "");
 }
 

@@ -38,18 +38,18 @@ TEST_F(SourceFileRegistryTest, WritesInTheOrderOfTheBuild) {
   registry.Register(12, "C:\\DIC\\FENG5B.TXT");
   registry.RecordLengths(17, 10);
   EXPECT_EQ(profiles_.calls(), (std::vector<std::string>{
-      "app WriteString [FileID] 0=C:\\DIC\\FENG5A.TXT",
-      table + " WriteString [FileID] 0=C:\\DIC\\FENG5A.TXT",
-      table + " Flush",
-      "app WriteString [FileID] 12=C:\\DIC\\FENG5B.TXT",
-      table + " WriteString [FileID] 12=C:\\DIC\\FENG5B.TXT",
-      table + " Flush",
-      "app WriteInt [Length] MaxFullPath=17",
-      table + " WriteString [Length] MaxFullPath=17",
-      "app WriteString [Length] MaxFilename=10",
-      table + " WriteString [Length] MaxFilename=10",
-      table + " Flush",
-  }));
+                                   "app WriteString [FileID] 0=C:\\DIC\\FENG5A.TXT",
+                                   table + " WriteString [FileID] 0=C:\\DIC\\FENG5A.TXT",
+                                   table + " Flush",
+                                   "app WriteString [FileID] 12=C:\\DIC\\FENG5B.TXT",
+                                   table + " WriteString [FileID] 12=C:\\DIC\\FENG5B.TXT",
+                                   table + " Flush",
+                                   "app WriteInt [Length] MaxFullPath=17",
+                                   table + " WriteString [Length] MaxFullPath=17",
+                                   "app WriteString [Length] MaxFilename=10",
+                                   table + " WriteString [Length] MaxFilename=10",
+                                   table + " Flush",
+                               }));
   const std::string expected =
       "[FileID]\r\n0=C:\\DIC\\FENG5A.TXT\r\n12=C:\\DIC\\FENG5B.TXT\r\n"
       "[Length]\r\nMaxFullPath=17\r\nMaxFilename=10\r\n";

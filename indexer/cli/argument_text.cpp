@@ -27,8 +27,7 @@ std::variant<std::string, ArgumentError> DirectoryArgument(
                        " bytes a profile value can hold"};
 }
 
-std::variant<std::string, ArgumentError> Cp932Argument(std::string_view utf8,
-                                                       std::string_view what,
+std::variant<std::string, ArgumentError> Cp932Argument(std::string_view utf8, std::string_view what,
                                                        std::size_t max_length) {
   std::optional<std::string> converted = platform::Utf8ToCp932Exactly(utf8);
   if (!converted) {

@@ -32,8 +32,7 @@ std::variant<std::string, ArgumentError> DirectoryArgument(std::string_view utf8
 // A file name or wildcard pattern, or a keyword, given in UTF-8, in code page 932. Refused when
 // it holds a character code page 932 lacks or bytes that are not UTF-8 (a wildcard '?' can
 // stand for such a character in a pattern), or, with `max_length`, when it is longer.
-std::variant<std::string, ArgumentError> Cp932Argument(std::string_view utf8,
-                                                       std::string_view what,
+std::variant<std::string, ArgumentError> Cp932Argument(std::string_view utf8, std::string_view what,
                                                        std::size_t max_length = std::string::npos);
 
 // `host_path` made absolute against `host_current_directory`; unchanged when it already is.

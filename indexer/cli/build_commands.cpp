@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -114,8 +114,7 @@ std::optional<std::string> FailureOf(const shell::BuildReport& report,
 ExitStatus Judge(Session& session, const shell::BuildReport& report,
                  const std::vector<std::string>& patterns, std::string_view previous_index) {
   if (!report.finished) return ExitStatus::kFailed;
-  shell::KeepPreviousIndexDirectory(session.context.application_profile(), report,
-                                    previous_index);
+  shell::KeepPreviousIndexDirectory(session.context.application_profile(), report, previous_index);
   for (const std::string& path : report.beyond_limit) {
     session.ui.ReportWarning("not indexed, beyond the " + std::to_string(shell::kMaxSourceFiles) +
                              " source files of a build: " + path);
@@ -156,9 +155,9 @@ ExitStatus BuildEnglishJapanese(Session& session, const CommandLine& line) {
   platform::Profile& profile = session.context.application_profile();
   building::FengDicValues values = building::FengDicValues::Load(profile);
   const std::vector<Box> boxes = {
-      {"dir", &values.m_directory, true},    {"general", &values.m_fileNames, false},
-      {"tech", &values.m_tech, false},       {"proper", &values.m_proper, false},
-      {"abbrev", &values.m_ryaku, false},    {"supplement", &values.m_hoi, false},
+      {"dir", &values.m_directory, true},     {"general", &values.m_fileNames, false},
+      {"tech", &values.m_tech, false},        {"proper", &values.m_proper, false},
+      {"abbrev", &values.m_ryaku, false},     {"supplement", &values.m_hoi, false},
       {"bilingual", &values.m_biling, false}, {"index-dir", &values.m_indexDir, true},
   };
   if (!TypeIntoBoxes(session, line, boxes)) return ExitStatus::kUsage;

@@ -6,8 +6,7 @@
 
 namespace cli {
 
-CliUserInterface::CliUserInterface(ui::ConsoleUserInterface::Options options)
-    : console_(options) {}
+CliUserInterface::CliUserInterface(ui::ConsoleUserInterface::Options options) : console_(options) {}
 
 void CliUserInterface::ShowMessage(std::string_view text, ui::MessageIcon icon) {
   if (icon == ui::MessageIcon::kWarning) warning_shown_ = true;

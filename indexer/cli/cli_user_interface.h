@@ -25,8 +25,7 @@ class CliUserInterface final : public ui::UserInterface {
  public:
   explicit CliUserInterface(ui::ConsoleUserInterface::Options options);
 
-  void ShowMessage(std::string_view text,
-                   ui::MessageIcon icon = ui::MessageIcon::kNone) override;
+  void ShowMessage(std::string_view text, ui::MessageIcon icon = ui::MessageIcon::kNone) override;
   void Beep() override { console_.Beep(); }
   void CreateProgressWindow() override;
   void SetProgressText(int control_id, std::string_view text) override;
@@ -34,9 +33,7 @@ class CliUserInterface final : public ui::UserInterface {
   void SetProgressAmount(std::uint64_t done, std::uint64_t total) override {
     console_.SetProgressAmount(done, total);
   }
-  ui::DialogResult RunModal(ui::Dialog& dialog) override {
-    return console_.RunModal(dialog);
-  }
+  ui::DialogResult RunModal(ui::Dialog& dialog) override { return console_.RunModal(dialog); }
   std::optional<std::string> PromptForFile(const ui::FilePrompt& prompt) override {
     return console_.PromptForFile(prompt);
   }

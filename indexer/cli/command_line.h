@@ -46,11 +46,11 @@ struct CommandLine {
   // The value options of a build given on the command line, by name without the dashes
   // ("dir", "general", ..., "index-dir", "files").
   std::map<std::string, std::string, std::less<>> values;
-  bool tag = false;                    // search --tag
-  bool raw = false;                    // search --raw
-  bool count = false;                  // search --count
-  bool json = false;                   // search --json
-  bool list_words = false;             // search --list-words
+  bool tag = false;                      // search --tag
+  bool raw = false;                      // search --raw
+  bool count = false;                    // search --count
+  bool json = false;                     // search --json
+  bool list_words = false;               // search --list-words
   std::optional<std::size_t> max_words;  // search --max-words N
   // search --type KIND[,KIND...]: the kinds named, in order given (query/entry_type_filter.h).
   std::vector<std::string> types;

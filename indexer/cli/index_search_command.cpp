@@ -197,9 +197,7 @@ ExitStatus RunIndexSearchCommand(Session& session, const CommandLine& line, std:
   for (const std::string& name : line.types) request.types.Keep(*query::EntryTypeNamed(name));
   if (line.max_words) request.max_words = *line.max_words;
   request.tag_form = line.tag;
-  request.output = line.list_words ? Output::kWords
-                   : line.count    ? Output::kCounts
-                                   : Output::kLines;
+  request.output = line.list_words ? Output::kWords : line.count ? Output::kCounts : Output::kLines;
   if (request.output == Output::kLines && !line.json) {
     try {
       building::WriteInt(session.context.application_profile(),
@@ -257,11 +255,11 @@ ExitStatus RunIndexSearchCommand(Session& session, const CommandLine& line, std:
   }
   if (outcome.unread) {
     const std::string id = std::to_string(outcome.unread->file_id);
-    session.ui.ReportError(
-        outcome.unread->path.empty()
-            ? "the listing stopped at file ID " + id + ", which has no source file in the profile"
-            : "the listing stopped at file ID " + id + ": cannot open its source file " +
-                  outcome.unread->path);
+    session.ui.ReportError(outcome.unread->path.empty()
+                               ? "the listing stopped at file ID " + id +
+                                     ", which has no source file in the profile"
+                               : "the listing stopped at file ID " + id +
+                                     ": cannot open its source file " + outcome.unread->path);
     return ExitStatus::kFailed;
   }
   return ExitStatus::kSuccess;

@@ -30,8 +30,7 @@ int Status(ExitStatus status) { return static_cast<int>(status); }
 int ReportUsageError(const UsageError& error) {
   std::string hint = "indexer-cli";
   if (error.command != Command::kNone) hint += " " + std::string(CommandName(error.command));
-  std::fprintf(stderr, "indexer-cli: %s (see '%s --help')\n", error.message.c_str(),
-               hint.c_str());
+  std::fprintf(stderr, "indexer-cli: %s (see '%s --help')\n", error.message.c_str(), hint.c_str());
   return Status(ExitStatus::kUsage);
 }
 
@@ -104,7 +103,7 @@ ExitStatus RunReportingErrors(Session& session, const CommandLine& line) {
   } catch (const platform::Interrupted& interruption) {
     session.ui.ReportError("interrupted: " + InterruptionAdvice(session, line.command));
     return interruption.signal_number() == SIGTERM ? ExitStatus::kTerminated
-                                                    : ExitStatus::kInterrupted;
+                                                   : ExitStatus::kInterrupted;
   } catch (const platform::FileError& error) {
     session.ui.ReportError(error.what());  // the program's own code page 932 text
   } catch (const std::bad_alloc&) {
@@ -128,14 +127,14 @@ int RunIndexerCli(std::span<const char* const> arguments) {
   options.host_current_directory = platform::HostCurrentDirectory();
   options.quiet = line.quiet;
   // Made absolute now: the dump changes the current directory.
-  options.profile_host_path =
-      line.profile ? AbsoluteHostPath(*line.profile, options.host_current_directory)
-                   : platform::DefaultApplicationProfilePath();
+  options.profile_host_path = line.profile
+                                  ? AbsoluteHostPath(*line.profile, options.host_current_directory)
+                                  : platform::DefaultApplicationProfilePath();
   if (options.profile_host_path.empty() || options.profile_host_path[0] != '/') {
-    return ReportUsageError({"cannot tell where the profile " +
-                                 (line.profile ? "'" + *line.profile + "' is"
-                                               : std::string("belongs: give --profile")),
-                             line.command});
+    return ReportUsageError(
+        {"cannot tell where the profile " +
+             (line.profile ? "'" + *line.profile + "' is" : std::string("belongs: give --profile")),
+         line.command});
   }
   Session session(std::move(options));
   return Status(RunReportingErrors(session, line));

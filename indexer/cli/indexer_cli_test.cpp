@@ -109,11 +109,11 @@ class CliTest : public ::testing::Test {
   // The English-Japanese build of every sample dictionary into index_dir, the dictionary
   // directory given relative to the repository.
   void BuildEnglishJapaneseSamples() {
-    const Outcome run = Cli({"build", "ej", "--dir", "samples/ej", "--general", "FENG5*.*", "--tech",
-                         "FENTEC.TXT", "--proper", "FENGKOYU.TXT", "--abbrev", "FENGRYAK.TXT",
-                         "--supplement", "FENGHOI.TXT", "--bilingual", "BILING.TXT", "--index-dir",
-                         index_dir.string()},
-                        kSamples.parent_path());
+    const Outcome run =
+        Cli({"build", "ej", "--dir", "samples/ej", "--general", "FENG5*.*", "--tech", "FENTEC.TXT",
+             "--proper", "FENGKOYU.TXT", "--abbrev", "FENGRYAK.TXT", "--supplement", "FENGHOI.TXT",
+             "--bilingual", "BILING.TXT", "--index-dir", index_dir.string()},
+            kSamples.parent_path());
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.err, "Finished!\n");
     ASSERT_EQ(run.out, "");
@@ -140,8 +140,10 @@ TEST_F(CliTest, HelpOfTheProgramAndOfEveryCommand) {
       {{"-h"}, "Usage: indexer-cli [--profile FILE] [--quiet] COMMAND [OPTIONS]\n"},
       {{"build", "--help"}, "Usage: indexer-cli [--profile FILE] [--quiet] COMMAND [OPTIONS]\n"},
       {{"build", "ej", "--help"}, "Usage: indexer-cli [--profile FILE] [--quiet] build ej "},
-      {{"build", "je", "--dir", "x", "-h"}, "Usage: indexer-cli [--profile FILE] [--quiet] build je "},
-      {{"build", "generic", "--help"}, "Usage: indexer-cli [--profile FILE] [--quiet] build generic"},
+      {{"build", "je", "--dir", "x", "-h"},
+       "Usage: indexer-cli [--profile FILE] [--quiet] build je "},
+      {{"build", "generic", "--help"},
+       "Usage: indexer-cli [--profile FILE] [--quiet] build generic"},
       {{"merge", "--help"}, "Usage: indexer-cli [--profile FILE] merge\n"},
       {{"wordlist", "--help"}, "Usage: indexer-cli [--profile FILE] wordlist\n"},
       {{"dump", "--help"}, "Usage: indexer-cli [--profile FILE] dump\n"},
@@ -167,16 +169,19 @@ TEST_F(CliTest, HelpOfTheProgramAndOfEveryCommand) {
 TEST_F(CliTest, VersionIsTheProjectsVersionAndRunsNothing) {
   const std::string want = std::string("indexer-cli ") + INDEXER_PROJECT_VERSION + "\n";
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--version"}, {"build", "--version"},
-        {"build", "ej", "--index-dir", "missing", "--version"}, {"search", "--version", "x"}}) {
+       {std::vector<std::string>{"--version"},
+        {"build", "--version"},
+        {"build", "ej", "--index-dir", "missing", "--version"},
+        {"search", "--version", "x"}}) {
     SCOPED_TRACE(arguments.front());
     const Outcome run = Cli(arguments);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, want);
     EXPECT_EQ(run.err, "");
   }
-  EXPECT_NE(Cli({"--help"}).out.find(std::string("  --version       the version of indexer-cli (") +
-                                     INDEXER_PROJECT_VERSION + ")\n"),
+  EXPECT_NE(Cli({"--help"})
+                .out.find(std::string("  --version       the version of indexer-cli (") +
+                          INDEXER_PROJECT_VERSION + ")\n"),
             std::string::npos);
   EXPECT_FALSE(fs::exists(profile));
 }
@@ -193,7 +198,8 @@ TEST_F(CliTest, UsageErrorsWriteOneLineAndNothingElse) {
       {{"-x", "merge"}, "unknown option '-x'"},
       {{"build"}, "build needs a kind: ej, je or generic"},
       {{"build", "xx"}, "unknown build 'xx' (ej, je or generic)"},
-      {{"build", "ej", "--files", "x"}, "unknown option --files for build ej (see 'indexer-cli build ej --help')"},
+      {{"build", "ej", "--files", "x"},
+       "unknown option --files for build ej (see 'indexer-cli build ej --help')"},
       {{"build", "je", "--general", "x"}, "unknown option --general for build je"},
       {{"build", "je", "--dir"}, "option --dir needs a value"},
       {{"merge", "extra"}, "unexpected argument 'extra' (see 'indexer-cli merge --help')"},
@@ -212,9 +218,11 @@ TEST_F(CliTest, UsageErrorsWriteOneLineAndNothingElse) {
       {{"search", "--tag=1", "apple"}, "option --tag takes no value"},
       {{"--profile=", "merge"}, "option --profile needs a file name"},
       {{"build", "ej", "--index-dir", "D:\\idx"}, "no drive D: in 'D:\\idx'"},
-      {{"build", "ej", "--general", "café.txt"}, "the pattern 'café.txt' holds a character that code page 932 lacks"},
+      {{"build", "ej", "--general", "café.txt"},
+       "the pattern 'café.txt' holds a character that code page 932 lacks"},
       {{"search", "café"}, "the keyword 'café' holds a character that code page 932 lacks"},
-      {{"build", "je", "--dir", long_directory}, "is longer than the 259 bytes a profile value can hold"},
+      {{"build", "je", "--dir", long_directory},
+       "is longer than the 259 bytes a profile value can hold"},
       {{"build", "je", "--files", std::string(260, 'f')}, "is longer than the 259 bytes"},
   };
   for (const auto& c : cases) {
@@ -259,7 +267,8 @@ TEST_F(CliTest, EnglishJapaneseBuildOfTheSamplesAndTestSearches) {
   } searches[] = {
       {"apple", kAppleLines},
       {"APPLE ", kAppleLines},  // letter case folds; one trailing space is dropped
-      {"3.14", {"■3.14 : 円周率の近似値◆pi の項を参照", "Pi is about 3.14. : 円周率はおよそ 3.14 です。"}},
+      {"3.14",
+       {"■3.14 : 円周率の近似値◆pi の項を参照", "Pi is about 3.14. : 円周率はおよそ 3.14 です。"}},
       {"see", {"* see also account, money"}},
       {"deposit", {"  and the verb deposit"}},
       {"cpu", {"■CPU : 中央処理装置", "■CPU : central processing unit●中央処理装置"}},
@@ -374,7 +383,9 @@ TEST_F(CliTest, LinesOfEveryLineEndAreFoundWhereTheyAreWithTheirOwnNumbers) {
   const fs::path dic = temp.path() / "ends";
   fs::create_directories(dic);
   WriteBytes((dic / "A.TXT").string(), "first line alpha\nsecond line beta\nthird line gamma\n");
-  WriteBytes((dic / "B.TXT").string(), "one\rtwo sub\x1a" "after sub\r\nlast sub");
+  WriteBytes((dic / "B.TXT").string(),
+             "one\rtwo sub\x1a"
+             "after sub\r\nlast sub");
   std::string long_line;
   for (int i = 0; i < 4500; ++i) long_line += "x ";
   WriteBytes((dic / "C.TXT").string(), long_line + "deep end\r\n");
@@ -392,8 +403,8 @@ TEST_F(CliTest, LinesOfEveryLineEndAreFoundWhereTheyAreWithTheirOwnNumbers) {
       {"sub", upper + "B.TXT(      1)onetwo sub\n" + upper + "B.TXT(      1)after sub\n" + upper +
                   "B.TXT(      2)last sub\n"},
       {"deep", upper + "C.TXT(      1)" + long_line.substr(7997) + "deep end\n"},
-      {"x", upper + "C.TXT(      1)" + long_line.substr(0, 7998) + "\n" + upper +
-                "C.TXT(      1)" + long_line.substr(7997) + "deep end\n"},
+      {"x", upper + "C.TXT(      1)" + long_line.substr(0, 7998) + "\n" + upper + "C.TXT(      1)" +
+                long_line.substr(7997) + "deep end\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keyword);
@@ -418,8 +429,9 @@ TEST_F(CliTest, SearchesWithPatternsKindsSeveralWordsCountsAndJson) {
       {{"search", "--tag", "o'n*"},
        ej + "FENGKOYU.TXT(      4)■O'Neil : オニール◆人名\n" + ej +
            "FENGKOYU.TXT(      5)■O'Neil's : オニールの\n"},
-      {{"search", "?.14"}, Lines({"■3.14 : 円周率の近似値◆pi の項を参照",
-                                 "Pi is about 3.14. : 円周率はおよそ 3.14 です。"})},
+      {{"search", "?.14"},
+       Lines({"■3.14 : 円周率の近似値◆pi の項を参照",
+              "Pi is about 3.14. : 円周率はおよそ 3.14 です。"})},
       // Kinds of entry: the bilingual corpus alone, then the lines beginning with "* ".
       {{"search", "--type", "bilingual", "apple"}, Lines({kAppleLines[3]})},
       {{"search", "--type=star", "--type", "general", "see"}, Lines({"* see also account, money"})},
@@ -432,15 +444,17 @@ TEST_F(CliTest, SearchesWithPatternsKindsSeveralWordsCountsAndJson) {
       {{"search", "--count", "apple"}, "apple\t4\n"},
       {{"search", "--count", "zebra"}, "zebra\t0\n"},
       {{"search", "--count", "apple", "り*"}, "apple り*\t1\n"},
-      {{"search", "--count", "--json", "pi*"}, "{\"word\":\"pie\",\"lines\":1}\n{\"word\":\"pi\",\"lines\":1}\n"},
+      {{"search", "--count", "--json", "pi*"},
+       "{\"word\":\"pie\",\"lines\":1}\n{\"word\":\"pi\",\"lines\":1}\n"},
       {{"search", "--count", "--raw", "apple"}, "apple\t4\r\n"},
       // The words alone.
       {{"search", "--list-words", "ta*", "*'s"}, "table\nit's\no'neil's\n"},
       {{"search", "--list-words", "--json", "ta*"}, "{\"keyword\":\"ta*\",\"word\":\"table\"}\n"},
       // JSON: one object per line.
       {{"search", "--json", "--type", "star", "see"},
-       "{\"word\":\"see\",\"path\":\"" + (kSamples / "ej" / "FENG5A.TXT").lexically_normal().string() +
-           "\",\"stored_path\":\"" + ej_json + "FENG5A.TXT\"," +
+       "{\"word\":\"see\",\"path\":\"" +
+           (kSamples / "ej" / "FENG5A.TXT").lexically_normal().string() + "\",\"stored_path\":\"" +
+           ej_json + "FENG5A.TXT\"," +
            "\"file_id\":0,\"line\":12,\"offset\":332,\"type\":2,\"text\":\"* see also account, money\"}\n"},
   };
   for (const auto& c : cases) {
@@ -522,12 +536,13 @@ TEST_F(CliTest, JapaneseEnglishAndGenericBuilds) {
   const std::string je_windows =
       platform::Cp932ToUtf8(platform::ProgramPathOfHost((kSamples / "je").string()));
   fs::create_directories(temp.path() / "index-je");
-  Outcome run = Cli({"build", "je", "--dir", je_windows, "--files", "WAEI*.TXT", "--index-dir",
-                 "index-je"});
+  Outcome run =
+      Cli({"build", "je", "--dir", je_windows, "--files", "WAEI*.TXT", "--index-dir", "index-je"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "Finished!\n");
   EXPECT_EQ(ProfileValue("Japanese-English", "DirName"), ProgramDirectory(kSamples / "je"));
-  EXPECT_EQ(ProfileValue("Japanese-English", "IndexDir"), ProgramDirectory(temp.path() / "index-je"));
+  EXPECT_EQ(ProfileValue("Japanese-English", "IndexDir"),
+            ProgramDirectory(temp.path() / "index-je"));
   EXPECT_EQ(Cli({"search", "water"}).out, Lines({"水 [みず] : water"}));
   EXPECT_EQ(Cli({"search", "see"}).out,
             Lines({"  (see also 青, 青空)", "  (see also 水道, 水曜日)"}));
@@ -578,8 +593,8 @@ TEST_F(CliTest, AMissingOrUnwritableIndexDirectoryFailsTheBuild) {
   for (const char* index : {"missing", "a-file"}) {
     for (const char* kind : {"ej", "generic"}) {
       SCOPED_TRACE(std::string(kind) + " into " + index);
-      std::vector<std::string> arguments = {"build", kind, "--dir", (kSamples / "generic").string(),
-                                            "--index-dir", temp / index};
+      std::vector<std::string> arguments = {
+          "build", kind, "--dir", (kSamples / "generic").string(), "--index-dir", temp / index};
       if (std::string_view(kind) == "ej") {
         arguments.insert(arguments.end(), {"--general", "*.TXT"});
       } else {
@@ -628,8 +643,8 @@ TEST_F(CliTest, ABuildThatIndexedNothingFailsAndWhatItPassedOverIsNamed) {
         index},
        "nothing was consolidated: no partial index file in " + utf8_directory(index_dir) +
            " (no source file held a word)"},
-      {{"build", "ej", "--dir", (kSamples / "ej").string(), "--general", "FENG5A.TXT", "--tech",
-        "", "--index-dir", ""},
+      {{"build", "ej", "--dir", (kSamples / "ej").string(), "--general", "FENG5A.TXT", "--tech", "",
+        "--index-dir", ""},
        "nothing was consolidated: no index directory is given, so the partial index files stay "
        "in the current directory"},
   };
@@ -654,16 +669,15 @@ TEST_F(CliTest, ABuildThatIndexedNothingFailsAndWhatItPassedOverIsNamed) {
   for (int i = 0; i < 201; ++i) {
     WriteBytes((many / ("F" + std::to_string(1000 + i) + ".TXT")).string(), "w\r\n");
   }
-  Outcome run = Cli({"build", "generic", "--dir", many.string(), "--files", "*.TXT*",
-                     "--index-dir", index_dir.string()});
+  Outcome run = Cli({"build", "generic", "--dir", many.string(), "--files", "*.TXT*", "--index-dir",
+                     index_dir.string()});
   EXPECT_EQ(run.status, 1);
   const std::string dir = utf8_directory(many);
   const std::string upper_dir = platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(many)));
   EXPECT_EQ(run.err,
             "Finished!\n"
             "warning: not indexed, beyond the 200 source files of a build: " +
-                upper_dir + "F1200.TXT\n" +
-                "warning: " + dir + "A.TXT and " + dir +
+                upper_dir + "F1200.TXT\n" + "warning: " + dir + "A.TXT and " + dir +
                 "a.txt are the same name once upper-cased; neither was indexed\n" +
                 "warning: the name " + dir +
                 "b\\c.txt holds a backslash, which separates directories; not indexed\n" +
@@ -740,9 +754,9 @@ bool HoldsFlock(pid_t pid, const fs::path& path) {
 // word list are refused at once and change nothing, and the first build's index is that of a
 // build alone.
 TEST_F(CliTest, ASecondWriterIsRefusedWhileABuildRuns) {
-  const std::vector<std::string> build = {"build", "ej", "--dir", (kSamples / "ej").string(),
-                                          "--bilingual", "BILING.TXT", "--index-dir",
-                                          index_dir.string()};
+  const std::vector<std::string> build = {
+      "build",       "ej",         "--dir",       (kSamples / "ej").string(),
+      "--bilingual", "BILING.TXT", "--index-dir", index_dir.string()};
   // The first build's stderr is a full pipe: it stops at "Finished!", its index written and
   // its lock still held, until the pipe is read.
   int pipe_ends[2];
@@ -904,9 +918,9 @@ TEST_F(CliTest, AnInterruptedBuildCleansUpAndCanBeFinishedByAMerge) {
   // Six source files of 2 MB of generated words, enough to spill in consolidation.
   const fs::path big = temp.path() / "big";
   WriteGeneratedSources(big, 6, 2u << 20);
-  const std::vector<std::string> build = {"--profile", profile, "build", "generic", "--dir",
-                                          big.string(), "--files", "*.TXT", "--index-dir",
-                                          index_dir.string()};
+  const std::vector<std::string> build = {"--profile",   profile,           "build",   "generic",
+                                          "--dir",       big.string(),      "--files", "*.TXT",
+                                          "--index-dir", index_dir.string()};
 
   Outcome run = RunAndSignal(build, temp.path(), temp.path() / "scratch", "file 2 of", SIGINT);
   EXPECT_EQ(run.status, 130) << run.err;
@@ -946,8 +960,8 @@ TEST_F(CliTest, AnInterruptedBuildCleansUpAndCanBeFinishedByAMerge) {
 TEST_F(CliTest, MergeConsolidatesWhatAStoppedBuildLeft) {
   // "qvxindex.ini" cannot be written: the build stops after its first partial index file.
   fs::create_directories(index_dir / "qvxindex.ini");
-  Outcome run = Cli({"build", "ej", "--dir", (kSamples / "ej").string(), "--index-dir",
-                 index_dir.string()});
+  Outcome run =
+      Cli({"build", "ej", "--dir", (kSamples / "ej").string(), "--index-dir", index_dir.string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("error: ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("qvxindex.ini"), std::string::npos) << run.err;
@@ -985,9 +999,10 @@ TEST_F(CliTest, WordListAndDump) {
     EXPECT_TRUE(fs::exists(index_dir / (std::string("DUMP.") + bucket))) << bucket;
   }
   const std::string dump_a = ReadBytes((index_dir / "DUMP.A").string());
-  EXPECT_NE(dump_a.find("Word : apple\r\n[[ " + platform::UpperCased(ProgramDirectory(kSamples / "ej")) +
-                        "FENG5A.TXT ]]\r\n9 10 \r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      dump_a.find("Word : apple\r\n[[ " + platform::UpperCased(ProgramDirectory(kSamples / "ej")) +
+                  "FENG5A.TXT ]]\r\n9 10 \r\n"),
+      std::string::npos);
 
   // A word list that cannot be written: the window's message names it, and the front end fails.
   fs::remove(index_dir / "wordlist.qvx");
@@ -1063,8 +1078,8 @@ TEST_F(CliTest, AnIndexFileOfAnotherVersionFailsTheSearch) {
 
 TEST_F(CliTest, WithoutProfileOptionTheProfileIsInTheConfigurationFolder) {
   const Outcome run = RunProcess({"build", "generic", "--dir", (kSamples / "generic").string(),
-                              "--files", "NOTES.TXT", "--index-dir", index_dir.string()},
-                             temp.path(), temp.path() / "scratch");
+                                  "--files", "NOTES.TXT", "--index-dir", index_dir.string()},
+                                 temp.path(), temp.path() / "scratch");
   ASSERT_EQ(run.status, 0) << run.err;
   const fs::path default_profile = temp.path() / "scratch/config/indexer/INDEXER.INI";
   ASSERT_TRUE(fs::exists(default_profile));
@@ -1073,8 +1088,10 @@ TEST_F(CliTest, WithoutProfileOptionTheProfileIsInTheConfigurationFolder) {
 }
 
 TEST_F(CliTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
-  std::vector<std::string> build = {"--profile", profile, "build", "ej", "--dir",
-                                    (kSamples / "ej").string(), "--bilingual", "BILING.TXT",
+  std::vector<std::string> build = {"--profile",   profile,
+                                    "build",       "ej",
+                                    "--dir",       (kSamples / "ej").string(),
+                                    "--bilingual", "BILING.TXT",
                                     "--index-dir", index_dir.string()};
   Outcome run = RunProcess(build, temp.path(), temp.path() / "scratch", ErrorOutput::kTerminal);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -1127,16 +1144,22 @@ TEST_F(CliTest, AKillWhileThePartialFilesAreDeletedLeavesAnIndexAMergeKeeps) {
   const fs::path sources = temp.path() / "sources";
   WriteGeneratedSources(sources, 4, 20000);
   const auto build_into = [&](const std::string& profile_path, const fs::path& index) {
-    return std::vector<std::string>{"--profile", profile_path, "build", "ej", "--dir",
-                                    sources.string(), "--general", "T*.TXT", "--tech", "",
-                                    "--proper", "", "--abbrev", "", "--supplement", "",
-                                    "--bilingual", "", "--index-dir", index.string()};
+    return std::vector<std::string>{"--profile",    profile_path,
+                                    "build",        "ej",
+                                    "--dir",        sources.string(),
+                                    "--general",    "T*.TXT",
+                                    "--tech",       "",
+                                    "--proper",     "",
+                                    "--abbrev",     "",
+                                    "--supplement", "",
+                                    "--bilingual",  "",
+                                    "--index-dir",  index.string()};
   };
   const fs::path lone = temp.path() / "lone";
   fs::create_directories(lone);
-  ASSERT_EQ(RunProcess(build_into(temp / "LONE.INI", lone), temp.path(), temp.path() / "scratch")
-                .status,
-            0);
+  ASSERT_EQ(
+      RunProcess(build_into(temp / "LONE.INI", lone), temp.path(), temp.path() / "scratch").status,
+      0);
   const auto expect_index_of_lone_build = [&] {
     int compared = 0;
     for (const auto& entry : fs::directory_iterator(lone)) {
@@ -1195,7 +1218,8 @@ TEST_F(CliTest, AKillWhileThePartialFilesAreDeletedLeavesAnIndexAMergeKeeps) {
                                 temp.path() / "scratch", "IDX_TEST.", 3)
                 .status,
             128 + SIGKILL);
-  const Outcome run = RunProcess(build_into(profile, index_dir), temp.path(), temp.path() / "scratch");
+  const Outcome run =
+      RunProcess(build_into(profile, index_dir), temp.path(), temp.path() / "scratch");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "Finished!\n");
   expect_index_of_lone_build();
@@ -1205,12 +1229,13 @@ TEST_F(CliTest, PartialFilesOfAnEarlierBuildMergedIntoABuildAreNamed) {
   store::CStringTreeIndex stale;
   stale.Insert("stale", 0, 40, 3, 9);
   store::WriteIndexFile(stale, platform::ProgramPathOfHost((index_dir / "IDX_TEST.OLD").string()));
-  const Outcome run = Cli({"build", "generic", "--dir", (kSamples / "generic").string(),
-                           "--files", "*.TXT", "--index-dir", index_dir.string()});
+  const Outcome run = Cli({"build", "generic", "--dir", (kSamples / "generic").string(), "--files",
+                           "*.TXT", "--index-dir", index_dir.string()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "Finished!\nwarning: partial index files left by an earlier build that did "
-                     "not finish were merged into this index: " +
-                         platform::Cp932ToUtf8(ProgramDirectory(index_dir)) + "IDX_TEST.OLD\n");
+  EXPECT_EQ(run.err,
+            "Finished!\nwarning: partial index files left by an earlier build that did "
+            "not finish were merged into this index: " +
+                platform::Cp932ToUtf8(ProgramDirectory(index_dir)) + "IDX_TEST.OLD\n");
 }
 
 // A path whose upper-cased form names two host directories or files is refused, naming both,
@@ -1220,8 +1245,8 @@ TEST_F(CliTest, NamesThatUpperCaseToTwoHostEntriesAreRefused) {
   fs::create_directories(temp.path() / "D");
   WriteBytes(temp / "d/x.txt", "lower\r\n");
   WriteBytes(temp / "D/x.txt", "upper\r\n");
-  Outcome run = Cli({"build", "generic", "--dir", (temp.path() / "d").string(), "--files",
-                     "*.txt", "--index-dir", index_dir.string()});
+  Outcome run = Cli({"build", "generic", "--dir", (temp.path() / "d").string(), "--files", "*.txt",
+                     "--index-dir", index_dir.string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "error: the path " +
                          platform::Cp932ToUtf8(ProgramDirectory(temp.path() / "d")) +
@@ -1304,7 +1329,8 @@ TEST_F(CliTest, AStoppedDumpCleansUpEvenWhenSignalledTwice) {
                  "--index-dir", index_dir.string()})
                 .status,
             0);
-  ChildProcess child(CliLaunch({"--profile", profile, "dump"}, temp.path(), temp.path() / "scratch"));
+  ChildProcess child(
+      CliLaunch({"--profile", profile, "dump"}, temp.path(), temp.path() / "scratch"));
   // Signalled once it writes a dump file.
   bool signalled = false;
   while (!signalled) {

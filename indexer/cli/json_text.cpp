@@ -50,11 +50,21 @@ void AppendJsonString(std::string& out, std::string_view text) {
     }
     if (byte < 0x20) {
       switch (byte) {
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\b':
+          out += "\\b";
+          break;
+        case '\f':
+          out += "\\f";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
         default: {
           constexpr char kHex[] = "0123456789abcdef";
           out += "\\u00";

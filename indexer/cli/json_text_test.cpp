@@ -32,12 +32,26 @@ std::string Unescape(const std::string& json) {
     }
     const char e = json[++at];
     switch (e) {
-      case '"': case '\\': case '/': text += e; break;
-      case 'b': text += '\b'; break;
-      case 'f': text += '\f'; break;
-      case 'n': text += '\n'; break;
-      case 'r': text += '\r'; break;
-      case 't': text += '\t'; break;
+      case '"':
+      case '\\':
+      case '/':
+        text += e;
+        break;
+      case 'b':
+        text += '\b';
+        break;
+      case 'f':
+        text += '\f';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case 't':
+        text += '\t';
+        break;
       case 'u': {
         const unsigned value = std::stoul(json.substr(at + 1, 4), nullptr, 16);
         EXPECT_LT(value, 0x20u) << "only control characters are written as \\u";
@@ -88,11 +102,13 @@ TEST(JsonTextTest, EscapesQuotesBackslashesAndControlCharactersAndKeepsUtf8) {
       {"りんご ｱｲｳ 😀", "\"りんご ｱｲｳ 😀\""},
       // Bytes of no UTF-8 character: one U+FFFD each.
       {"\x80", "\"\xEF\xBF\xBD\""},
-      {"a\xC3", "\"a\xEF\xBF\xBD\""},                          // cut short
-      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},             // overlong '/'
-      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
+      {"a\xC3", "\"a\xEF\xBF\xBD\""},                                                // cut short
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                                  // overlong '/'
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // a surrogate
       {"\xF4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // > U+10FFFF
-      {"\x83\x41", "\"\xEF\xBF\xBD" "A\""},                    // code page 932 bytes, unconverted
+      {"\x83\x41",
+       "\"\xEF\xBF\xBD"
+       "A\""},  // code page 932 bytes, unconverted
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);

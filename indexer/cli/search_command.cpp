@@ -60,11 +60,11 @@ ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE
   if (unread) {
     // The window shows the lines found before the file; a script must learn that more were due.
     const std::string id = std::to_string(unread->file_id);
-    session.ui.ReportError(
-        unread->path.empty()
-            ? "the listing stopped at file ID " + id + ", which has no source file in the profile"
-            : "the listing stopped at file ID " + id + ": cannot open its source file " +
-                  unread->path);
+    session.ui.ReportError(unread->path.empty()
+                               ? "the listing stopped at file ID " + id +
+                                     ", which has no source file in the profile"
+                               : "the listing stopped at file ID " + id +
+                                     ": cannot open its source file " + unread->path);
     return ExitStatus::kFailed;
   }
   return ExitStatus::kSuccess;

@@ -9,8 +9,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
-#include <QProgressBar>
-#include <QWheelEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -20,10 +18,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -132,7 +132,8 @@ TEST(TemplateDialogTest, EveryTemplateIsDrawnWithItsControlsAtTheirPlaces) {
       EXPECT_EQ(widget->geometry(), QRect(rect.x, rect.y, rect.width, rect.height))
           << dialog_template.id << "/" << control.id;
       if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        EXPECT_EQ(button->text(), FromCp932(control.text)) << dialog_template.id << "/" << control.id;
+        EXPECT_EQ(button->text(), FromCp932(control.text))
+            << dialog_template.id << "/" << control.id;
       }
     }
     // The fixed labels show the template's texts.
@@ -216,7 +217,9 @@ TEST_F(DesktopTest, StartUpWarningOkShowsGoodLuckAndCancelOrEscapeEndsTheProgram
   WhenModalAppears([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
   EXPECT_FALSE(app.InitInstance());
   WhenModalAppears([](QWidget* modal) {
-    qobject_cast<QPushButton*>(dynamic_cast<TemplateDialog*>(modal)->ControlWidget(ui::kCancelButton))->click();
+    qobject_cast<QPushButton*>(
+        dynamic_cast<TemplateDialog*>(modal)->ControlWidget(ui::kCancelButton))
+        ->click();
   });
   EXPECT_FALSE(app.InitInstance());
 }
@@ -228,8 +231,8 @@ TEST_F(DesktopTest, MainWindowHasTheCaptionAndTheMenusAndGreysThemWhileACommandR
   std::vector<QString> bar;
   for (QAction* action : window.menuBar()->actions()) bar.push_back(action->text());
   EXPECT_EQ(bar, (std::vector<QString>{Text("ﾌｧｲﾙ(&F)"), Text("編集(&E)"), Text("INDEX作成"),
-                                        Text("INDEX統合"), Text("単語ﾘｽﾄ"), Text("試験中"),
-                                        Text("動作試験"), Text("検索"), Text("ﾍﾙﾌﾟ(&H)")}));
+                                       Text("INDEX統合"), Text("単語ﾘｽﾄ"), Text("試験中"),
+                                       Text("動作試験"), Text("検索"), Text("ﾍﾙﾌﾟ(&H)")}));
   EXPECT_EQ(window.ActionOf(shell::command::kFileOpen)->text(), Text("開く(&O)...\tCtrl+O"));
   EXPECT_FALSE(window.ActionOf(shell::command::kEditCopy)->isEnabled());
   EXPECT_FALSE(window.ActionOf(shell::command::kRecentFile)->isEnabled());  // no recent file
@@ -360,7 +363,8 @@ TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->template_id(), shell::dialog_id::kTestSearch);
     QTest::keyClicks(dialog->ControlWidget(test::kKeywordEdit), "apple");
-    QTest::keyClick(dialog->ControlWidget(test::kKeywordEdit), Qt::Key_Return);  // the default button
+    QTest::keyClick(dialog->ControlWidget(test::kKeywordEdit),
+                    Qt::Key_Return);  // the default button
   });
   window.RunCommand(shell::command::kTestSearch);
   // The general files of the samples hold "apple" in two lines.
@@ -397,7 +401,8 @@ TEST_F(DesktopTest, CtrlFOpensTheSearchWhoseResultsFillTheView) {
       boxes.push_back(box->text());
     }
     // Only the bilingual corpus, where "apple" and "りんご" share one line.
-    qobject_cast<QCheckBox*>(dialog->ControlWidget(shell::control::search::kEntryTypeChecks[0]))->click();
+    qobject_cast<QCheckBox*>(dialog->ControlWidget(shell::control::search::kEntryTypeChecks[0]))
+        ->click();
     auto* edit = dialog->ControlWidget(shell::control::search::kKeywordEdit);
     edit->setFocus();
     QTest::keyClicks(edit, "APPL* ");
@@ -703,8 +708,8 @@ TEST_F(DesktopTest, TheProgressWindowsStopButtonStopsTheBuild) {
   bool has_bar = false;
   QString message;
   WhenProgressWindowAppears(ui, [&](TemplateDialog* progress) {
-    auto* stop = qobject_cast<QPushButton*>(
-        progress->ControlWidget(ui::progress_window::kStopButton));
+    auto* stop =
+        qobject_cast<QPushButton*>(progress->ControlWidget(ui::progress_window::kStopButton));
     has_bar = qobject_cast<QProgressBar*>(
                   progress->ControlWidget(ui::progress_window::kAmountBar)) != nullptr;
     ASSERT_NE(stop, nullptr);
@@ -723,7 +728,8 @@ TEST_F(DesktopTest, TheProgressWindowsStopButtonStopsTheBuild) {
   window.RunCommand(shell::command::kBuildGeneric);
   EXPECT_EQ(stop_text, Text("中止"));
   EXPECT_TRUE(has_bar);
-  EXPECT_TRUE(message.startsWith(Text("インデックスの作成を中止しました。"))) << message.toStdString();
+  EXPECT_TRUE(message.startsWith(Text("インデックスの作成を中止しました。")))
+      << message.toStdString();
   EXPECT_EQ(ui.progress_window(), nullptr);
   EXPECT_EQ(app.context().busy(), 0);
   EXPECT_FALSE(std::filesystem::exists(temp.path() / "idx/$$TMP$$.W"));
@@ -797,8 +803,8 @@ TEST_F(DesktopTest, SelectedLinesAreCopiedAsText) {
   QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), Text("apple pie\nりんご\nthird\nfourth\n"));
-  for (int never : {shell::command::kEditCut, shell::command::kEditPaste,
-                    shell::command::kEditUndo}) {
+  for (int never :
+       {shell::command::kEditCut, shell::command::kEditPaste, shell::command::kEditUndo}) {
     EXPECT_FALSE(window.ActionOf(never)->isEnabled()) << never;
   }
 }

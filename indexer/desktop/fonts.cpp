@@ -19,9 +19,9 @@ QString FirstInstalled(const QStringList& families) {
 
 QFont DialogFont(std::string_view /*template_font_name*/, int points) {
   // Every template names the system's dialog font; a Japanese sans-serif stands in for it.
-  static const QString family = FirstInstalled(
-      {"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "IPAGothic", "VL PGothic",
-       "Droid Sans Japanese", "TakaoPGothic"});
+  static const QString family =
+      FirstInstalled({"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "IPAGothic", "VL PGothic",
+                      "Droid Sans Japanese", "TakaoPGothic"});
   QFont font = family.isEmpty() ? QFont() : QFont(family);
   font.setPointSize(points);
   return font;
@@ -30,8 +30,8 @@ QFont DialogFont(std::string_view /*template_font_name*/, int points) {
 QFont ViewFont() {
   static const QString family = FirstInstalled(
       {"Noto Sans Mono CJK JP", "IPAGothic", "VL Gothic", "TakaoGothic", "Noto Sans CJK JP"});
-  QFont font = family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                : QFont(family);
+  QFont font =
+      family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(family);
   font.setPointSize(10);
   font.setStyleHint(QFont::TypeWriter);
   return font;

@@ -2,16 +2,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSpacerItem>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStringList>
 
 #include "desktop/fonts.h"
@@ -61,18 +61,16 @@ QWidget* QtUserInterface::Owner() const {
 }
 
 void QtUserInterface::ShowMessage(std::string_view text, ui::MessageIcon icon) {
-  QMessageBox box(icon == ui::MessageIcon::kWarning ? QMessageBox::Warning
-                                                          : QMessageBox::NoIcon,
-                  FromCp932(ui::ApplicationTitle()), FromCp932(text), QMessageBox::Ok,
-                  Owner());
+  QMessageBox box(icon == ui::MessageIcon::kWarning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                  FromCp932(ui::ApplicationTitle()), FromCp932(text), QMessageBox::Ok, Owner());
   Furnish(box);
   box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain "OK", as the system draws it
   box.exec();
 }
 
 bool QtUserInterface::AskQuestion(std::string_view text) {
-  QMessageBox box(QMessageBox::Question, FromCp932(ui::ApplicationTitle()),
-                  FromCp932(text), QMessageBox::Yes | QMessageBox::No, Owner());
+  QMessageBox box(QMessageBox::Question, FromCp932(ui::ApplicationTitle()), FromCp932(text),
+                  QMessageBox::Yes | QMessageBox::No, Owner());
   Furnish(box);
   box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
   box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
@@ -95,8 +93,8 @@ void QtUserInterface::CreateProgressWindow() {
   // Modeless and without close box: it goes away when the build destroys it.
   progress_window_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   progress_window_->setModal(false);
-  if (auto* stop = qobject_cast<QPushButton*>(
-          progress_window_->ControlWidget(progress::kStopButton))) {
+  if (auto* stop =
+          qobject_cast<QPushButton*>(progress_window_->ControlWidget(progress::kStopButton))) {
     QObject::connect(stop, &QPushButton::clicked, stop, [stop] {
       platform::RequestInterruption();
       stop->setEnabled(false);  // once is enough: the build stops at its next safe point
@@ -122,8 +120,8 @@ void QtUserInterface::ShowAmount() {
   if (!progress_window_ || !reading) return;
   amount_shown_ = std::chrono::steady_clock::now();
   namespace progress = ui::progress_window;
-  if (auto* bar = qobject_cast<QProgressBar*>(
-          progress_window_->ControlWidget(progress::kAmountBar))) {
+  if (auto* bar =
+          qobject_cast<QProgressBar*>(progress_window_->ControlWidget(progress::kAmountBar))) {
     const double part = reading->total == 0 ? 0.0
                                             : static_cast<double>(reading->done) /
                                                   static_cast<double>(reading->total);
@@ -140,8 +138,8 @@ ui::DialogResult QtUserInterface::RunModal(ui::Dialog& dialog) {
   window.BindLogic(&dialog);
   if (dialog_template.centred_on_screen && window.screen() != nullptr) {
     const QSize screen = window.screen()->size();
-    const shell::PixelRect place = shell::CentredOnScreen(
-        {0, 0, window.width(), window.height()}, screen.width(), screen.height());
+    const shell::PixelRect place = shell::CentredOnScreen({0, 0, window.width(), window.height()},
+                                                          screen.width(), screen.height());
     window.move(place.x, place.y);
   }
   dialog.Open(*this);

@@ -41,8 +41,7 @@ class QtUserInterface final : public ui::UserInterface {
   // The window that owns message boxes and dialogs when no modal dialog is open.
   void SetMainWindow(QWidget* window) { main_window_ = window; }
 
-  void ShowMessage(std::string_view text,
-                   ui::MessageIcon icon = ui::MessageIcon::kNone) override;
+  void ShowMessage(std::string_view text, ui::MessageIcon icon = ui::MessageIcon::kNone) override;
   bool AskQuestion(std::string_view text) override;
   void Beep() override;
   void CreateProgressWindow() override;

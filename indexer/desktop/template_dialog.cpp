@@ -29,8 +29,7 @@ shell::DialogUnits UnitsOf(const QFont& font) {
 
 void Place(QWidget* widget, const shell::ControlTemplate& control,
            const shell::DialogUnits& units) {
-  const shell::PixelRect rect =
-      units.ToPixels(control.x, control.y, control.width, control.height);
+  const shell::PixelRect rect = units.ToPixels(control.x, control.y, control.width, control.height);
   widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
 }
 
@@ -56,8 +55,7 @@ TemplateDialog::TemplateDialog(const shell::DialogTemplate& dialog_template,
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   const shell::DialogUnits units = UnitsOf(font());
-  const shell::PixelRect size =
-      units.ToPixels(0, 0, dialog_template.width, dialog_template.height);
+  const shell::PixelRect size = units.ToPixels(0, 0, dialog_template.width, dialog_template.height);
   setFixedSize(size.width, size.height);
 
   // The model starts with the texts of the template, as a window's controls do.
@@ -135,20 +133,19 @@ void TemplateDialog::CreateControl(const shell::ControlTemplate& control,
         controls_.SetSelection(id, row);
         Deliver(id, ui::ControlEvent::kSelectionChanged);
       });
-      connect(list, &QListWidget::itemDoubleClicked, this,
-              [this, id, list](QListWidgetItem* item) {
-                if (showing_) return;
-                const int row = list->row(item);
-                // Delivered once the list has finished with the click: the dialog's logic
-                // usually refills the list, which would delete the item under the click.
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, id, row] {
-                      controls_.SetSelection(id, row);
-                      Deliver(id, ui::ControlEvent::kDoubleClicked);
-                    },
-                    Qt::QueuedConnection);
-              });
+      connect(list, &QListWidget::itemDoubleClicked, this, [this, id, list](QListWidgetItem* item) {
+        if (showing_) return;
+        const int row = list->row(item);
+        // Delivered once the list has finished with the click: the dialog's logic
+        // usually refills the list, which would delete the item under the click.
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, row] {
+              controls_.SetSelection(id, row);
+              Deliver(id, ui::ControlEvent::kDoubleClicked);
+            },
+            Qt::QueuedConnection);
+      });
       widget = list;
       break;
     }
@@ -190,8 +187,7 @@ void TemplateDialog::Deliver(int control_id, ui::ControlEvent event) {
 
 void TemplateDialog::EndIfDone() {
   if (logic_ != nullptr && !logic_->is_open() && isVisible()) {
-    done(logic_->result() == ui::DialogResult::kOk ? QDialog::Accepted
-                                                         : QDialog::Rejected);
+    done(logic_->result() == ui::DialogResult::kOk ? QDialog::Accepted : QDialog::Rejected);
   }
 }
 
@@ -218,9 +214,7 @@ void TemplateDialog::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-void TemplateDialog::OnControlChanged(int control_id) {
-  Show(control_id);
-}
+void TemplateDialog::OnControlChanged(int control_id) { Show(control_id); }
 
 void TemplateDialog::OnFocusChanged(int control_id) {
   if (QWidget* widget = ControlWidget(control_id)) widget->setFocus();
@@ -260,7 +254,8 @@ void TemplateDialog::Show(int control_id) {
       }
     } else if (stale_lists_.insert(control_id).second && stale_lists_.size() == 1) {
       // A listing adds its items one by one; the list is redrawn once they are all there.
-      QMetaObject::invokeMethod(this, [this] { ShowStaleLists(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { ShowStaleLists(); }, Qt::QueuedConnection);
     }
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(text);

@@ -24,16 +24,16 @@ namespace desktop {
 // typing changes the model's text (the dialog hears it as a text change), a click is
 // Command(id, kClicked) (a check box is toggled in the model first), a list selection or double
 // click selects in the model and is delivered. A list is refilled only when its items change,
-// never for a selection alone, so that a double click reaches the item it began on. Escape and the close box are the dialog's Close().
-// When the logic ends the dialog, the window closes with its result. A window without logic (the
-// progress window) ignores Escape and the close box.
+// never for a selection alone, so that a double click reaches the item it began on. Escape and the
+// close box are the dialog's Close(). When the logic ends the dialog, the window closes with its
+// result. A window without logic (the progress window) ignores Escape and the close box.
 class TemplateDialog : public QDialog, private ui::DialogControls::Observer {
  public:
   // A progress bar control (shell::ControlKind::kProgressBar) runs from 0 to this.
   static constexpr int kProgressBarSteps = 1000;
 
-  TemplateDialog(const shell::DialogTemplate& dialog_template,
-                 ui::DialogControls& controls, QWidget* parent);
+  TemplateDialog(const shell::DialogTemplate& dialog_template, ui::DialogControls& controls,
+                 QWidget* parent);
   ~TemplateDialog() override;
   TemplateDialog(const TemplateDialog&) = delete;
   TemplateDialog& operator=(const TemplateDialog&) = delete;

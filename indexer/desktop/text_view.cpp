@@ -61,9 +61,7 @@ shell::TextMetrics TextView::metrics() const {
   return {font_metrics.height(), font_metrics.horizontalAdvance(QLatin1Char('0'))};
 }
 
-shell::ClientSize TextView::client() const {
-  return {viewport()->width(), viewport()->height()};
-}
+shell::ClientSize TextView::client() const { return {viewport()->width(), viewport()->height()}; }
 
 shell::ScrollSizes TextView::Sizes() const { return view_.Sizes(metrics(), client()); }
 
@@ -167,8 +165,8 @@ void TextView::ExtendSelection(shell::ScrollAction action) {
       static_cast<std::size_t>(std::max(viewport()->height() / text_metrics.height, 1));
   const std::size_t to = shell::MovedLine(action, from, count, lines_per_page);
   view_.SelectLine(to, true);
-  verticalScrollBar()->setValue(shell::YShowingLine(to, verticalScrollBar()->value(),
-                                                    text_metrics, viewport()->height(), Sizes()));
+  verticalScrollBar()->setValue(shell::YShowingLine(to, verticalScrollBar()->value(), text_metrics,
+                                                    viewport()->height(), Sizes()));
   viewport()->update();
 }
 
@@ -176,10 +174,12 @@ void TextView::wheelEvent(QWheelEvent* event) {
   const QPoint angle = event->angleDelta();
   const shell::ScrollSizes sizes = Sizes();
   if (angle.y() != 0) {
-    verticalScrollBar()->setValue(shell::WheelScrolled(angle.y(), verticalScrollBar()->value(), sizes));
+    verticalScrollBar()->setValue(
+        shell::WheelScrolled(angle.y(), verticalScrollBar()->value(), sizes));
   }
   if (angle.x() != 0) {
-    const long long moved = static_cast<long long>(angle.x()) * shell::kWheelLines * sizes.line_x / 120;
+    const long long moved =
+        static_cast<long long>(angle.x()) * shell::kWheelLines * sizes.line_x / 120;
     horizontalScrollBar()->setValue(static_cast<int>(
         std::clamp<long long>(horizontalScrollBar()->value() - moved, 0, sizes.max_x)));
   }

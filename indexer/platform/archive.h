@@ -61,9 +61,9 @@ class ArchiveReader {
   void Refill(std::size_t count);
 
   File* file_;
-  bool positioned_;             // whether it reads by positioned reads
-  std::uint64_t file_offset_;   // where the next positioned read begins
-  std::size_t buffer_size_;     // the size of the buffer when it is allocated
+  bool positioned_;            // whether it reads by positioned reads
+  std::uint64_t file_offset_;  // where the next positioned read begins
+  std::size_t buffer_size_;    // the size of the buffer when it is allocated
   std::vector<char> buffer_;
   std::size_t next_ = 0;        // the first unread byte of buffer_
   std::size_t end_ = 0;         // the end of the bytes read into buffer_

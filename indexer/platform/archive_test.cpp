@@ -32,7 +32,9 @@ TEST(ArchiveTest, WritesLittleEndianIntegersAndReadsThemBack) {
   }
   std::string bytes = ReadBytes(path);
   ASSERT_EQ(bytes.size(), 120u);
-  EXPECT_EQ(bytes.substr(0, 12), std::string("\x04\xff\xff\xff\xff\x34\x12\xfe\xff" "abc", 12));
+  EXPECT_EQ(bytes.substr(0, 12), std::string("\x04\xff\xff\xff\xff\x34\x12\xfe\xff"
+                                             "abc",
+                                             12));
 
   File file = File::OpenForReading(path);
   ArchiveReader in(file, 16);
@@ -40,7 +42,9 @@ TEST(ArchiveTest, WritesLittleEndianIntegersAndReadsThemBack) {
     EXPECT_EQ(in.ReadUInt8(), 0x04);
     EXPECT_EQ(in.ReadUInt32(), 0xFFFFFFFFu);
     in.Need(7);
-    EXPECT_EQ(std::string(in.data(), 7), std::string("\x34\x12\xfe\xff" "abc", 7));
+    EXPECT_EQ(std::string(in.data(), 7), std::string("\x34\x12\xfe\xff"
+                                                     "abc",
+                                                     7));
     in.Consume(7);
   }
   EXPECT_TRUE(in.AtEnd());

@@ -77,7 +77,6 @@ class Utf8ToCp932Converter {
   iconv_t descriptor_;
 };
 
-
 Utf8ToCp932Converter& ToCp932() {
   thread_local Utf8ToCp932Converter converter;
   return converter;

@@ -23,9 +23,9 @@ TEST(CodePageTest, ConvertsBothWays) {
   const std::vector<Case> cases = {
       {"C:\\DIC\\FENG5A.TXT ~", "C:\\DIC\\FENG5A.TXT ~"},  // ASCII unchanged, 0x5C stays '\'
       {"\x8f\x88\x97\x9d\x92\x86", "処理中"},
-      {"\xc3\xbd\xc4", "ﾃｽﾄ"},                                 // half-width katakana
-      {"\x95\x5c", "表"},                                       // second byte 0x5C
-      {"\x87\x40", "①"},                                        // NEC special characters
+      {"\xc3\xbd\xc4", "ﾃｽﾄ"},  // half-width katakana
+      {"\x95\x5c", "表"},       // second byte 0x5C
+      {"\x87\x40", "①"},        // NEC special characters
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8);
@@ -51,10 +51,10 @@ TEST(CodePageTest, WhatCannotBeRepresentedBecomesAQuestionMark) {
     EXPECT_FALSE(Cp932ToUtf8Exactly(c.from).has_value());
   }
   const std::vector<Case> utf8_cases = {
-      {"café", "caf?"},          // no é in code page 932
-      {"a\xffz", "a?z"},         // not UTF-8 at all
-      {"\xe3\x81", "?"},         // a sequence cut off at the end
-      {"😀!", "?!"},             // four bytes, one character
+      {"café", "caf?"},   // no é in code page 932
+      {"a\xffz", "a?z"},  // not UTF-8 at all
+      {"\xe3\x81", "?"},  // a sequence cut off at the end
+      {"😀!", "?!"},       // four bytes, one character
   };
   for (const Case& c : utf8_cases) {
     EXPECT_EQ(Utf8ToCp932(c.from), c.lossy);
@@ -103,10 +103,9 @@ TEST(CodePageTest, DecodesEveryPairAndRandomTextsAsIconvDoes) {
 
   // Random texts from bytes that matter: ASCII, lead bytes, half-width katakana, 0x80, 0xA0,
   // 0xFD-0xFF, second bytes 0x40-0xFC, and texts ending in a lead byte.
-  const std::vector<unsigned char> alphabet = {'a', ' ', '\\', '~', '\n', 0x00, 0x40, 0x5C, 0x7F,
-                                               0x80, 0x81, 0x82, 0x83, 0x88, 0x9F, 0xA0, 0xB1,
-                                               0xDF, 0xE0, 0xEA, 0xED, 0xEE, 0xF0, 0xFA, 0xFC,
-                                               0xFD, 0xFF};
+  const std::vector<unsigned char> alphabet = {
+      'a',  ' ',  '\\', '~',  '\n', 0x00, 0x40, 0x5C, 0x7F, 0x80, 0x81, 0x82, 0x83, 0x88,
+      0x9F, 0xA0, 0xB1, 0xDF, 0xE0, 0xEA, 0xED, 0xEE, 0xF0, 0xFA, 0xFC, 0xFD, 0xFF};
   std::mt19937 random(932);
   for (int round = 0; round < 2000; ++round) {
     std::string text(random() % 24, '\0');
@@ -133,10 +132,10 @@ TEST(ShiftJisTest, UpperCasingChangesAsciiLettersOnly) {
   };
   const std::vector<Case> cases = {
       {"c:\\dic\\feng5a.txt", "C:\\DIC\\FENG5A.TXT"},
-      {"\x83\x61", "\x83\x61"},            // ヂ: its second byte 'a' is not a letter
+      {"\x83\x61", "\x83\x61"},  // ヂ: its second byte 'a' is not a letter
       {"a\x83\x61z", "A\x83\x61Z"},
-      {"\xb1\xb2x", "\xb1\xb2X"},          // half-width katakana are single bytes
-      {"x\x83", "X\x83"},                  // a lone lead byte at the end
+      {"\xb1\xb2x", "\xb1\xb2X"},  // half-width katakana are single bytes
+      {"x\x83", "X\x83"},          // a lone lead byte at the end
   };
   for (const Case& c : cases) {
     std::string text = c.text;

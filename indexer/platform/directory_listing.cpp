@@ -22,8 +22,7 @@ struct ListedName {
   std::string name;
   std::string host_name;
   bool operator<(const ListedName& other) const {
-    return std::tie(upper, name, host_name) <
-           std::tie(other.upper, other.name, other.host_name);
+    return std::tie(upper, name, host_name) < std::tie(other.upper, other.name, other.host_name);
   }
 };
 
@@ -36,9 +35,8 @@ bool IsRoot(const std::string& host_directory) {
 
 // The entries of the pattern's directory that match, sorted; empty with `error` set to the
 // system's error number when the directory cannot be read.
-std::vector<ListedName> Collect(std::string_view pattern, EntryKind kind,
-                                ReadOnlyFiles read_only, std::string* host_directory_out,
-                                int& error) {
+std::vector<ListedName> Collect(std::string_view pattern, EntryKind kind, ReadOnlyFiles read_only,
+                                std::string* host_directory_out, int& error) {
   error = 0;
   const std::string_view name_pattern = BaseNameOf(pattern);
   std::string host_directory = ResolveHostPath(DirectoryPartOf(pattern));

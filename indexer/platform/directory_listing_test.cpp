@@ -25,8 +25,8 @@ using Names = std::vector<std::string>;
 class DirectoryListingTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"b.txt", "a.txt", "A.txt", "_x.txt", "Z.TXT", "noext", "日本.txt",
-                             ".hidden", "ro.txt"}) {
+    for (const char* name :
+         {"b.txt", "a.txt", "A.txt", "_x.txt", "Z.TXT", "noext", "日本.txt", ".hidden", "ro.txt"}) {
       WriteBytes(dir_ / name, name);
     }
     ::chmod((dir_ / "ro.txt").c_str(), 0444);
@@ -47,8 +47,9 @@ class DirectoryListingTest : public testing::Test {
 TEST_F(DirectoryListingTest, FilesInCaseInsensitiveOrder) {
   // Ascending by upper-cased name, ties ("A.txt", "a.txt") by the name itself; "_" (0x5F)
   // after the letters, the double-byte name (0x93...) last.
-  const Names all = {"A.txt", "a.txt", "b.txt", "link.txt", "noext", "ro.txt",
-                     "Z.TXT", "_x.txt", "\x93\xfa\x96\x7b.txt"};
+  const Names all = {"A.txt",    "a.txt",  "b.txt",
+                     "link.txt", "noext",  "ro.txt",
+                     "Z.TXT",    "_x.txt", "\x93\xfa\x96\x7b.txt"};
   struct Case {
     std::string pattern;
     Names names;
@@ -56,8 +57,9 @@ TEST_F(DirectoryListingTest, FilesInCaseInsensitiveOrder) {
   const std::vector<Case> cases = {
       {"*.*", all},
       {"*", all},
-      {"*.TXT", {"A.txt", "a.txt", "b.txt", "link.txt", "ro.txt", "Z.TXT", "_x.txt",
-                 "\x93\xfa\x96\x7b.txt"}},
+      {"*.TXT",
+       {"A.txt", "a.txt", "b.txt", "link.txt", "ro.txt", "Z.TXT", "_x.txt",
+        "\x93\xfa\x96\x7b.txt"}},
       {"?.txt", {"A.txt", "a.txt", "b.txt", "Z.TXT"}},
       {"NOEXT", {"noext"}},
       {"x*", {}},
@@ -94,7 +96,7 @@ TEST_F(DirectoryListingTest, NothingToList) {
   EXPECT_EQ(ListFiles(windows_ + "missing\\*.*"), Names{});
   EXPECT_EQ(ListSubdirectories(windows_ + "missing\\*.*"), Names{});
   EXPECT_EQ(ListFiles("D:\\*.*"), Names{});
-  EXPECT_EQ(ListFiles(windows_), Names{});  // an empty name pattern matches nothing
+  EXPECT_EQ(ListFiles(windows_), Names{});                 // an empty name pattern matches nothing
   EXPECT_EQ(ListFiles(windows_ + "b.txt\\*.*"), Names{});  // a file is no directory
 }
 

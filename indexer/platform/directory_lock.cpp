@@ -50,8 +50,7 @@ DirectoryLock DirectoryLock::AcquireForReading(std::string_view directory,
 }
 
 DirectoryInUseError::DirectoryInUseError(std::string directory)
-    : InUseError(directory, Subject::kIndexDirectory, Holder::kWriter,
-                 std::chrono::milliseconds{0},
+    : InUseError(directory, Subject::kIndexDirectory, Holder::kWriter, std::chrono::milliseconds{0},
                  "another build, merge, word list or dump is running in the index directory " +
                      Named(directory) + "; try again when it has finished") {}
 

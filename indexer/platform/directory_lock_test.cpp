@@ -11,11 +11,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
-#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/directory_listing.h"
@@ -144,8 +144,8 @@ TEST_F(DirectoryLockTest, ReadersWaitForAWriterAndWritersForReaders) {
     FAIL() << "a reader was let in while a writer wrote";
   } catch (const InUseError& error) {
     EXPECT_EQ(std::string(error.what()),
-              "a build, merge, word list or dump is writing in the index directory " +
-                  directory_ + " (waited 20 milliseconds); try again when it has finished");
+              "a build, merge, word list or dump is writing in the index directory " + directory_ +
+                  " (waited 20 milliseconds); try again when it has finished");
   }
   ReleaseAnotherHolder();
   ASSERT_TRUE(HoldAsAnotherProcess(DirectoryLock::kReadLockFileName, LOCK_EX));
@@ -158,7 +158,8 @@ TEST_F(DirectoryLockTest, ReadersWaitForAWriterAndWritersForReaders) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ReleaseAnotherHolder();
   });
-  const DirectoryLock reader = DirectoryLock::AcquireForReading(directory_, std::chrono::minutes(1));
+  const DirectoryLock reader =
+      DirectoryLock::AcquireForReading(directory_, std::chrono::minutes(1));
   writer_ends.join();
   EXPECT_TRUE(reader.held());
 }
@@ -175,17 +176,20 @@ TEST_F(DirectoryLockTest, LockFilesFailClosed) {
   const std::vector<Case> cases = {
       {"a directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
        "it is not a regular file"},
-      {"a symbolic link", [&](const std::filesystem::path& p) {
+      {"a symbolic link",
+       [&](const std::filesystem::path& p) {
          testing_support::WriteBytes(target.string(), "");
          std::filesystem::create_symlink(target, p);
-       }, "it is a symbolic link"},
+       },
+       "it is a symbolic link"},
       {"a dangling symbolic link",
        [&](const std::filesystem::path& p) { std::filesystem::create_symlink(target, p); },
        "it is a symbolic link"},
       {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); },
        "it is not a regular file"},
   };
-  for (const std::string_view file : {DirectoryLock::kLockFileName, DirectoryLock::kReadLockFileName}) {
+  for (const std::string_view file :
+       {DirectoryLock::kLockFileName, DirectoryLock::kReadLockFileName}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(file) + " is " + c.name);
       const std::filesystem::path lock_file = dir_.path() / std::string(file);
@@ -230,8 +234,8 @@ TEST(ProfileLockTest, AnotherWriterThroughTheProfileIsRefusedWithTheProfileNamed
     EXPECT_TRUE(lock.held());  // its folder made for it
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "conf" / ".INDEXER.INI.writer-lock"));
   }
-  const int other = ::open((dir.path() / "conf" / ".INDEXER.INI.writer-lock").c_str(),
-                           O_RDWR | O_CLOEXEC);
+  const int other =
+      ::open((dir.path() / "conf" / ".INDEXER.INI.writer-lock").c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
   try {
     ProfileLock::Acquire(*profile, std::chrono::milliseconds(0));
@@ -241,8 +245,7 @@ TEST(ProfileLockTest, AnotherWriterThroughTheProfileIsRefusedWithTheProfileNamed
               "another build, merge, word list or dump is using the profile " + host_path +
                   "; try again when it has finished");
   }
-  EXPECT_THROW(ProfileLock::AcquireForReading(*profile, std::chrono::milliseconds(0)),
-               InUseError);
+  EXPECT_THROW(ProfileLock::AcquireForReading(*profile, std::chrono::milliseconds(0)), InUseError);
   ::close(other);
   EXPECT_TRUE(ProfileLock::AcquireForReading(*profile, std::chrono::milliseconds(0)).held());
 }
@@ -263,8 +266,8 @@ TEST(StaleTemporariesTest, OnlyThoseOfEndedProcessesGo) {
       {".$$TMP$$.A.tmp-" + gone + "-0123abcd", false},
       {".qvxindex.ini.tmp-" + gone + "-89abcdef", false},
       {".$$TMP$$.B.tmp-" + mine + "-0123abcd", true},
-      {"$$TMP$$.C.tmp-" + gone + "-0123abcd", true},   // not hidden: no temporary of ours
-      {".D.tmp-" + gone + "-0123abcdx", true},         // not eight hex digits at the end
+      {"$$TMP$$.C.tmp-" + gone + "-0123abcd", true},  // not hidden: no temporary of ours
+      {".D.tmp-" + gone + "-0123abcdx", true},        // not eight hex digits at the end
       {".E.tmp-x" + gone + "-0123abcd", true},
       {"$$TMP$$.A", true},
   };

@@ -279,8 +279,8 @@ std::optional<FileIdentity> IdentityOf(std::string_view path) {
   FileIdentity identity;
   identity.size = static_cast<std::uint64_t>(info.st_size);
   identity.inode = static_cast<std::uint64_t>(info.st_ino);
-  identity.modified_ns = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
-                         info.st_mtim.tv_nsec;
+  identity.modified_ns =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   return identity;
 }
 

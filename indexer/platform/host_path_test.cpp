@@ -40,10 +40,10 @@ TEST(HostPathTest, WindowsPathsInEveryFormOpenLowerCaseNames) {
       UpperCased(windows + "\\DIC\\FENG5A.TXT"),
       UpperCased(windows.substr(2) + "\\DIC\\FENG5A.TXT"),  // a leading backslash: drive C:
       "c:" + windows.substr(2) + "\\Dic\\Feng5a.Txt",
-      UpperCased(windows + "\\\\DIC\\\\FENG5A.TXT"),        // doubled separators
-      dir.path().string() + "/DIC/FENG5A.TXT",              // host form
-      "DIC\\FENG5A.TXT",                                    // relative
-      "C:DIC\\FENG5A.TXT",                                  // relative on drive C:
+      UpperCased(windows + "\\\\DIC\\\\FENG5A.TXT"),  // doubled separators
+      dir.path().string() + "/DIC/FENG5A.TXT",        // host form
+      "DIC\\FENG5A.TXT",                              // relative
+      "C:DIC\\FENG5A.TXT",                            // relative on drive C:
       ".\\DIC\\..\\DIC\\FENG5A.TXT",
   };
   for (const std::string& path : forms) {

@@ -81,8 +81,7 @@ void IniDocument::Index() {
   }
 }
 
-std::optional<std::string> IniDocument::Find(std::string_view section,
-                                              std::string_view key) const {
+std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
   auto found = keys_.find({UpperCased(section), UpperCased(key)});
   if (found == keys_.end()) return std::nullopt;
   std::string_view text = lines_[found->second].text;
@@ -117,8 +116,8 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
   if (section_line < lines_.size()) {
     // After the last non-blank line of the section's first part.
     insert_at = section_line + 1;
-    for (std::size_t i = section_line + 1;
-         i < lines_.size() && lines_[i].kind != Kind::kSection; ++i) {
+    for (std::size_t i = section_line + 1; i < lines_.size() && lines_[i].kind != Kind::kSection;
+         ++i) {
       if (!Trimmed(lines_[i].text).empty()) insert_at = i + 1;
     }
   } else {

@@ -21,13 +21,14 @@ const std::string kOddFile =
     "=no key\r\n"
     "high bytes \x80\xff\xfe=\x93\xfa\x96\x7b\r\n"
     "cr\ronly=inside\r\n"
-    "  1  =  C:\\DIC\\FENG5B.TXT  \r\n"
-    + std::string(10000, 'x') + "\r\n"
+    "  1  =  C:\\DIC\\FENG5B.TXT  \r\n" +
+    std::string(10000, 'x') +
+    "\r\n"
     "\r\n"
     "[Length]  trailing words\n"  // a bare line feed
     "MaxFullPath=17\r\n"
-    "[\x95]]\r\n"                 // a section whose name ends in a second byte ']'
-    "k=v";                       // no line end at all
+    "[\x95]]\r\n"  // a section whose name ends in a second byte ']'
+    "k=v";         // no line end at all
 
 TEST(IniDocumentTest, FindsValuesOfOddFiles) {
   IniDocument document(kOddFile);
@@ -45,7 +46,7 @@ TEST(IniDocumentTest, FindsValuesOfOddFiles) {
       {"FileID", "cr\ronly", "inside"},
       {"LENGTH", "maxfullpath", "17"},
       {"\x95]", "k", "v"},
-      {"", "orphan", std::nullopt},            // keys before the first section belong nowhere
+      {"", "orphan", std::nullopt},  // keys before the first section belong nowhere
       {"broken section", "=no key", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -55,9 +56,9 @@ TEST(IniDocumentTest, FindsValuesOfOddFiles) {
 
 TEST(IniDocumentTest, WritingKeepsEveryOtherLine) {
   IniDocument document(kOddFile);
-  document.Set("fileid", "0", "C:\\NEW\\A.TXT");   // replaces its line, keeps the key's spelling
-  document.Set("FileID", "2", "C:\\NEW\\C.TXT");   // added after the section's last line
-  document.Set("Option", "TagForm", "1");          // a new section at the end
+  document.Set("fileid", "0", "C:\\NEW\\A.TXT");  // replaces its line, keeps the key's spelling
+  document.Set("FileID", "2", "C:\\NEW\\C.TXT");  // added after the section's last line
+  document.Set("Option", "TagForm", "1");         // a new section at the end
   std::string expected = kOddFile;
   expected.replace(expected.find("0=C:\\DIC\\FENG5A.TXT"), 19, "0=C:\\NEW\\A.TXT");
   expected.replace(expected.find("\r\n\r\n[Length]"), 2, "\r\n2=C:\\NEW\\C.TXT\r\n");

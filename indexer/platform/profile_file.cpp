@@ -58,8 +58,7 @@ std::string ReadWhole(File& file) {
 
 }  // namespace
 
-std::unique_ptr<ProfileFile> ProfileFile::AtHostPath(std::string host_path,
-                                                     bool create_folders) {
+std::unique_ptr<ProfileFile> ProfileFile::AtHostPath(std::string host_path, bool create_folders) {
   return std::unique_ptr<ProfileFile>(
       new ProfileFile(Naming::kHostPath, std::move(host_path), std::string(), create_folders));
 }
@@ -71,12 +70,11 @@ std::unique_ptr<ProfileFile> ProfileFile::AtProgramPath(std::string path) {
 
 std::unique_ptr<ProfileFile> ProfileFile::InHostFolder(std::string host_folder, std::string name,
                                                        bool create_folders) {
-  return std::unique_ptr<ProfileFile>(new ProfileFile(
-      Naming::kInHostFolder, std::move(host_folder), std::move(name), create_folders));
+  return std::unique_ptr<ProfileFile>(new ProfileFile(Naming::kInHostFolder, std::move(host_folder),
+                                                      std::move(name), create_folders));
 }
 
-ProfileFile::ProfileFile(Naming naming, std::string first, std::string second,
-                         bool create_folders)
+ProfileFile::ProfileFile(Naming naming, std::string first, std::string second, bool create_folders)
     : naming_(naming),
       path_(std::move(first)),
       name_(std::move(second)),

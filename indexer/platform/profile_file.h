@@ -47,8 +47,7 @@ class ProfileFile final : public Profile {
   std::string GetString(std::string_view section, std::string_view key,
                         std::string_view default_value) override;
   int GetInt(std::string_view section, std::string_view key, int default_value) override;
-  void WriteString(std::string_view section, std::string_view key,
-                   std::string_view value) override;
+  void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
   void WriteInt(std::string_view section, std::string_view key, int value) override;
   void Flush() override;
   std::string HostPathForLocks() override { return HostPath(); }

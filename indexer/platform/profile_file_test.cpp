@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,9 +71,17 @@ TEST(ProfileFileTest, IntegersAreReadAsTheSystemReadsThem) {
     int read;
   };
   const std::vector<Case> cases = {
-      {"17", 17},          {"  -3 ", -3},       {"+5", 5},        {"12abc", 12},
-      {"0x10", 0},         {"abc", -7},         {"", -7},         {"-", -7},
-      {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"2147483647", INT_MAX},
+      {"17", 17},
+      {"  -3 ", -3},
+      {"+5", 5},
+      {"12abc", 12},
+      {"0x10", 0},
+      {"abc", -7},
+      {"", -7},
+      {"-", -7},
+      {"99999999999", INT_MAX},
+      {"-99999999999", INT_MIN},
+      {"2147483647", INT_MAX},
   };
   for (const Case& c : cases) {
     profile->WriteString("Length", "MaxFullPath", c.stored);

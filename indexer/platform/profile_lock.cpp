@@ -32,8 +32,8 @@ ProfileLock ProfileLock::Acquire(Profile& profile, std::chrono::milliseconds wai
     case ProcessLock::Outcome::kHeld:
       break;
     case ProcessLock::Outcome::kWriterAtWork:
-      throw InUseError(Named(host_path), InUseError::Subject::kProfile,
-                       InUseError::Holder::kWriter, std::chrono::milliseconds{0},
+      throw InUseError(Named(host_path), InUseError::Subject::kProfile, InUseError::Holder::kWriter,
+                       std::chrono::milliseconds{0},
                        "another build, merge, word list or dump is using the profile " +
                            Named(host_path) + "; try again when it has finished");
     case ProcessLock::Outcome::kReadersAtWork:

@@ -140,10 +140,10 @@ void TextReader::HandBack(std::string_view tail) {
   const std::size_t handed = line_handed_back_offsets_.size();
   auto offset_of = [&](std::size_t i) {
     if (i < handed) return line_handed_back_offsets_[i];
-    const auto returns = static_cast<std::uint64_t>(
-        std::lower_bound(line_after_carriage_return_.begin(), line_after_carriage_return_.end(),
-                         i) -
-        line_after_carriage_return_.begin());
+    const auto returns =
+        static_cast<std::uint64_t>(std::lower_bound(line_after_carriage_return_.begin(),
+                                                    line_after_carriage_return_.end(), i) -
+                                   line_after_carriage_return_.begin());
     return line_file_offset_ + (i - handed) + returns;
   };
   const std::size_t count = std::min(tail.size(), line_length_);

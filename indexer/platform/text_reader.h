@@ -88,7 +88,7 @@ class TextReader {
     std::uint64_t offset;
   };
   std::vector<HandedBack> handed_back_;
-  bool ended_ = false;               // a 0x1A ended the file
+  bool ended_ = false;  // a 0x1A ended the file
   // The last ReadLine: its offset, the offsets of the handed-back bytes it began with (in
   // delivery order), where in the file it went on reading after them, and the indexes (in
   // delivery order) of the bytes it delivered in place of a dropped carriage return. Enough to

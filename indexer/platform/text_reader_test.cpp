@@ -49,11 +49,31 @@ TEST(TextReaderTest, CarriageReturnAndEndOfTextRules) {
       {"CR before any byte delivers that byte", "ab\rcd\n", 100, {"abcd\n"}},
       {"of two CRs only the first is dropped", "a\r\r\nb", 100, {"a\r\n", "b"}},
       {"CR at the end of the file is dropped", "ab\r", 100, {"ab"}},
-      {"0x1A after a line end ends the file", "ab\r\n\x1a" "cd\r\nef\r\n", 100, {"ab\n"}},
-      {"0x1A inside a line ends the read only", "ab\x1a" "cd\r\n", 100, {"ab", "cd\n"}},
-      {"CR then 0x1A inside a line", "ab\r\x1a" "cd\n", 100, {"ab", "cd\n"}},
-      {"CR then 0x1A at a line start ends the file", "ab\n\r\x1a" "cd\n", 100, {"ab\n"}},
-      {"0x1A as the very first byte", "\x1a" "ab\n", 100, {}},
+      {"0x1A after a line end ends the file",
+       "ab\r\n\x1a"
+       "cd\r\nef\r\n",
+       100,
+       {"ab\n"}},
+      {"0x1A inside a line ends the read only",
+       "ab\x1a"
+       "cd\r\n",
+       100,
+       {"ab", "cd\n"}},
+      {"CR then 0x1A inside a line",
+       "ab\r\x1a"
+       "cd\n",
+       100,
+       {"ab", "cd\n"}},
+      {"CR then 0x1A at a line start ends the file",
+       "ab\n\r\x1a"
+       "cd\n",
+       100,
+       {"ab\n"}},
+      {"0x1A as the very first byte",
+       "\x1a"
+       "ab\n",
+       100,
+       {}},
       {"the limit cuts a line", "abcdef\n", 4, {"abc", "def", "\n"}},
       {"the limit stops before a CR", "ab\r\ncd", 3, {"ab", "\n", "cd"}},
       {"NUL bytes are delivered", std::string("a\0b\n", 4), 100, {std::string("a\0b\n", 4)}},
@@ -70,7 +90,9 @@ TEST(TextReaderTest, CarriageReturnAndEndOfTextRules) {
 
 TEST(TextReaderTest, EndOfTextEndsTheFileForGood) {
   TempDirectory dir;
-  TextReader reader = OpenWith(dir, "ab\n\x1a" "cd\n");
+  TextReader reader = OpenWith(dir,
+                               "ab\n\x1a"
+                               "cd\n");
   char buffer[16];
   EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 3u);
   EXPECT_EQ(reader.ReadLine(buffer, sizeof buffer), 0u);
@@ -147,14 +169,23 @@ TEST(TextReaderTest, EveryReadBeginsAtTheOffsetOfItsFirstByte) {
       {"CR LF lines", "ab\r\ncd\r\n", {{100, 0, "ab\n", 0}, {100, 0, "cd\n", 4}}},
       {"bare line feeds", "ab\ncd\n", {{100, 0, "ab\n", 0}, {100, 0, "cd\n", 3}}},
       {"a lone carriage return", "a\rb\r\nc", {{100, 0, "ab\n", 0}, {100, 0, "c", 5}}},
-      {"a line that begins with a dropped return", "a\n\rb\n", {{100, 0, "a\n", 0}, {100, 0, "b\n", 2}}},
-      {"0x1A within a line", "ab\x1a" "cd\n", {{100, 0, "ab", 0}, {100, 0, "cd\n", 3}}},
+      {"a line that begins with a dropped return",
+       "a\n\rb\n",
+       {{100, 0, "a\n", 0}, {100, 0, "b\n", 2}}},
+      {"0x1A within a line",
+       "ab\x1a"
+       "cd\n",
+       {{100, 0, "ab", 0}, {100, 0, "cd\n", 3}}},
       {"a cut between CR and LF", "ab\r\n", {{3, 0, "ab", 0}, {3, 0, "\n", 2}}},
-      {"a byte handed back after a dropped return", "ab\r cd\n",
+      {"a byte handed back after a dropped return",
+       "ab\r cd\n",
        {{4, 1, "ab ", 0}, {100, 0, " cd\n", 2}}},
-      {"blanks handed back before a 0x1A", "ab  \x1a" "cd\n",
+      {"blanks handed back before a 0x1A",
+       "ab  \x1a"
+       "cd\n",
        {{100, 2, "ab  ", 0}, {100, 0, "  cd\n", 2}}},
-      {"bytes handed back twice over", "abc def\n",
+      {"bytes handed back twice over",
+       "abc def\n",
        {{5, 1, "abc ", 0}, {4, 3, " de", 3}, {100, 0, " def\n", 3}}},
   };
   TempDirectory dir;
@@ -181,8 +212,14 @@ TEST(TextReaderTest, AtEndSeesWhatWouldStillBeDelivered) {
     bool at_end;
   };
   const std::vector<Case> cases = {
-      {"", true}, {"\x1a" "more", true}, {"\r", true}, {"\r\x1a", true},
-      {"\r\n", false}, {"x", false},
+      {"", true},
+      {"\x1a"
+       "more",
+       true},
+      {"\r", true},
+      {"\r\x1a", true},
+      {"\r\n", false},
+      {"x", false},
   };
   TempDirectory dir;
   for (const Case& c : cases) {
@@ -196,7 +233,9 @@ TEST(TextReaderTest, AtEndSeesWhatWouldStillBeDelivered) {
 
 TEST(TextReaderTest, SeekingForgetsHandedBackBytesAndTheEnd) {
   TempDirectory dir;
-  TextReader reader = OpenWith(dir, "first\r\n\x1a" "second\r\n");
+  TextReader reader = OpenWith(dir,
+                               "first\r\n\x1a"
+                               "second\r\n");
   char small[4];
   EXPECT_EQ(reader.ReadLine(small, sizeof small), 3u);
   reader.HandBack("ir");

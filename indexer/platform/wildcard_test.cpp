@@ -17,7 +17,7 @@ TEST(WildcardTest, MatchesAsTheSystemListingDoes) {
       {"FENG5A.TXT", "FENG5*.*", true},
       {"feng5a.txt", "FENG5*.*", true},  // letter case ignored
       {"FENG4A.TXT", "FENG5*.*", false},
-      {"FENG5", "FENG5*.*", false},      // only "*.*" itself matches names without a period
+      {"FENG5", "FENG5*.*", false},  // only "*.*" itself matches names without a period
       {"README", "*.*", true},
       {"README", "*", true},
       {"a.b.c", "*.c", true},

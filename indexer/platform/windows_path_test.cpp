@@ -26,7 +26,13 @@ TEST(WindowsPathTest, TableOfCases) {
     std::string base_name;
     bool bare;
   } cases[] = {
-      {"C:\\DIC\\FENG5A.TXT", 'C', true, false, {"DIC", "FENG5A.TXT"}, "C:\\DIC\\", "FENG5A.TXT",
+      {"C:\\DIC\\FENG5A.TXT",
+       'C',
+       true,
+       false,
+       {"DIC", "FENG5A.TXT"},
+       "C:\\DIC\\",
+       "FENG5A.TXT",
        false},
       {"c:\\dic\\", 'C', true, true, {"dic"}, "c:\\dic\\", "", false},
       {"C:\\", 'C', true, true, {}, "C:\\", "", false},
@@ -35,7 +41,13 @@ TEST(WindowsPathTest, TableOfCases) {
       {"C:A.TXT", 'C', false, false, {"A.TXT"}, "C:", "A.TXT", false},
       {"d:\\x", 'D', true, false, {"x"}, "d:\\", "x", false},
       {"\\DIC\\A.TXT", std::nullopt, true, false, {"DIC", "A.TXT"}, "\\DIC\\", "A.TXT", false},
-      {"/tmp/dic/A.TXT", std::nullopt, true, false, {"tmp", "dic", "A.TXT"}, "/tmp/dic/", "A.TXT",
+      {"/tmp/dic/A.TXT",
+       std::nullopt,
+       true,
+       false,
+       {"tmp", "dic", "A.TXT"},
+       "/tmp/dic/",
+       "A.TXT",
        false},
       {"C:\\DIC/sub\\A", 'C', true, false, {"DIC", "sub", "A"}, "C:\\DIC/sub\\", "A", false},
       {"C:\\\\A\\\\\\B", 'C', true, false, {"A", "B"}, "C:\\\\A\\\\\\", "B", false},
@@ -49,8 +61,14 @@ TEST(WindowsPathTest, TableOfCases) {
       // A second byte 0x5C is no separator; a backslash after the character is.
       {Sjis("C:\\表"), 'C', true, false, {Sjis("表")}, "C:\\", Sjis("表"), false},
       {Sjis("C:\\表\\"), 'C', true, true, {Sjis("表")}, Sjis("C:\\表\\"), "", false},
-      {Sjis("ソフト\\表.TXT"), std::nullopt, false, false, {Sjis("ソフト"), Sjis("表.TXT")},
-       Sjis("ソフト\\"), Sjis("表.TXT"), false},
+      {Sjis("ソフト\\表.TXT"),
+       std::nullopt,
+       false,
+       false,
+       {Sjis("ソフト"), Sjis("表.TXT")},
+       Sjis("ソフト\\"),
+       Sjis("表.TXT"),
+       false},
       {Sjis("表"), std::nullopt, false, false, {Sjis("表")}, "", Sjis("表"), true},
       // A lead byte at the very end stands alone.
       {"C:\\A\\\x95", 'C', true, false, {"A", "\x95"}, "C:\\A\\", "\x95", false},
@@ -108,12 +126,9 @@ TEST(WindowsPathTest, AnchoredPathPutsRelativePathsInTheCurrentDirectory) {
     std::string path;
     std::string anchored;
   } cases[] = {
-      {"IDX\\", "C:\\home\\me\\IDX\\"},
-      {"C:IDX\\", "C:\\home\\me\\IDX\\"},
-      {"", "C:\\home\\me\\"},
-      {"C:\\IDX\\", "C:\\IDX\\"},
-      {"\\IDX\\", "\\IDX\\"},
-      {"/tmp/idx/", "/tmp/idx/"},
+      {"IDX\\", "C:\\home\\me\\IDX\\"}, {"C:IDX\\", "C:\\home\\me\\IDX\\"},
+      {"", "C:\\home\\me\\"},           {"C:\\IDX\\", "C:\\IDX\\"},
+      {"\\IDX\\", "\\IDX\\"},           {"/tmp/idx/", "/tmp/idx/"},
       {"D:IDX\\", "D:IDX\\"},  // relative to drive D:'s own current directory
   };
   for (const auto& c : cases) {

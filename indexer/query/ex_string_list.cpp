@@ -17,8 +17,8 @@ constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
 
 CExStringList::Block::Block(std::size_t size) {
   if (size >= platform::kLargePageSize) {
-    size_ = (size + platform::kLargePageSize - 1) / platform::kLargePageSize *
-            platform::kLargePageSize;
+    size_ =
+        (size + platform::kLargePageSize - 1) / platform::kLargePageSize * platform::kLargePageSize;
     data_ = static_cast<char*>(platform::MapLargePages(size_));
   } else {
     size_ = size;
@@ -52,9 +52,9 @@ char* CExStringList::Reserve(std::size_t bytes) {
   }
   // The last line so far moves to the start of a new block, with room for `bytes` more.
   const std::size_t kept = lines_.empty() ? 0 : lines_.back().length;
-  const std::size_t next_size =
-      blocks_.empty() ? kFirstBlockBytes
-                      : std::min(blocks_.back().size() * 2, platform::kLargePageSize);
+  const std::size_t next_size = blocks_.empty()
+                                    ? kFirstBlockBytes
+                                    : std::min(blocks_.back().size() * 2, platform::kLargePageSize);
   Block block(std::max(next_size, kept + bytes));
   if (kept != 0) std::memcpy(block.data(), lines_.back().start, kept);
   // A block that held nothing but the line being moved is no longer needed.
@@ -79,8 +79,7 @@ void CExStringList::AppendToLast(std::string_view bytes) {
 
 int CExStringList::ComputeLongestLength() {
   for (std::string_view line : *this) {
-    const std::size_t length =
-        std::min<std::size_t>(line.size(), std::numeric_limits<int>::max());
+    const std::size_t length = std::min<std::size_t>(line.size(), std::numeric_limits<int>::max());
     longest_length_ = std::max(longest_length_, static_cast<int>(length));
   }
   return longest_length_;

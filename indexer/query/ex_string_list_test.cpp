@@ -18,8 +18,7 @@ TEST(ExStringListStorageTest, LinesReadBackAsGivenAcrossBlocks) {
   std::size_t total = 0;
   for (int i = 0; total < (std::size_t{5} << 20); ++i) {
     // Mostly short lines; now and then one of several megabytes.
-    std::size_t length = i % 500 == 499 ? (std::size_t{3} << 20) + random() % 1000
-                                        : random() % 300;
+    std::size_t length = i % 500 == 499 ? (std::size_t{3} << 20) + random() % 1000 : random() % 300;
     std::string line(length, '\0');
     for (char& c : line) c = static_cast<char>('a' + random() % 26);
     if (i % 3 == 0) {

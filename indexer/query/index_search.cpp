@@ -33,8 +33,7 @@ void ReadOccurrences(store::IndexFileReader& reader, const EntryTypeFilter& type
 
 }  // namespace
 
-IndexSearch::IndexSearch(std::string index_directory, EntryTypeFilter types,
-                         std::size_t max_words)
+IndexSearch::IndexSearch(std::string index_directory, EntryTypeFilter types, std::size_t max_words)
     : directory_(std::move(index_directory)),
       types_(types),
       max_words_(max_words == 0 ? std::numeric_limits<std::size_t>::max() : max_words) {}

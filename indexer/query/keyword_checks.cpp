@@ -55,8 +55,6 @@ std::optional<std::string> AcceptKeyword(std::string_view field_text) {
   return keyword;
 }
 
-const std::string& EmptyKeywordMessage() {
-  return ui::Cp932Text("キーワードを入力してください。");
-}
+const std::string& EmptyKeywordMessage() { return ui::Cp932Text("キーワードを入力してください。"); }
 
 }  // namespace query

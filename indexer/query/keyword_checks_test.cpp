@@ -24,8 +24,8 @@ TEST(KeywordChecksTest, FieldChecks) {
       {"", kNone, ""},
       {"apple", kNone, "apple"},
       {"3.14", kNone, "3.14"},
-      {"apple ", kNone, "apple "},           // the separator ends the only word
-      {Sjis("ｱｲ"), kNone, Sjis("ｱｲ")},       // half-width katakana is single-byte
+      {"apple ", kNone, "apple "},      // the separator ends the only word
+      {Sjis("ｱｲ"), kNone, Sjis("ｱｲ")},  // half-width katakana is single-byte
       {" apple", kStartsWithWhiteSpace, ""},
       {"\tapple", kStartsWithWhiteSpace, ""},
       {Sjis("appleア"), kDoubleByte, ""},

@@ -10,8 +10,8 @@ namespace query {
 
 std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
                                             store::IndexFileReader& reader,
-                                            platform::Profile& application_profile,
-                                            int& tag_form, query::CExStringList& lines,
+                                            platform::Profile& application_profile, int& tag_form,
+                                            query::CExStringList& lines,
                                             const std::function<void()>& update_views) {
   auto redraw = [&update_views] {
     if (update_views) update_views();

@@ -28,8 +28,8 @@ namespace query {
 // nothing when every occurrence was listed (or the word was not found).
 std::optional<UnreadSource> ListOccurrences(std::string_view keyword,
                                             store::IndexFileReader& reader,
-                                            platform::Profile& application_profile,
-                                            int& tag_form, query::CExStringList& lines,
+                                            platform::Profile& application_profile, int& tag_form,
+                                            query::CExStringList& lines,
                                             const std::function<void()>& update_views);
 
 }  // namespace query

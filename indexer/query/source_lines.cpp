@@ -39,8 +39,7 @@ void SourceLines::SwitchTo(std::int16_t file_id) {
   if (!path_.empty()) source_ = platform::TextReader::TryOpen(path_);
 }
 
-bool SourceLines::Append(const store::Occurrence& occurrence, bool tag_form,
-                         CExStringList& lines) {
+bool SourceLines::Append(const store::Occurrence& occurrence, bool tag_form, CExStringList& lines) {
   if (occurrence.file_id != file_id_) SwitchTo(occurrence.file_id);
   if (!source_) {  // no path, cannot be opened, or the first occurrence's file ID -1
     unread_ = UnreadSource{occurrence.file_id, path_};

@@ -99,7 +99,7 @@ std::size_t WordPattern::MatchEnd(const Segment& segment, std::string_view word,
                                   std::size_t at) const {
   if (!segment.any_one) {
     return word.compare(at, segment.bytes.size(), segment.bytes) == 0 ? at + segment.bytes.size()
-                                                                       : std::string::npos;
+                                                                      : std::string::npos;
   }
   for (std::size_t piece = segment.first_piece; piece < segment.end_piece; ++piece) {
     if (at >= word.size()) return std::string::npos;

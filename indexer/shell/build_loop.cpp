@@ -56,8 +56,7 @@ std::optional<std::vector<std::string>> ListSourcePaths(CommandContext& context,
                                                   std::string(directory) + names[i]);
         if (names[i - 1] == names[i]) {
           // Host names whose bytes the code page lacks list alike: they are named by the host.
-          if (std::optional<platform::NameClash> clash =
-                  platform::FindNameClash(alike.second)) {
+          if (std::optional<platform::NameClash> clash = platform::FindNameClash(alike.second)) {
             alike = {platform::DisplayHostPath(clash->first),
                      platform::DisplayHostPath(clash->second)};
           }
@@ -168,9 +167,10 @@ SourceScan ScanSource(CIndexerDoc& document, BuildPhase::Scanner scan, const std
 // The partial index files of `index_directory` to consolidate, as upper-cased paths: those of
 // this build (named in `written_names`, upper-cased) and any that an earlier build left there,
 // which are noted in `report`. Nothing when the listing cannot be made.
-std::optional<std::vector<std::string>> ListPartialFiles(
-    CommandContext& context, std::string_view index_directory,
-    const std::set<std::string>& written_names, BuildReport& report) {
+std::optional<std::vector<std::string>> ListPartialFiles(CommandContext& context,
+                                                         std::string_view index_directory,
+                                                         const std::set<std::string>& written_names,
+                                                         BuildReport& report) {
   std::optional<platform::FileListing> partial_files =
       context.ListFiles(std::string(index_directory) + "IDX_TEST.*");
   if (!partial_files) return std::nullopt;

@@ -63,7 +63,8 @@ std::string FailureText(const BuildReport& report) {
              HostFormOf(failure.directory) + Cp932Text(" にインデックスを作成できませんでした。");
       break;
   }
-  return text + Cp932Text("\nインデックスは作成されていません。検索には以前のインデックスが使われます。");
+  return text +
+         Cp932Text("\nインデックスは作成されていません。検索には以前のインデックスが使われます。");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -30,10 +30,10 @@
 namespace shell {
 namespace {
 
-using testing_support::CommandFixture;
-using testing_support::Sjis;
 using building::FengDicValues;
 using building::JapEngValues;
+using testing_support::CommandFixture;
+using testing_support::Sjis;
 
 struct Occ {
   int file_id;
@@ -53,8 +53,7 @@ class BuildTest : public ::testing::Test {
   BuildTest() : dic(fixture.Folder("dic")), idx(fixture.Folder("idx")) {}
 
   // The English-Japanese dialog's values for the fixture's folders, saved as its OK does.
-  FengDicValues FengValues(std::string general, std::string tech = "",
-                           std::string biling = "") {
+  FengDicValues FengValues(std::string general, std::string tech = "", std::string biling = "") {
     FengDicValues values;
     values.m_directory = dic;
     values.m_indexDir = idx;
@@ -152,10 +151,11 @@ TEST_F(BuildTest, EnglishJapaneseBuildFromDialogValuesToFinishedIndex) {
     expected_events.push_back("progress 107: " + sources[id]);
     expected_events.push_back("progress 108: " + upper_idx + partial);
   }
-  for (const char* event :
-       {"progress 107: 作業終了", "progress 108: 作業終了",
-        "progress 123: 現在アルファベットごとにインデックスをまとめています(^_^;)まだまだかかります",
-        "progress destroyed", "beep", "message: Finished!"}) {
+  for (
+      const char* event :
+      {"progress 107: 作業終了", "progress 108: 作業終了",
+       "progress 123: 現在アルファベットごとにインデックスをまとめています(^_^;)まだまだかかります",
+       "progress destroyed", "beep", "message: Finished!"}) {
     expected_events.push_back(Sjis(event));
   }
   EXPECT_EQ(fixture.ui.events(), expected_events);
@@ -353,7 +353,8 @@ TEST_F(BuildTest, TheReportNamesWhatTheBuildPassedOver) {
   // A name listed that is gone when it is to be scanned.
   fixture.context.SetFileLister([](std::string_view pattern) {
     std::optional<platform::FileListing> listing = ListMatchingFiles(pattern);
-    if (!pattern.ends_with("IDX_TEST.*")) listing->names.insert(listing->names.begin() + 3, "GONE.TXT");
+    if (!pattern.ends_with("IDX_TEST.*"))
+      listing->names.insert(listing->names.begin() + 3, "GONE.TXT");
     return listing;
   });
   BuildReport report = BuildEnglishJapanese(fixture.context, FengValues("*.*"));
@@ -380,9 +381,9 @@ TEST_F(BuildTest, TheReportNamesWhatTheBuildPassedOver) {
 
   // The long name fits (250 bytes); the files refused took no file ID.
   const std::string long_path = upper_dic + std::string(250 - dic.size(), 'L') + ".TXT";
-  EXPECT_EQ(ScannedPaths(), (std::vector<std::string>{upper_dic + "GONE.TXT", long_path,
-                                                      upper_dic + "PLAIN.TXT",
-                                                      upper_dic + "ZEBRA.TXT"}));
+  EXPECT_EQ(ScannedPaths(),
+            (std::vector<std::string>{upper_dic + "GONE.TXT", long_path, upper_dic + "PLAIN.TXT",
+                                      upper_dic + "ZEBRA.TXT"}));
   EXPECT_EQ(Registered(0), upper_dic + "GONE.TXT");
   EXPECT_EQ(Registered(3), upper_dic + "ZEBRA.TXT");
   const auto index = FinishedIndex();
@@ -597,7 +598,8 @@ TEST_F(BuildTest, AListingThatCannotBeMadeEndsTheBuildWithTheFailureMessage) {
   WriteSource("FENG5A.TXT", "apple\r\n");
   fixture.context.SetFileLister([](std::string_view) { return std::nullopt; });
   EXPECT_FALSE(BuildEnglishJapanese(fixture.context, FengValues("FENG5A.TXT")).finished);
-  EXPECT_EQ(fixture.ui.events(), (std::vector<std::string>{"beep", Sjis("message: 失敗しました(/_;)")}));
+  EXPECT_EQ(fixture.ui.events(),
+            (std::vector<std::string>{"beep", Sjis("message: 失敗しました(/_;)")}));
   EXPECT_TRUE(fixture.profiles.writes().empty());
   EXPECT_EQ(fixture.context.busy(), 0);
 

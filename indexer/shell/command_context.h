@@ -18,8 +18,7 @@ namespace shell {
 // (a directory prefix and a name with wildcards), in the platform's listing order, with what
 // kept the directory from being read (platform::FileListing); nothing when the listing cannot
 // be made at all.
-using FileLister =
-    std::function<std::optional<platform::FileListing>(std::string_view pattern)>;
+using FileLister = std::function<std::optional<platform::FileListing>(std::string_view pattern)>;
 
 // The platform's listing (platform/directory_listing.h). A directory that does not exist or
 // cannot be read lists no file, and says so; the listing fails only when it cannot be held in
@@ -30,13 +29,12 @@ std::optional<platform::FileListing> ListMatchingFiles(std::string_view pattern)
 // user-interface port (message boxes, beep, progress window, message pump) and the view's busy
 // flag m_busy. The commands themselves are procedures on it, in this folder beside it: the
 // builds (build_loop.h), the merge, word-list and dump commands and the test search, one file
-// each; every front end runs them, so a command lives in one place. A command that runs while another is under way (m_busy is 1) does nothing, as a
-// disabled menu command; the commands that the flag guards set it while they work and clear
-// it on every way out.
+// each; every front end runs them, so a command lives in one place. A command that runs while
+// another is under way (m_busy is 1) does nothing, as a disabled menu command; the commands that
+// the flag guards set it while they work and clear it on every way out.
 class CommandContext {
  public:
-  CommandContext(CIndexerDoc& document, platform::Profiles& profiles,
-                 ui::UserInterface& ui);
+  CommandContext(CIndexerDoc& document, platform::Profiles& profiles, ui::UserInterface& ui);
   CommandContext(const CommandContext&) = delete;
   CommandContext& operator=(const CommandContext&) = delete;
 

@@ -36,9 +36,9 @@ inline constexpr int kTechEdit = 128;       // "ﾌｧｲﾙ名(専門)", techni
 inline constexpr int kProperEdit = 130;     // "固有名詞", proper nouns
 inline constexpr int kRyakuEdit = 131;      // "略語", abbreviations
 inline constexpr int kHoiEdit = 124;        // "ﾌｧｲﾙ名(補遺)", the supplement
-inline constexpr int kBilingEdit = 125;     // "ﾌｧｲﾙ名(ﾊﾞｲﾘﾝｶﾞﾙｺｰﾊﾟｽ)", the bilingual corpus
+inline constexpr int kBilingEdit = 125;  // "ﾌｧｲﾙ名(ﾊﾞｲﾘﾝｶﾞﾙｺｰﾊﾟｽ)", the bilingual corpus
 inline constexpr int kDirectoryEdit = 102;  // "辞書の存在するﾃﾞｨﾚｸﾄﾘ"
-inline constexpr int kIndexDirEdit = 105;   // "ｲﾝﾃﾞｯｸｽﾌｧｲﾙ作成ﾃﾞｨﾚｸﾄﾘ"
+inline constexpr int kIndexDirEdit = 105;  // "ｲﾝﾃﾞｯｸｽﾌｧｲﾙ作成ﾃﾞｨﾚｸﾄﾘ"
 // The file browse buttons, beside the boxes of the same family.
 inline constexpr int kBrowseFileNames = 103;
 inline constexpr int kBrowseTech = 129;
@@ -59,11 +59,11 @@ inline constexpr int kTagFormCheck = 136;  // "タグ形式で出力"
 
 // The file selection of the Japanese-English and generic builds (CJapEngDlg).
 namespace file_selection {
-inline constexpr int kModeLabel = 140;             // "和英モードです" or "汎用モードです"
-inline constexpr int kFileNameEdit = 101;          // "ﾌｧｲﾙ名"
-inline constexpr int kDirNameEdit = 138;           // "ﾃﾞｨﾚｸﾄﾘ名"
-inline constexpr int kIndexDirEdit = 139;          // "ｲﾝﾃﾞｯｸｽ作成ﾃﾞｨﾚｸﾄﾘ"
-inline constexpr int kChooseDirectory = 126;       // "参照" beside the directory box
+inline constexpr int kModeLabel = 140;        // "和英モードです" or "汎用モードです"
+inline constexpr int kFileNameEdit = 101;     // "ﾌｧｲﾙ名"
+inline constexpr int kDirNameEdit = 138;      // "ﾃﾞｨﾚｸﾄﾘ名"
+inline constexpr int kIndexDirEdit = 139;     // "ｲﾝﾃﾞｯｸｽ作成ﾃﾞｨﾚｸﾄﾘ"
+inline constexpr int kChooseDirectory = 126;  // "参照" beside the directory box
 inline constexpr int kChooseIndexDirectory = 150;  // "参照" beside the index directory box
 }  // namespace file_selection
 

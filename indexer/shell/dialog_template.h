@@ -20,10 +20,10 @@ enum class ControlKind {
   kCenteredLabel,  // static text, centred
   kEdit,           // single line, scrolls horizontally as the user types
   kGroupBox,
-  kListBox,        // sorted, tells its owner of double clicks
-  kCheckBox,       // toggles itself when clicked
-  kIcon,           // the program's icon
-  kProgressBar,    // how much of a piece of work is done
+  kListBox,      // sorted, tells its owner of double clicks
+  kCheckBox,     // toggles itself when clicked
+  kIcon,         // the program's icon
+  kProgressBar,  // how much of a piece of work is done
 };
 
 // The id of controls that the dialog's logic never addresses (fixed labels, group boxes, the

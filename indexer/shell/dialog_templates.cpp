@@ -26,15 +26,16 @@ namespace chooser = control::directory_chooser;
 std::string T(std::string_view utf8) { return ui::Cp932Text(utf8); }
 
 DialogTemplate About() {
-  DialogTemplate dialog = {dialog_id::kAbout, T("INDEXER のバージョン情報"), "System", 10, 34, 22, 217, 123, {}};
+  DialogTemplate dialog = {
+      dialog_id::kAbout, T("INDEXER のバージョン情報"), "System", 10, 34, 22, 217, 123, {}};
   dialog.controls = {
       {kStatic, Kind::kIcon, "", 10, 10, 20, 20},
       {kStatic, Kind::kCenteredLabel, "QVX INDEXER", 40, 8, 137, 8},
       {kStatic, Kind::kCenteredLabel, T("β1版 ver.0.16"), 40, 18, 137, 8},
       // The years with the program's version, the author, two e-mail addresses and
       // the web address.
-      {kStatic, Kind::kLabel, "version " + std::string(ProgramVersion()) + " (2026)", 40,
-       30, 137, 8},
+      {kStatic, Kind::kLabel, "version " + std::string(ProgramVersion()) + " (2026)", 40, 30, 137,
+       8},
       {kStatic, Kind::kLabel, "The indexer project", 40, 40, 137, 8},
       {kStatic, Kind::kLabel, "", 40, 50, 137, 8},
       {kStatic, Kind::kLabel, "", 40, 58, 137, 8},
@@ -49,7 +50,8 @@ DialogTemplate About() {
 }
 
 DialogTemplate DictionarySelection() {
-  DialogTemplate dialog = {dialog_id::kDictionarySelection, T("インデックス作成"), "system", 10, 0, 0, 295, 208, {}};
+  DialogTemplate dialog = {
+      dialog_id::kDictionarySelection, T("インデックス作成"), "system", 10, 0, 0, 295, 208, {}};
   dialog.controls = {
       {kOk, Kind::kDefaultButton, "OK", 180, 10, 37, 14},
       {kCancel, Kind::kButton, T("ｷｬﾝｾﾙ"), 180, 25, 37, 14},
@@ -82,15 +84,15 @@ DialogTemplate DictionarySelection() {
        T("FENG辞書(本体・補遺)・ﾊﾞｲﾘﾝｶﾞﾙｺｰﾊﾟｽは同じﾃﾞｨﾚｸﾄﾘに無いといけません。"
          "必要ないものは空欄のままにしておいてください。"),
        230, 15, 55, 85},
-      {kStatic, Kind::kLabel,
-       T("ｲﾝﾃﾞｯｸｽﾌｧｲﾙ名は固定です。指定は出来ません。正式版では・・・"), 230, 105, 55,
-       50},
+      {kStatic, Kind::kLabel, T("ｲﾝﾃﾞｯｸｽﾌｧｲﾙ名は固定です。指定は出来ません。正式版では・・・"), 230,
+       105, 55, 50},
   };
   return dialog;
 }
 
 DialogTemplate StartupWarning() {
-  DialogTemplate dialog = {dialog_id::kStartupWarning, T("試験中"), "system", 10, 0, 0, 183, 98, {}};
+  DialogTemplate dialog = {
+      dialog_id::kStartupWarning, T("試験中"), "system", 10, 0, 0, 183, 98, {}};
   dialog.controls = {
       {kStatic, Kind::kLabel,
        T("このプログラムは現在試作中です。したがってエラー対策などに不十分な点がかなり"
@@ -103,7 +105,8 @@ DialogTemplate StartupWarning() {
 }
 
 DialogTemplate TestSearch() {
-  DialogTemplate dialog = {dialog_id::kTestSearch, T("動作試験用"), "system", 10, 0, 0, 183, 118, {}};
+  DialogTemplate dialog = {
+      dialog_id::kTestSearch, T("動作試験用"), "system", 10, 0, 0, 183, 118, {}};
   dialog.controls = {
       {kStatic, Kind::kLabel, T("キーワード"), 10, 8, 60, 8},
       {test::kKeywordEdit, Kind::kEdit, "", 10, 18, 110, 13},
@@ -123,16 +126,16 @@ DialogTemplate TestSearch() {
 // (a bar, and the amount with the rate and the time left) and a button that stops it.
 DialogTemplate Progress() {
   namespace progress = ui::progress_window;
-  DialogTemplate dialog = {progress::kTemplateId, progress::Caption(), "system", 10, 0, 0, 230, 124, {}};
+  DialogTemplate dialog = {
+      progress::kTemplateId, progress::Caption(), "system", 10, 0, 0, 230, 124, {}};
   dialog.controls = {
       {kStatic, Kind::kLabel, progress::SourceFileLabel(), 10, 8, 210, 8},
-      {progress::kSourceFile, Kind::kLabel, progress::InitialText(progress::kSourceFile),
-       10, 18, 210, 8},
+      {progress::kSourceFile, Kind::kLabel, progress::InitialText(progress::kSourceFile), 10, 18,
+       210, 8},
       {kStatic, Kind::kLabel, progress::IndexFileLabel(), 10, 32, 210, 8},
-      {progress::kIndexFile, Kind::kLabel, progress::InitialText(progress::kIndexFile),
-       10, 42, 210, 8},
-      {progress::kStage, Kind::kLabel, progress::InitialText(progress::kStage), 10, 58,
-       210, 24},
+      {progress::kIndexFile, Kind::kLabel, progress::InitialText(progress::kIndexFile), 10, 42, 210,
+       8},
+      {progress::kStage, Kind::kLabel, progress::InitialText(progress::kStage), 10, 58, 210, 24},
       {progress::kAmountBar, Kind::kProgressBar, "", 10, 86, 210, 10},
       {progress::kAmountText, Kind::kLabel, "", 10, 102, 150, 16},
       {progress::kStopButton, Kind::kButton, progress::StopText(), 175, 102, 45, 14},
@@ -141,7 +144,8 @@ DialogTemplate Progress() {
 }
 
 DialogTemplate FileSelection() {
-  DialogTemplate dialog = {dialog_id::kFileSelection, T("ファイル指定"), "system", 10, 0, 0, 230, 108, {}};
+  DialogTemplate dialog = {
+      dialog_id::kFileSelection, T("ファイル指定"), "system", 10, 0, 0, 230, 108, {}};
   dialog.controls = {
       {files::kModeLabel, Kind::kLabel, "", 10, 6, 120, 8},
       {kStatic, Kind::kLabel, T("ﾌｧｲﾙ名"), 10, 20, 80, 8},
@@ -159,7 +163,8 @@ DialogTemplate FileSelection() {
 }
 
 DialogTemplate DirectoryChooser() {
-  DialogTemplate dialog = {dialog_id::kDirectoryChooser, T("ﾃﾞｨﾚｸﾄﾘ名取得"), "system", 10, 0, 0, 229, 133, {}};
+  DialogTemplate dialog = {
+      dialog_id::kDirectoryChooser, T("ﾃﾞｨﾚｸﾄﾘ名取得"), "system", 10, 0, 0, 229, 133, {}};
   dialog.controls = {
       {kOk, Kind::kDefaultButton, "OK", 175, 5, 50, 14},
       {kCancel, Kind::kButton, T("ｷｬﾝｾﾙ"), 175, 20, 50, 14},
@@ -179,7 +184,14 @@ DialogTemplate DirectoryChooser() {
 // The search: the test search's keyword field, OK and tag-form box, with the kinds of entry.
 DialogTemplate Search() {
   DialogTemplate search = {
-      dialog_id::kSearch, T("検索"), "system", 10, 0, 0, 233, 150,
+      dialog_id::kSearch,
+      T("検索"),
+      "system",
+      10,
+      0,
+      0,
+      233,
+      150,
       {
           {kStatic, Kind::kLabel, T("キーワード (* と ? を使えます)"), 10, 8, 160, 8},
           {control::search::kKeywordEdit, Kind::kEdit, "", 10, 18, 160, 13},
@@ -206,8 +218,8 @@ DialogTemplate Search() {
 
 const std::vector<DialogTemplate>& DialogTemplates() {
   static const std::vector<DialogTemplate> templates = {
-      About(),       DictionarySelection(), StartupWarning(),   TestSearch(),
-      Progress(),    FileSelection(),       DirectoryChooser(), Search(),
+      About(),    DictionarySelection(), StartupWarning(),   TestSearch(),
+      Progress(), FileSelection(),       DirectoryChooser(), Search(),
   };
   return templates;
 }

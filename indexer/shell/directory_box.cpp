@@ -22,15 +22,14 @@ std::optional<std::string> TakeTypedDirectory(std::string& directory) {
       return ui::Cp932Text("ドライブ ") + directory.substr(0, 2) +
              ui::Cp932Text(" はありません(C: がルートです): ") + directory;
     case Kind::kNoCurrentDirectory:
-      return ui::Cp932Text(
-                 "現在のディレクトリがわからないため、相対パスの場所を決められません: ") +
+      return ui::Cp932Text("現在のディレクトリがわからないため、相対パスの場所を決められません: ") +
              directory;
     case Kind::kTooLong:
       break;
   }
   return ui::Cp932Text("ディレクトリ名が長すぎます(") +
-         std::to_string(platform::Profile::kMaxValueLength) +
-         ui::Cp932Text(" バイトまで): ") + directory;
+         std::to_string(platform::Profile::kMaxValueLength) + ui::Cp932Text(" バイトまで): ") +
+         directory;
 }
 
 }  // namespace shell

@@ -24,8 +24,8 @@ const std::string& UnsupportedIndexFormatMessage();
 
 // CIndexerDoc: the document, without its window ties. For the whole run it owns the index tree
 // m_index (which the builds fill and consolidation and the lookup use as working storage), the
-// text lines m_lines (which the test search and File Open fill and File Save writes), the dictionary
-// scanners with their state, the busy flag m_busy and the tag-form setting m_tagForm.
+// text lines m_lines (which the test search and File Open fill and File Save writes), the
+// dictionary scanners with their state, the busy flag m_busy and the tag-form setting m_tagForm.
 //
 // m_busy is 1 while a document operation runs (a scan, writing an index file, writing each
 // letter index file of a consolidation, the test search's listing) and 0 otherwise, on every

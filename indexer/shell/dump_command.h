@@ -8,8 +8,8 @@ namespace shell {
 // The text dump command ("ﾃｷｽﾄｲﾝﾃﾞｯｸｽ"): with the view busy, locks the profile, reads
 // "FENGDIC"/"IndexDir" and locks it (index_directory_lock.h: another process writing through
 // the profile or there ends the command with platform::InUseError before anything is
-// written), makes it the current directory (whether that works is not checked), and dumps every letter
-// index file of that directory to "DUMP." plus its bucket character beside it, with source
+// written), makes it the current directory (whether that works is not checked), and dumps every
+// letter index file of that directory to "DUMP." plus its bucket character beside it, with source
 // file names from the profile's "FileID" table (store/index_dump.h). A bucket without a letter
 // index file (consolidation writes none for an empty bucket) gets an empty dump file and the
 // dump goes on; a letter file that exists but cannot be read, or a dump file that cannot be

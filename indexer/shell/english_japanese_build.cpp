@@ -5,8 +5,8 @@ namespace shell {
 std::vector<BuildPhase> EnglishJapanesePhases(const building::FengDicValues& values) {
   BuildPhase dictionaries{{values.m_directory + values.m_fileNames},
                           &CIndexerDoc::ScanEnglishJapaneseFile};
-  for (const std::string* names : {&values.m_tech, &values.m_proper, &values.m_ryaku,
-                                   &values.m_hoi}) {
+  for (const std::string* names :
+       {&values.m_tech, &values.m_proper, &values.m_ryaku, &values.m_hoi}) {
     if (!names->empty()) dictionaries.patterns.push_back(values.m_directory + *names);
   }
   BuildPhase bilingual{{}, &CIndexerDoc::ScanBilingualFile};

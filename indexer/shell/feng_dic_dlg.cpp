@@ -26,9 +26,12 @@ struct BrowseButton {
   std::string Values::*member;
 };
 constexpr BrowseButton kBrowseButtons[] = {
-    {id::kBrowseFileNames, &Values::m_fileNames}, {id::kBrowseTech, &Values::m_tech},
-    {id::kBrowseProper, &Values::m_proper},       {id::kBrowseRyaku, &Values::m_ryaku},
-    {id::kBrowseHoi, &Values::m_hoi},             {id::kBrowseBiling, &Values::m_biling},
+    {id::kBrowseFileNames, &Values::m_fileNames},
+    {id::kBrowseTech, &Values::m_tech},
+    {id::kBrowseProper, &Values::m_proper},
+    {id::kBrowseRyaku, &Values::m_ryaku},
+    {id::kBrowseHoi, &Values::m_hoi},
+    {id::kBrowseBiling, &Values::m_biling},
 };
 
 // The caption of the file prompt: the system's open prompt, as its Japanese edition words it.
@@ -44,9 +47,7 @@ const std::string& FileFilter() {
 
 // After the families, every file: none of them lists the proper-noun and abbreviation files
 // (FENGKOYU.TXT, FENGRYAK.TXT).
-ui::FilePrompt::Filter AllFilesFilter() {
-  return {ui::Cp932Text("すべてのファイル"), "*.*"};
-}
+ui::FilePrompt::Filter AllFilesFilter() { return {ui::Cp932Text("すべてのファイル"), "*.*"}; }
 
 }  // namespace
 
@@ -73,8 +74,8 @@ void CFengDicDlg::OnOK() {
   UpdateData(true);
   // Typed directories become the values a build can use ("C:\...\"); one that cannot stays in
   // its box with the reason.
-  for (const auto& [box, directory] :
-       {std::pair{id::kDirectoryEdit, &values_.m_directory}, {id::kIndexDirEdit, &values_.m_indexDir}}) {
+  for (const auto& [box, directory] : {std::pair{id::kDirectoryEdit, &values_.m_directory},
+                                       {id::kIndexDirEdit, &values_.m_indexDir}}) {
     if (const std::optional<std::string> problem = TakeTypedDirectory(*directory)) {
       UpdateData(false);
       ShowMessage(*problem);

@@ -15,11 +15,11 @@
 namespace shell {
 namespace {
 
+using testing_support::ScopedCurrentDirectory;
+using testing_support::Sjis;
 using ui::DialogDriver;
 using ui::DialogResult;
 using ui::FilePrompt;
-using testing_support::ScopedCurrentDirectory;
-using testing_support::Sjis;
 using Boxes = std::map<int, std::string>;
 
 namespace id = control::dictionary_selection;
@@ -27,13 +27,14 @@ namespace chooser_id = control::directory_chooser;
 
 // Every box.
 constexpr int kAllBoxes[] = {id::kFileNamesEdit, id::kDirectoryEdit, id::kIndexDirEdit,
-                             id::kHoiEdit,       id::kBilingEdit,     id::kTechEdit,
+                             id::kHoiEdit,       id::kBilingEdit,    id::kTechEdit,
                              id::kProperEdit,    id::kRyakuEdit};
 
 class FengDicDlgTest : public ::testing::Test {
  protected:
   FengDicDlgTest()
-      : cwd(fixture.Folder("cwd")), dic(fixture.Folder("dic")),
+      : cwd(fixture.Folder("cwd")),
+        dic(fixture.Folder("dic")),
         in_cwd(fixture.temp.path() / "cwd") {}
 
   // Runs a dialog on the fixture's profile with `script` on `ui`; returns how it ended.
@@ -57,12 +58,18 @@ class FengDicDlgTest : public ::testing::Test {
 
 TEST_F(FengDicDlgTest, FirstRunShowsTheDefaultsAndCancelWritesNothing) {
   ui::RecordingUserInterface ui;
-  EXPECT_EQ(Run(ui, [this](DialogDriver& user) {
-              EXPECT_EQ(BoxesOf(user), (Boxes{{id::kFileNamesEdit, "FENG5*.*"}, {id::kDirectoryEdit, cwd},
-                                              {id::kIndexDirEdit, cwd}, {id::kHoiEdit, ""}, {id::kBilingEdit, ""},
-                                              {id::kTechEdit, ""}, {id::kProperEdit, ""}, {id::kRyakuEdit, ""}}));
-              user.Click(ui::kCancelButton);
-            }),
+  EXPECT_EQ(Run(ui,
+                [this](DialogDriver& user) {
+                  EXPECT_EQ(BoxesOf(user), (Boxes{{id::kFileNamesEdit, "FENG5*.*"},
+                                                  {id::kDirectoryEdit, cwd},
+                                                  {id::kIndexDirEdit, cwd},
+                                                  {id::kHoiEdit, ""},
+                                                  {id::kBilingEdit, ""},
+                                                  {id::kTechEdit, ""},
+                                                  {id::kProperEdit, ""},
+                                                  {id::kRyakuEdit, ""}}));
+                  user.Click(ui::kCancelButton);
+                }),
             DialogResult::kCancel);
   EXPECT_TRUE(fixture.profiles.writes().empty());
 }
@@ -117,23 +124,44 @@ TEST_F(FengDicDlgTest, OkWritesEveryBoxInOrderThenTheCurrentIndexDirectory) {
         "app WriteString [Current] IndexDir=" + index_dir,
     };
   };
-  const Boxes every_box = {{id::kFileNamesEdit, "G*.*"}, {id::kHoiEdit, "H"},     {id::kTechEdit, "T"},
-                           {id::kProperEdit, "P"},     {id::kRyakuEdit, "R"},   {id::kBilingEdit, "B"},
-                           {id::kDirectoryEdit, "C:\\DIC\\"}, {id::kIndexDirEdit, "C:\\IDX\\"}};
-  const Stored stored = {{"FileNames", "G*.*"}, {"Hoi", "H"},   {"Tech", "T"},
-                         {"Proper", "P"},       {"Ryaku", "R"}, {"Biling", "B"},
-                         {"Directory", "C:\\DIC\\"}, {"IndexDir", "C:\\IDX\\"}};
+  const Boxes every_box = {{id::kFileNamesEdit, "G*.*"},
+                           {id::kHoiEdit, "H"},
+                           {id::kTechEdit, "T"},
+                           {id::kProperEdit, "P"},
+                           {id::kRyakuEdit, "R"},
+                           {id::kBilingEdit, "B"},
+                           {id::kDirectoryEdit, "C:\\DIC\\"},
+                           {id::kIndexDirEdit, "C:\\IDX\\"}};
+  const Stored stored = {{"FileNames", "G*.*"},
+                         {"Hoi", "H"},
+                         {"Tech", "T"},
+                         {"Proper", "P"},
+                         {"Ryaku", "R"},
+                         {"Biling", "B"},
+                         {"Directory", "C:\\DIC\\"},
+                         {"IndexDir", "C:\\IDX\\"}};
   Boxes every_box_emptied;
   for (const auto& [box, text] : every_box) every_box_emptied[box] = "";
   const std::vector<Case> cases = {
-      {"first run, every box typed", {}, every_box,
-       writes("G*.*", "H", "T", "P", "R", "B", "C:\\DIC\\", "C:\\IDX\\"), every_box},
+      {"first run, every box typed",
+       {},
+       every_box,
+       writes("G*.*", "H", "T", "P", "R", "B", "C:\\DIC\\", "C:\\IDX\\"),
+       every_box},
       // A directory typed by hand without its final backslash gets it.
-      {"bilingual cleared", stored, {{id::kBilingEdit, ""}, {id::kIndexDirEdit, "C:\\IDX"}},
+      {"bilingual cleared",
+       stored,
+       {{id::kBilingEdit, ""}, {id::kIndexDirEdit, "C:\\IDX"}},
        writes("G*.*", "H", "T", "P", "R", "", "C:\\DIC\\", "C:\\IDX\\"),
        {{id::kBilingEdit, ""}, {id::kIndexDirEdit, "C:\\IDX\\"}, {id::kFileNamesEdit, "G*.*"}}},
-      {"every box emptied", stored, every_box_emptied, writes("", "", "", "", "", "", "", ""),
-       {{id::kFileNamesEdit, "FENG5*.*"}, {id::kDirectoryEdit, cwd}, {id::kIndexDirEdit, cwd}, {id::kHoiEdit, ""}}},
+      {"every box emptied",
+       stored,
+       every_box_emptied,
+       writes("", "", "", "", "", "", "", ""),
+       {{id::kFileNamesEdit, "FENG5*.*"},
+        {id::kDirectoryEdit, cwd},
+        {id::kIndexDirEdit, cwd},
+        {id::kHoiEdit, ""}}},
   };
   for (const Case& c : cases) {
     testing_support::ProfileFixture fresh;
@@ -147,7 +175,8 @@ TEST_F(FengDicDlgTest, OkWritesEveryBoxInOrderThenTheCurrentIndexDirectory) {
     CFengDicDlg dialog(fresh.app());
     EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk) << c.name;
     EXPECT_EQ(fresh.profiles.writes(), c.writes) << c.name;
-    EXPECT_EQ(dialog.values().m_biling, c.typed.contains(id::kBilingEdit) ? c.typed.at(id::kBilingEdit) : "")
+    EXPECT_EQ(dialog.values().m_biling,
+              c.typed.contains(id::kBilingEdit) ? c.typed.at(id::kBilingEdit) : "")
         << c.name;
 
     ui.AddDialogScript([&c](DialogDriver& user) {
@@ -167,8 +196,12 @@ TEST_F(FengDicDlgTest, BrowseButtonsFillTheirOwnBox) {
     Boxes changed;                      // the boxes that change, with their new text
   };
   const std::vector<Case> cases = {
-      {id::kBrowseFileNames, "c:\\work\\Feng5a.txt", {{id::kFileNamesEdit, "Feng5a.txt"}, {id::kDirectoryEdit, "C:\\WORK\\"}}},
-      {id::kBrowseFileNames, Sjis("C:\\表\\英辞郎.TXT"), {{id::kFileNamesEdit, Sjis("英辞郎.TXT")}, {id::kDirectoryEdit, Sjis("C:\\表\\")}}},
+      {id::kBrowseFileNames,
+       "c:\\work\\Feng5a.txt",
+       {{id::kFileNamesEdit, "Feng5a.txt"}, {id::kDirectoryEdit, "C:\\WORK\\"}}},
+      {id::kBrowseFileNames,
+       Sjis("C:\\表\\英辞郎.TXT"),
+       {{id::kFileNamesEdit, Sjis("英辞郎.TXT")}, {id::kDirectoryEdit, Sjis("C:\\表\\")}}},
       {id::kBrowseFileNames, std::nullopt, {}},
       // A file of another folder: only the box changes, the build will look for the name in the
       // dictionary directory.
@@ -180,16 +213,24 @@ TEST_F(FengDicDlgTest, BrowseButtonsFillTheirOwnBox) {
       {id::kBrowseBiling, std::nullopt, {}},
   };
   const std::vector<FilePrompt::Filter> filters = {
-      {Sjis("英辞郎"), Sjis("英辞郎*.*")},  {Sjis("専辞郎"), Sjis("専辞郎*.*")},
-      {Sjis("名辞郎"), Sjis("名辞郎*.*")},  {Sjis("略語郎"), Sjis("略辞郎*.*")},
-      {Sjis("一般用語"), "FENG5*.*"},       {Sjis("専門用語"), "FENTEC*.*"},
-      {Sjis("固有名詞"), Sjis("FENG固名.*")}, {Sjis("略語"), Sjis("FENG略語.*")},
+      {Sjis("英辞郎"), Sjis("英辞郎*.*")},
+      {Sjis("専辞郎"), Sjis("専辞郎*.*")},
+      {Sjis("名辞郎"), Sjis("名辞郎*.*")},
+      {Sjis("略語郎"), Sjis("略辞郎*.*")},
+      {Sjis("一般用語"), "FENG5*.*"},
+      {Sjis("専門用語"), "FENTEC*.*"},
+      {Sjis("固有名詞"), Sjis("FENG固名.*")},
+      {Sjis("略語"), Sjis("FENG略語.*")},
       // None of the eight lists FENGKOYU.TXT or FENGRYAK.TXT: the last entry shows every file.
       {Sjis("すべてのファイル"), "*.*"},
   };
   // The box each button fills, which is the prompt's initial name.
-  const std::map<int, int> box_of = {{id::kBrowseFileNames, id::kFileNamesEdit}, {id::kBrowseTech, id::kTechEdit},  {id::kBrowseProper, id::kProperEdit},
-                                     {id::kBrowseRyaku, id::kRyakuEdit},   {id::kBrowseHoi, id::kHoiEdit},   {id::kBrowseBiling, id::kBilingEdit}};
+  const std::map<int, int> box_of = {{id::kBrowseFileNames, id::kFileNamesEdit},
+                                     {id::kBrowseTech, id::kTechEdit},
+                                     {id::kBrowseProper, id::kProperEdit},
+                                     {id::kBrowseRyaku, id::kRyakuEdit},
+                                     {id::kBrowseHoi, id::kHoiEdit},
+                                     {id::kBrowseBiling, id::kBilingEdit}};
   for (const Case& c : cases) {
     ui::RecordingUserInterface ui;
     ui.AddFilePromptAnswer(c.chosen);
@@ -263,13 +304,16 @@ TEST_F(FengDicDlgTest, EachDirectoryButtonChoosesTheDirectoryOfItsOwnRow) {
       user.Click(ui::kOkButton);
     });
     ui.AddDialogScript([&](DialogDriver& chooser) {
-      EXPECT_EQ(chooser.controls().Text(chooser_id::kPathEdit), dic) << c.button;  // starts at the box's value
+      EXPECT_EQ(chooser.controls().Text(chooser_id::kPathEdit), dic)
+          << c.button;  // starts at the box's value
       chooser.Type(chooser_id::kPathEdit, chosen);
       chooser.Click(c.confirm ? ui::kOkButton : ui::kCancelButton);
     });
     CFengDicDlg dialog(fixture.app());
     EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk);
-    EXPECT_EQ(ui.dialogs(), (std::vector<int>{dialog_id::kDictionarySelection, dialog_id::kDirectoryChooser})) << c.button;
+    EXPECT_EQ(ui.dialogs(),
+              (std::vector<int>{dialog_id::kDictionarySelection, dialog_id::kDirectoryChooser}))
+        << c.button;
   }
 }
 
@@ -279,7 +323,9 @@ TEST_F(FengDicDlgTest, ItsControlsAreInItsTemplate) {
     ASSERT_NE(layout.Find(box), nullptr) << box;
     EXPECT_EQ(layout.Find(box)->kind, ControlKind::kEdit) << box;
   }
-  for (int button : {id::kBrowseFileNames, id::kBrowseTech, id::kBrowseProper, id::kBrowseRyaku, id::kBrowseHoi, id::kBrowseBiling, id::kChooseIndexDirectory, id::kChooseDirectory}) {
+  for (int button :
+       {id::kBrowseFileNames, id::kBrowseTech, id::kBrowseProper, id::kBrowseRyaku, id::kBrowseHoi,
+        id::kBrowseBiling, id::kChooseIndexDirectory, id::kChooseDirectory}) {
     ASSERT_NE(layout.Find(button), nullptr) << button;
     EXPECT_EQ(layout.Find(button)->kind, ControlKind::kButton) << button;
   }

@@ -65,8 +65,9 @@ std::string InUseMessage(const platform::InUseError& error) {
     return text + Cp932Text(" はまだ検索が読み込み中です") + Waited(error.waited()) +
            Cp932Text("。検索が終わってからもう一度実行してください。");
   }
-  text += profile ? Cp932Text(" は別のインデックス作成・統合・単語リスト作成・ダンプが使用中です")
-                  : Cp932Text(" では別のインデックス作成・統合・単語リスト作成・ダンプが実行中です");
+  text += profile
+              ? Cp932Text(" は別のインデックス作成・統合・単語リスト作成・ダンプが使用中です")
+              : Cp932Text(" では別のインデックス作成・統合・単語リスト作成・ダンプが実行中です");
   return text + Waited(error.waited()) + Cp932Text("。終わってからもう一度実行してください。");
 }
 
@@ -133,7 +134,8 @@ std::string ReasonText(int error_number, std::string_view operation) {
 std::string FileErrorMessage(const platform::FileError& error) {
   const std::string file = HostFormOf(error.path());
   if (dynamic_cast<const platform::EndOfFileError*>(&error) != nullptr) {
-    return file + Cp932Text(" が途中で終わっています(壊れているか、別のプログラムが書き込み中です)");
+    return file +
+           Cp932Text(" が途中で終わっています(壊れているか、別のプログラムが書き込み中です)");
   }
   if (dynamic_cast<const store::IndexFormatError*>(&error) != nullptr) {
     return file + Failed(error.operation()) + Cp932Text(": インデックスの形式が正しくありません");

@@ -17,10 +17,10 @@ namespace shell {
 // program path itself when it names no host file (another drive).
 std::string HostFormOf(std::string_view program_path);
 
-// Why an operation on a file failed, from the system's error number: "書き込みが許可されていません",
-// "ファイルまたはフォルダがありません", ... `operation` is the verb the error carries ("open",
-// "create", ...), which tells a refused read from a refused write. The system's own (English)
-// text for an error number without a Japanese one; empty for 0.
+// Why an operation on a file failed, from the system's error number:
+// "書き込みが許可されていません", "ファイルまたはフォルダがありません", ... `operation` is the verb
+// the error carries ("open", "create", ...), which tells a refused read from a refused write. The
+// system's own (English) text for an error number without a Japanese one; empty for 0.
 std::string ReasonText(int error_number, std::string_view operation);
 
 // The message for a file error that ended a command:

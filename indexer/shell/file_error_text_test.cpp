@@ -31,7 +31,8 @@ TEST(FileErrorTextTest, SaysWhatFailedOnWhichFileAndWhy) {
     std::string want;  // UTF-8
   };
   const Case cases[] = {
-      {"refused write", FileErrorMessage(platform::FileError(idx + "IDX_TEST.000", "create", EACCES)),
+      {"refused write",
+       FileErrorMessage(platform::FileError(idx + "IDX_TEST.000", "create", EACCES)),
        host + "/IDX_TEST.000 を作成できません: 書き込みが許可されていません"},
       {"file ended early", FileErrorMessage(platform::EndOfFileError(idx + "$$TMP$$.A")),
        host + "/$$TMP$$.A が途中で終わっています(壊れているか、別のプログラムが書き込み中です)"},

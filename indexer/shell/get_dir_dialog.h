@@ -16,10 +16,10 @@ namespace shell {
 //
 // Opening lists the drives (kDriveList: "[-c-]"), and the subdirectories with "[..]" (kDirList)
 // and the files (kFileList) of m_path through the platform's listing (directory_listing.h);
-// m_path is first taken as OK takes the box, so that a directory typed without its final backslash lists its own
-// contents. When m_path is empty, or its listing yields neither a subdirectory nor a file, the
-// current directory with a trailing backslash is tried once instead; when that yields nothing
-// either, the box is left empty.
+// m_path is first taken as OK takes the box, so that a directory typed without its final backslash
+// lists its own contents. When m_path is empty, or its listing yields neither a subdirectory nor a
+// file, the current directory with a trailing backslash is tried once instead; when that yields
+// nothing either, the box is left empty.
 //
 // Double clicks move through the file system, refresh both lists and show the new path:
 //   - "[..]" moves to the parent (the path without its last byte, cut by _GetDirectory);

@@ -18,11 +18,11 @@
 namespace shell {
 namespace {
 
-using ui::DialogDriver;
-using ui::DialogResult;
 using platform::UpperCased;
 using testing_support::ScopedCurrentDirectory;
 using testing_support::Sjis;
+using ui::DialogDriver;
+using ui::DialogResult;
 
 namespace id = control::directory_chooser;
 
@@ -37,7 +37,9 @@ class GetDirDialogTest : public ::testing::Test {
  protected:
   GetDirDialogTest()
       : root(platform::ProgramDirectoryOfHost(files.temp.path().string())),
-        work(files.Folder("work")), sub(files.Folder("work/sub")), cwd(files.Folder("cwd")),
+        work(files.Folder("work")),
+        sub(files.Folder("work/sub")),
+        cwd(files.Folder("cwd")),
         in_cwd(files.temp.path() / "cwd") {
     files.WriteFile("work/work.txt", "");
     files.WriteFile("work/sub/sub.txt", "");
@@ -45,8 +47,7 @@ class GetDirDialogTest : public ::testing::Test {
   }
 
   // Runs the chooser from `start` with `script`; returns how it ended.
-  DialogResult Run(CGetDirDialog& chooser, const std::string& start,
-                   ui::DialogScript script) {
+  DialogResult Run(CGetDirDialog& chooser, const std::string& start, ui::DialogScript script) {
     chooser.m_path = start;
     ui.AddDialogScript(std::move(script));
     return chooser.DoModal(ui);
@@ -156,7 +157,8 @@ TEST_F(GetDirDialogTest, DoubleClicksMoveThroughFoldersInUpperCase) {
   };
   for (const Named& folder : named) {
     const std::string name = folder.item.substr(1, folder.item.size() - 2);
-    cases.push_back({work, id::kDirList, folder.item, UpperCased(work + name + "\\"), {"inside.txt"}});
+    cases.push_back(
+        {work, id::kDirList, folder.item, UpperCased(work + name + "\\"), {"inside.txt"}});
   }
   for (const Case& c : cases) {
     CGetDirDialog chooser;
@@ -239,7 +241,7 @@ TEST(CentredOnScreenTest, PlacesTheWindowInTheMiddleRoundingHalvesTowardZero) {
   };
   const std::vector<Case> cases = {
       {{10, 20, 400, 300}, 1920, 1080, {760, 390, 400, 300}},
-      {{0, 0, 401, 301}, 1920, 1080, {759, 389, 401, 301}},     // 759.5 and 389.5
+      {{0, 0, 401, 301}, 1920, 1080, {759, 389, 401, 301}},      // 759.5 and 389.5
       {{0, 0, 2001, 1201}, 1920, 1080, {-40, -60, 2001, 1201}},  // -40.5 and -60.5
       {{5, 5, 1920, 1080}, 1920, 1080, {0, 0, 1920, 1080}},
   };

@@ -143,7 +143,9 @@ TEST_F(IndexCommandsTest, MergeFailures) {
   // A partial file that ends inside a record: a file error, no completion message, and the
   // partial files stay for another try.
   fixture.app().WriteString("Current", "IndexDir", idx);
-  fixture.WriteFile("idx/IDX_TEST.001", std::string("\x04\x06" "apple\0\x01", 9));
+  fixture.WriteFile("idx/IDX_TEST.001", std::string("\x04\x06"
+                                                    "apple\0\x01",
+                                                    9));
   const std::size_t messages = fixture.ui.messages().size();
   EXPECT_THROW(RunMergeCommand(fixture.context), platform::FileError);
   EXPECT_EQ(fixture.ui.messages().size(), messages);
@@ -160,7 +162,10 @@ TEST_F(IndexCommandsTest, WordListCommand) {
 
   EXPECT_TRUE(RunWordListCommand(fixture.context));
   EXPECT_EQ(fixture.ui.messages().back().text, Sjis("終了しました"));
-  EXPECT_EQ(fixture.ReadFile("idx/wordlist.qvx"), std::string("\x02\x00\x02" "3d\x05" "apple", 11));
+  EXPECT_EQ(fixture.ReadFile("idx/wordlist.qvx"), std::string("\x02\x00\x02"
+                                                              "3d\x05"
+                                                              "apple",
+                                                              11));
 
   // A word list that cannot be written is named, instead of "終了しました".
   fixture.app().WriteString("Current", "IndexDir", idx + "MISSING\\");
@@ -225,7 +230,9 @@ TEST_F(IndexCommandsTest, DumpOfARelativeIndexDirectoryReadsItsLetterFiles) {
 
 TEST_F(IndexCommandsTest, DumpErrorsEndTheCommandWithTheFlagCleared) {
   testing_support::ScopedCurrentDirectory cwd(fixture.temp.path());
-  fixture.WriteFile("idx/$$TMP$$.B", std::string("\x04\x02" "b", 3));  // truncated
+  fixture.WriteFile("idx/$$TMP$$.B", std::string("\x04\x02"
+                                                 "b",
+                                                 3));  // truncated
   EXPECT_THROW(RunDumpCommand(fixture.context), platform::FileError);
   EXPECT_EQ(fixture.context.busy(), 0);
   EXPECT_TRUE(fixture.Exists("idx/DUMP.A"));  // the buckets before it are done

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "building/profile_keys.h"
-#include "platform/scope_exit.h"
 #include "platform/code_page.h"
+#include "platform/scope_exit.h"
 #include "platform/shift_jis.h"
 #include "shell/busy_flag.h"
 #include "shell/index_directory_lock.h"
@@ -35,12 +35,11 @@ std::vector<std::string> SplitKeywords(std::string_view field) {
   return keywords;
 }
 
-std::string TooManyWordsMessage(std::string_view keyword, std::size_t matched,
-                                std::size_t limit) {
+std::string TooManyWordsMessage(std::string_view keyword, std::size_t matched, std::size_t limit) {
   return std::string(keyword) +
          platform::Utf8ToCp932(" に一致する単語が多すぎます (" + std::to_string(matched) +
-                             " 語、上限 " + std::to_string(limit) +
-                             " 語)。もっと絞り込んだキーワードにしてください。");
+                               " 語、上限 " + std::to_string(limit) +
+                               " 語)。もっと絞り込んだキーワードにしてください。");
 }
 
 SearchOutcome RunIndexSearch(CommandContext& context, const SearchRequest& request) {
@@ -51,8 +50,8 @@ SearchOutcome RunIndexSearch(CommandContext& context, const SearchRequest& reque
   ScopedBusyFlag busy(context.busy_flag());
   // As the test search: the index as it was before a writer began, or as it is after.
   SearchLocks locks(context.application_profile());
-  const std::string index_directory = building::ReadString(
-      context.application_profile(), building::profile_keys::kCurrentIndexDir);
+  const std::string index_directory =
+      building::ReadString(context.application_profile(), building::profile_keys::kCurrentIndexDir);
   locks.Add(index_directory);
 
   const bool lines = request.output == SearchRequest::Output::kLines;

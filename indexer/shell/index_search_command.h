@@ -62,8 +62,7 @@ struct SearchOutcome {
 
 // The message of a pattern `keyword` that matched `matched` words, more than `limit` (code page
 // 932; the keyword as typed).
-std::string TooManyWordsMessage(std::string_view keyword, std::size_t matched,
-                                std::size_t limit);
+std::string TooManyWordsMessage(std::string_view keyword, std::size_t matched, std::size_t limit);
 
 // The search command, run with what its dialog (search_dlg.h) or a front end's options asked:
 //   1. with the view busy, it takes the reader locks of the profile and the index directory

@@ -169,8 +169,7 @@ class Model {
 // line feed, a carriage return before it left out.
 std::string SourceLine(platform::Profile& profile, const store::Occurrence& occurrence,
                        bool tag_form) {
-  const std::string path =
-      building::SourceFileRegistry::SourcePathOf(profile, occurrence.file_id);
+  const std::string path = building::SourceFileRegistry::SourcePathOf(profile, occurrence.file_id);
   const std::string bytes = testing_support::ReadBytes(platform::ResolveHostPath(path));
   std::string line = bytes.substr(static_cast<std::size_t>(occurrence.offset));
   line = line.substr(0, line.find('\n') == std::string::npos ? line.size() : line.find('\n') + 1);
@@ -281,11 +280,11 @@ TEST_F(IndexSearchCommandTest, EveryKindOfSearchOnTheEnglishJapaneseSamplesIsThe
   ASSERT_GT(model.list().size(), 50u);
 
   const std::vector<std::vector<std::string>> searches = {
-      {"apple"}, {"Apple"}, {"a*"}, {"*e"}, {"*an*"}, {"?e?"}, {"s*e*"}, {"*"},
-      {"nothing"}, {"zzz*"}, {"the", "a*"}, {"a*", "the"}, {"pen", "this"}, {"*", "*"},
+      {"apple"}, {"Apple"},   {"a*"},   {"*e"},        {"*an*"},      {"?e?"},         {"s*e*"},
+      {"*"},     {"nothing"}, {"zzz*"}, {"the", "a*"}, {"a*", "the"}, {"pen", "this"}, {"*", "*"},
   };
-  const std::vector<EntryTypeFilter> filters = {
-      {}, Keeping({0}), Keeping({2}), Keeping({3}), Keeping({0, 3}), Keeping({4})};
+  const std::vector<EntryTypeFilter> filters = {{},           Keeping({0}),    Keeping({2}),
+                                                Keeping({3}), Keeping({0, 3}), Keeping({4})};
   for (const EntryTypeFilter& types : filters) {
     for (const std::vector<std::string>& keywords : searches) ExpectAsModel(model, keywords, types);
   }
@@ -318,10 +317,12 @@ TEST_F(IndexSearchCommandTest, SearchesOfTheJapaneseEnglishAndGenericSamplesAreT
 class AwkwardText {
  public:
   AwkwardText() {
-    vocabulary_ = {"don't", "rock'n'roll", "o'clock", "'tis", "3.14", "1.2.3", "v2.0", "10.5",
-                   "Apple", "apple", "APPLES", "applesauce", "pineapple", "a", "I", "ab", "ba",
-                   Sjis("ｱｲｳ"), Sjis("ｶﾀｶﾅ"), Sjis("ｶﾅ"), Sjis("りんご"), Sjis("ヂャ"),
-                   Sjis("アップル"), Sjis("表示"), "x-ray", "e-mail", "#tag", "_under"};
+    vocabulary_ = {"don't",        "rock'n'roll", "o'clock",        "'tis",       "3.14",
+                   "1.2.3",        "v2.0",        "10.5",           "Apple",      "apple",
+                   "APPLES",       "applesauce",  "pineapple",      "a",          "I",
+                   "ab",           "ba",          Sjis("ｱｲｳ"),      Sjis("ｶﾀｶﾅ"), Sjis("ｶﾅ"),
+                   Sjis("りんご"), Sjis("ヂャ"),  Sjis("アップル"), Sjis("表示"), "x-ray",
+                   "e-mail",       "#tag",        "_under"};
     // Words of 254 bytes are the longest an index holds; 255 bytes are left out of it.
     vocabulary_.push_back("long" + std::string(250, 'g'));
     vocabulary_.push_back("long" + std::string(249, 'h') + "z");
@@ -359,14 +360,46 @@ TEST_F(IndexSearchCommandTest, SearchesOfGeneratedTextWithAwkwardWordsAreTheMode
             model.list().end());
 
   const std::vector<std::vector<std::string>> searches = {
-      {"don't"}, {"DON'T"}, {"*'*"}, {"rock'n'roll"}, {"o'*"}, {"'tis"}, {"3.14"}, {"*.*"},
-      {"1.?.3"}, {"v?.0"}, {"?0.5"}, {"apple*"}, {"*APPLE*"}, {"a?"}, {"?"}, {"??"},
-      {Sjis("ｶ*")}, {Sjis("*ﾅ")}, {Sjis("ｶ?ｶ?")}, {Sjis("*ン*")}, {Sjis("?ャ")},
+      {"don't"},
+      {"DON'T"},
+      {"*'*"},
+      {"rock'n'roll"},
+      {"o'*"},
+      {"'tis"},
+      {"3.14"},
+      {"*.*"},
+      {"1.?.3"},
+      {"v?.0"},
+      {"?0.5"},
+      {"apple*"},
+      {"*APPLE*"},
+      {"a?"},
+      {"?"},
+      {"??"},
+      {Sjis("ｶ*")},
+      {Sjis("*ﾅ")},
+      {Sjis("ｶ?ｶ?")},
+      {Sjis("*ン*")},
+      {Sjis("?ャ")},
       // ヂ is 0x83 0x61: its second byte is the letter a, which a pattern never matches.
-      {"*a"}, {Sjis("*ャ")}, {Sjis("り*")}, {Sjis("??")}, {Sjis("表示")},
-      {"long" + std::string(250, 'g')}, {"long*"}, {"*z"}, {"long" + std::string(249, '?') + "z"},
-      {"long" + std::string(251, 'k')}, {"x-ray"}, {"*-*"}, {"#tag"}, {"_*"},
-      {"apple", "don't"}, {"*apple*", "3.14", "a"}, {Sjis("ｶﾅ"), "i"}, {"long*", "*a*"},
+      {"*a"},
+      {Sjis("*ャ")},
+      {Sjis("り*")},
+      {Sjis("??")},
+      {Sjis("表示")},
+      {"long" + std::string(250, 'g')},
+      {"long*"},
+      {"*z"},
+      {"long" + std::string(249, '?') + "z"},
+      {"long" + std::string(251, 'k')},
+      {"x-ray"},
+      {"*-*"},
+      {"#tag"},
+      {"_*"},
+      {"apple", "don't"},
+      {"*apple*", "3.14", "a"},
+      {Sjis("ｶﾅ"), "i"},
+      {"long*", "*a*"},
   };
   for (const std::vector<std::string>& keywords : searches) ExpectAsModel(model, keywords);
   ExpectAsModel(model, {"*apple*", "a*"}, {}, true);
@@ -374,8 +407,7 @@ TEST_F(IndexSearchCommandTest, SearchesOfGeneratedTextWithAwkwardWordsAreTheMode
   // Random patterns made from the words of the list.
   std::mt19937 random(7);
   for (int i = 0; i < 60; ++i) {
-    std::vector<std::string> characters =
-        Characters(model.list()[random() % model.list().size()]);
+    std::vector<std::string> characters = Characters(model.list()[random() % model.list().size()]);
     std::string pattern;
     for (const std::string& character : characters) {
       const unsigned roll = random() % 8;

@@ -22,9 +22,7 @@ const std::string& SaveAsTitle() { return ui::Cp932Text("名前を付けて保�
 const std::string& AllFilesLabel() { return ui::Cp932Text("すべてのファイル (*.*)"); }
 constexpr std::string_view kAllFilesPattern = "*.*";
 const std::string& OutOfMemory() { return ui::Cp932Text("メモリが足りません。"); }
-const std::string& StopQuestion() {
-  return ui::Cp932Text("処理中です。中止して終了しますか?");
-}
+const std::string& StopQuestion() { return ui::Cp932Text("処理中です。中止して終了しますか?"); }
 
 bool IsRecentFileCommand(int command_id) {
   return command_id >= command::kRecentFile &&
@@ -45,7 +43,7 @@ bool IsFileCommand(int command_id) {
 }
 
 ui::FilePrompt AllFilesPrompt(ui::FilePrompt::Kind kind, std::string_view title,
-                                    std::string initial_name) {
+                              std::string initial_name) {
   ui::FilePrompt prompt;
   prompt.kind = kind;
   prompt.title = std::string(title);

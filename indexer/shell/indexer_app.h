@@ -81,9 +81,7 @@ class CIndexerApp {
   // (Copy; code page 932).
   void SetCloseFrame(std::function<void()> close) { close_frame_ = std::move(close); }
   void SetInitialUpdate(std::function<void()> update) { initial_update_ = std::move(update); }
-  void SetCopyToClipboard(std::function<void(const std::string&)> copy) {
-    copy_ = std::move(copy);
-  }
+  void SetCopyToClipboard(std::function<void(const std::string&)> copy) { copy_ = std::move(copy); }
 
   const RecentFileList& recent_files() const { return recent_files_; }
   CIndexerDoc& document() { return document_; }

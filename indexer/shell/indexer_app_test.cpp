@@ -29,8 +29,8 @@
 namespace shell {
 namespace {
 
-using ui::DialogDriver;
 using testing_support::Sjis;
+using ui::DialogDriver;
 namespace feng = control::dictionary_selection;
 namespace files = control::file_selection;
 namespace test = control::test_search;
@@ -67,9 +67,13 @@ TEST_F(AppTest, StartUpShowsTheWarningAndGoodLuckOnOkOnly) {
     std::vector<std::string> events;
   };
   const std::vector<Case> cases = {
-      {"ok", [](DialogDriver& user) { user.Click(ui::kOkButton); }, true,
+      {"ok",
+       [](DialogDriver& user) { user.Click(ui::kOkButton); },
+       true,
        {"message: Good Luck!", "dialog 102: ok"}},
-      {"cancel", [](DialogDriver& user) { user.Click(ui::kCancelButton); }, false,
+      {"cancel",
+       [](DialogDriver& user) { user.Click(ui::kCancelButton); },
+       false,
        {"dialog 102: cancel"}},
       {"escape", [](DialogDriver& user) { user.Close(); }, false, {"dialog 102: cancel"}},
   };
@@ -85,16 +89,20 @@ TEST_F(AppTest, StartUpShowsTheWarningAndGoodLuckOnOkOnly) {
 }
 
 TEST_F(AppTest, ProgramCommandsAndTheAboutBoxAreDisabledWhileTheViewIsBusy) {
-  const std::vector<int> view_commands = {
-      command::kBuildEnglishJapanese, command::kBuildJapaneseEnglish, command::kBuildGeneric,
-      command::kMerge,  command::kWordList, command::kDump, command::kTestSearch,
-      command::kAppAbout};
+  const std::vector<int> view_commands = {command::kBuildEnglishJapanese,
+                                          command::kBuildJapaneseEnglish,
+                                          command::kBuildGeneric,
+                                          command::kMerge,
+                                          command::kWordList,
+                                          command::kDump,
+                                          command::kTestSearch,
+                                          command::kAppAbout};
   const std::vector<int> file_commands = {command::kFileNew, command::kFileSave,
                                           command::kFileSaveAs, command::kAppExit};
   // Copy only while lines are selected, which none are.
-  const std::vector<int> never = {command::kEditUndo, command::kEditCut,  command::kEditCopy,
-                                  command::kEditPaste, command::kNextPane,
-                                  command::kPreviousPane, command::kRecentFile};
+  const std::vector<int> never = {command::kEditUndo,  command::kEditCut,  command::kEditCopy,
+                                  command::kEditPaste, command::kNextPane, command::kPreviousPane,
+                                  command::kRecentFile};
   for (int busy : {0, 1}) {
     app.context().busy_flag() = busy;
     for (int id : view_commands) EXPECT_EQ(app.IsCommandEnabled(id), busy == 0) << id;
@@ -132,9 +140,9 @@ TEST_F(AppTest, AboutBoxRunsModallyAndTheBuildDialogsEndCommandsOnCancel) {
     ui.AddDialogScript([](DialogDriver& user) { user.Click(ui::kCancelButton); });
     EXPECT_TRUE(app.RunCommand(id));
   }
-  EXPECT_EQ(ui.events(), (std::vector<std::string>{"dialog 100: ok", "dialog 101: cancel",
-                                                   "dialog 107: cancel", "dialog 107: cancel",
-                                                   "dialog 103: cancel"}));
+  EXPECT_EQ(ui.events(),
+            (std::vector<std::string>{"dialog 100: ok", "dialog 101: cancel", "dialog 107: cancel",
+                                      "dialog 107: cancel", "dialog 103: cancel"}));
   EXPECT_EQ(app.context().busy(), 0);
   EXPECT_EQ(fixture.profiles.writes(), std::vector<std::string>{});
 }
@@ -161,8 +169,7 @@ TEST_F(AppTest, OpenShowsTheFilesLinesAndSavingAnUnchangedDocumentWritesNothing)
             (std::vector<ui::FilePrompt::Filter>{{Sjis("すべてのファイル (*.*)"), "*.*"}}));
   EXPECT_EQ(app.FrameCaption(), "FENG5A.TXT - " + ui::ApplicationTitle());
   EXPECT_EQ(app.recent_files().entries(), std::vector<std::string>{PathOf("FENG5A.TXT")});
-  EXPECT_EQ(std::vector<std::string>(app.document().lines().begin(),
-                                     app.document().lines().end()),
+  EXPECT_EQ(std::vector<std::string>(app.document().lines().begin(), app.document().lines().end()),
             (std::vector<std::string>{Sjis("■apple : りんご\n"), Sjis("■pie : パイ\n"), "\x1a"}));
   EXPECT_EQ(initial_updates, 1);
   EXPECT_GE(redraws, 1);
@@ -176,8 +183,7 @@ TEST_F(AppTest, OpenShowsTheFilesLinesAndSavingAnUnchangedDocumentWritesNothing)
   // A file with LF line ends and a last line without one shows the same lines.
   ui.AddFilePromptAnswer(PathOf("LF.TXT"));
   EXPECT_TRUE(app.RunCommand(command::kFileOpen));
-  EXPECT_EQ(std::vector<std::string>(app.document().lines().begin(),
-                                     app.document().lines().end()),
+  EXPECT_EQ(std::vector<std::string>(app.document().lines().begin(), app.document().lines().end()),
             (std::vector<std::string>{"one\n", "two\n", "last without line feed"}));
   EXPECT_TRUE(app.RunCommand(command::kFileSave));
   EXPECT_EQ(fixture.ReadFile("LF.TXT"), "one\ntwo\r\nlast without line feed");
@@ -235,9 +241,8 @@ TEST_F(AppTest, SaveWritesWhatChangedAndSaveAsAsksForAName) {
   // Save As into a folder that does not exist: the reason, and the title stays.
   ui.AddFilePromptAnswer(PathOf("no/such/dir/x.txt"));
   EXPECT_TRUE(app.RunCommand(command::kFileSaveAs));
-  EXPECT_EQ(ui.messages().back().text,
-            platform::Utf8ToCp932((fixture.temp / "no/such/dir/x.txt")) +
-                Sjis(" を作成できません: フォルダがありません"));
+  EXPECT_EQ(ui.messages().back().text, platform::Utf8ToCp932((fixture.temp / "no/such/dir/x.txt")) +
+                                           Sjis(" を作成できません: フォルダがありません"));
   EXPECT_EQ(app.document().GetTitle(), "copy.txt");
   EXPECT_EQ(ui.file_prompts().back().initial_name, "copy.txt");
 }
@@ -261,8 +266,9 @@ TEST_F(AppTest, RecentFilesHoldFourMostRecentFirstAndAreWrittenWhenTheWindowClos
   EXPECT_EQ(app.document().GetTitle(), "D.TXT");
   std::filesystem::remove(fixture.temp / "B.TXT");
   EXPECT_TRUE(app.RunCommand(command::kRecentFile + 3));
-  EXPECT_EQ(ui.messages().back().text, platform::Utf8ToCp932((fixture.temp / "B.TXT")) +
-                                           Sjis(" を開けません: ファイルまたはフォルダがありません"));
+  EXPECT_EQ(ui.messages().back().text,
+            platform::Utf8ToCp932((fixture.temp / "B.TXT")) +
+                Sjis(" を開けません: ファイルまたはフォルダがありません"));
   EXPECT_EQ(app.recent_files().entries().size(), 3u);
 
   EXPECT_TRUE(app.QueryCloseFrame());
@@ -299,13 +305,13 @@ TEST_F(AppTest, TheWindowClosesOnlyWhileNothingRuns) {
 
 // The dialog of the English-Japanese build, filled in: the dictionary directory, the general
 // names, the index directory; every other box emptied.
-ui::DialogScript EnglishJapaneseBuild(std::string directory, std::string names,
-                                            std::string index) {
+ui::DialogScript EnglishJapaneseBuild(std::string directory, std::string names, std::string index) {
   return [=](DialogDriver& user) {
     user.Type(feng::kDirectoryEdit, directory);
     user.Type(feng::kFileNamesEdit, names);
-    for (int box : {feng::kHoiEdit, feng::kBilingEdit, feng::kTechEdit, feng::kProperEdit,
-                    feng::kRyakuEdit}) user.Type(box, "");
+    for (int box :
+         {feng::kHoiEdit, feng::kBilingEdit, feng::kTechEdit, feng::kProperEdit, feng::kRyakuEdit})
+      user.Type(box, "");
     user.Type(feng::kIndexDirEdit, index);
     user.Click(ui::kOkButton);
   };
@@ -334,7 +340,8 @@ TEST_F(AppTest, AFailedBuildSaysWhyAndSearchesKeepUsingThePreviousIndex) {
                                        app.document().lines().end());
   ASSERT_EQ(apple.size(), 2u);
 
-  const std::string later = "\n" + Sjis("インデックスは作成されていません。検索には以前のインデックスが使われます。");
+  const std::string later =
+      "\n" + Sjis("インデックスは作成されていません。検索には以前のインデックスが使われます。");
   const struct {
     const char* name;
     ui::DialogScript user;
@@ -367,9 +374,9 @@ TEST_F(AppTest, AFailedBuildSaysWhyAndSearchesKeepUsingThePreviousIndex) {
 
     ui.AddDialogScript(TestSearchFor("apple"));
     app.RunCommand(command::kTestSearch);
-    EXPECT_EQ(std::vector<std::string>(app.document().lines().begin(),
-                                       app.document().lines().end()),
-              apple);
+    EXPECT_EQ(
+        std::vector<std::string>(app.document().lines().begin(), app.document().lines().end()),
+        apple);
   }
 }
 
@@ -520,8 +527,8 @@ TEST_F(AppTest, EveryMenuCommandRunsFromItsDialogToItsFiles) {
     const char* name;
     int command;
     ui::DialogScript user;  // empty: the command has no dialog
-    std::string message;          // the last message shown
-    std::string file;             // a file the command leaves (host path)
+    std::string message;    // the last message shown
+    std::string file;       // a file the command leaves (host path)
   };
   const std::vector<Step> steps = {
       {"english-japanese build", command::kBuildEnglishJapanese,
@@ -574,7 +581,7 @@ TEST_F(AppTest, EveryMenuCommandRunsFromItsDialogToItsFiles) {
   EXPECT_EQ(app.document().lines()[0].rfind(tag, 0), 0u);
   // Each build asked for its own dialog.
   EXPECT_EQ(ui.dialogs(), (std::vector<int>{dialog_id::kDictionarySelection, dialog_id::kTestSearch,
-                                               dialog_id::kFileSelection, dialog_id::kFileSelection}));
+                                            dialog_id::kFileSelection, dialog_id::kFileSelection}));
 }
 
 // While another process writes in the index directory, the window's writing commands end with
@@ -590,8 +597,9 @@ TEST_F(AppTest, AWritingCommandRefusedForADirectoryInUseShowsWhy) {
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
   const std::string refusal =
       Sjis("インデックスディレクトリ ") + platform::Utf8ToCp932(fixture.temp / "idx/") +
-      Sjis(" では別のインデックス作成・統合・単語リスト作成・ダンプが実行中です。"
-           "終わってからもう一度実行してください。");
+      Sjis(
+          " では別のインデックス作成・統合・単語リスト作成・ダンプが実行中です。"
+          "終わってからもう一度実行してください。");
   for (const int command : {command::kMerge, command::kWordList, command::kDump}) {
     EXPECT_TRUE(app.RunCommand(command));
     EXPECT_EQ(ui.messages().back().text, refusal);

@@ -8,11 +8,11 @@
 #include "shell/dump_command.h"
 #include "shell/english_japanese_build.h"
 #include "shell/feng_dic_dlg.h"
+#include "shell/index_search_command.h"
 #include "shell/jap_eng_dlg.h"
 #include "shell/merge_command.h"
-#include "shell/single_phase_build.h"
-#include "shell/index_search_command.h"
 #include "shell/search_dlg.h"
+#include "shell/single_phase_build.h"
 #include "shell/test_dlg.h"
 #include "shell/test_search.h"
 #include "shell/word_list_command.h"
@@ -84,8 +84,7 @@ void CIndexerView::OnBuildJapaneseEnglish() {
   if (!context_.IsCommandEnabled()) return;
   CJapEngDlg dialog(context_.application_profile(), building::BuildMode::kJapaneseEnglish);
   if (dialog.DoModal(context_.ui()) != ui::DialogResult::kOk) return;
-  ReportBuild(BuildJapaneseEnglish(context_, dialog.values()),
-              dialog.previous_index_directory());
+  ReportBuild(BuildJapaneseEnglish(context_, dialog.values()), dialog.previous_index_directory());
 }
 
 void CIndexerView::OnBuildGeneric() {

@@ -17,12 +17,13 @@ std::string InterruptionMessage(int command, platform::Profile& application_prof
     case command::kBuildEnglishJapanese:
     case command::kBuildJapaneseEnglish:
     case command::kBuildGeneric: {
-      std::string text = Cp932Text("インデックスの作成を中止しました。インデックスは完成していません。\n") +
-                         HostFormOf(current) +
-                         Cp932Text(" にもう一度インデックスを作成してください。");
+      std::string text =
+          Cp932Text("インデックスの作成を中止しました。インデックスは完成していません。\n") +
+          HostFormOf(current) + Cp932Text(" にもう一度インデックスを作成してください。");
       if (!current.empty() && current == merged) {
-        text += Cp932Text("または「INDEX統合」で、それまでに読み込んだファイルの部分インデックス"
-                          "ファイルだけを統合することもできます。");
+        text += Cp932Text(
+            "または「INDEX統合」で、それまでに読み込んだファイルの部分インデックス"
+            "ファイルだけを統合することもできます。");
       }
       return text;
     }

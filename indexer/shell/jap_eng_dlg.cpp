@@ -40,8 +40,8 @@ void CJapEngDlg::OnOK() {
     return;
   }
   // Typed directories become the values a build can use ("C:\...\").
-  for (const auto& [box, directory] :
-       {std::pair{id::kDirNameEdit, &values_.m_dirName}, {id::kIndexDirEdit, &values_.m_indexDir}}) {
+  for (const auto& [box, directory] : {std::pair{id::kDirNameEdit, &values_.m_dirName},
+                                       {id::kIndexDirEdit, &values_.m_indexDir}}) {
     if (const std::optional<std::string> problem = TakeTypedDirectory(*directory)) {
       UpdateData(false);
       ShowMessage(*problem);

@@ -12,9 +12,9 @@
 namespace shell {
 namespace {
 
+using testing_support::Sjis;
 using ui::DialogDriver;
 using ui::DialogResult;
-using testing_support::Sjis;
 
 namespace id = control::file_selection;
 namespace chooser_id = control::directory_chooser;
@@ -166,7 +166,9 @@ TEST_F(JapEngDlgTest, EachBrowseButtonChoosesTheDirectoryOfItsBox) {
     });
     CJapEngDlg dialog(fixture.app(), BuildMode::kGeneric);
     dialog.DoModal(fresh_ui);
-    EXPECT_EQ(fresh_ui.dialogs(), (std::vector<int>{dialog_id::kFileSelection, dialog_id::kDirectoryChooser})) << c.button;
+    EXPECT_EQ(fresh_ui.dialogs(),
+              (std::vector<int>{dialog_id::kFileSelection, dialog_id::kDirectoryChooser}))
+        << c.button;
   }
 }
 

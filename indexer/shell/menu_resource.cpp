@@ -39,7 +39,9 @@ MenuEntry Separator() { return {Kind::kSeparator, 0, {}, {}}; }
 const std::vector<MenuEntry>& MainMenu() {
   using namespace command;
   static const std::vector<MenuEntry> menu = {
-      {Kind::kDropDown, 0, WithAccessKey("ﾌｧｲﾙ", 'F', "ﾌ"),
+      {Kind::kDropDown,
+       0,
+       WithAccessKey("ﾌｧｲﾙ", 'F', "ﾌ"),
        {
            Item(kFileNew, WithAccessKey("新規作成", 'N', "ｼ"), "Ctrl+N"),
            Item(kFileOpen, WithAccessKey("開く", 'O', "ﾋ") + "...", "Ctrl+O"),
@@ -50,7 +52,9 @@ const std::vector<MenuEntry>& MainMenu() {
            Separator(),
            Item(kAppExit, WithAccessKey("終了", 'X', "ﾘ")),
        }},
-      {Kind::kDropDown, 0, WithAccessKey("編集", 'E', "ｼ"),
+      {Kind::kDropDown,
+       0,
+       WithAccessKey("編集", 'E', "ｼ"),
        {
            Item(kEditUndo, WithAccessKey("アンドゥ", 'U', "ｱ"), "Ctrl+Z"),
            Separator(),
@@ -58,7 +62,9 @@ const std::vector<MenuEntry>& MainMenu() {
            Item(kEditCopy, WithAccessKey("コピー", 'C', "ｺ"), "Ctrl+C"),
            Item(kEditPaste, WithAccessKey("貼り付け", 'P', "ﾊ"), "Ctrl+V"),
        }},
-      {Kind::kDropDown, 0, T("INDEX作成"),
+      {Kind::kDropDown,
+       0,
+       T("INDEX作成"),
        {
            Item(kBuildEnglishJapanese, T("英和/ﾊﾞｲﾘﾝｶﾞﾙ")),
            Item(kBuildJapaneseEnglish, T("和英")),
@@ -69,7 +75,9 @@ const std::vector<MenuEntry>& MainMenu() {
       {Kind::kDropDown, 0, T("試験中"), {Item(kDump, T("ﾃｷｽﾄｲﾝﾃﾞｯｸｽ"))}},
       {Kind::kBarCommand, kTestSearch, T("動作試験"), {}},
       {Kind::kBarCommand, kSearch, T("検索"), {}},
-      {Kind::kDropDown, 0, WithAccessKey("ﾍﾙﾌﾟ", 'H', "ﾍ"),
+      {Kind::kDropDown,
+       0,
+       WithAccessKey("ﾍﾙﾌﾟ", 'H', "ﾍ"),
        {Item(kAppAbout, WithAccessKey("バージョン情報", 'A', "ﾊ") + "...")}},
   };
   return menu;
@@ -97,9 +105,7 @@ std::string MenuDisplayText(std::string_view text) {
   return shown;
 }
 
-std::string_view MenuLabelPart(std::string_view text) {
-  return text.substr(0, text.find('\t'));
-}
+std::string_view MenuLabelPart(std::string_view text) { return text.substr(0, text.find('\t')); }
 
 std::string_view MenuShortcutPart(std::string_view text) {
   const std::size_t tab = text.find('\t');

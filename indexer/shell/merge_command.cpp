@@ -14,7 +14,8 @@ bool RunMergeCommand(CommandContext& context) {
   platform::Profile& profile = context.application_profile();
   WriterLocks locks(profile);
   // Both directories are read once, under the profile's lock, and used to the end.
-  const std::string directory = building::ReadString(profile, building::profile_keys::kFengIndexDir);
+  const std::string directory =
+      building::ReadString(profile, building::profile_keys::kFengIndexDir);
   locks.Add(directory);
   const std::string current_directory =
       building::ReadString(profile, building::profile_keys::kCurrentIndexDir);

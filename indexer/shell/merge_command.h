@@ -15,9 +15,9 @@ namespace shell {
 // it did nothing (no partial file, or both directory values empty). Taking the locks finishes
 // a consolidation that was killed while it deleted its partial files (those already in the
 // index are deleted, not merged again); when that leaves no partial file to merge, the merge
-// it stood for is done: "マージ完了!!". A listing that cannot be made: beep and "失敗しました(/_;)". File errors propagate,
-// with no completion message; the busy flag is cleared on every way out. True when the partial
-// files were consolidated.
+// it stood for is done: "マージ完了!!". A listing that cannot be made: beep and
+// "失敗しました(/_;)". File errors propagate, with no completion message; the busy flag is cleared
+// on every way out. True when the partial files were consolidated.
 bool RunMergeCommand(CommandContext& context);
 
 }  // namespace shell

@@ -8,8 +8,8 @@ namespace shell {
 void RecentFileList::Load(platform::Profile& profile) {
   entries_.clear();
   for (int number = 1; number <= kSize; ++number) {
-    std::string path = profile.GetString(building::kRecentFileSection,
-                                         building::RecentFileKey(number), "");
+    std::string path =
+        profile.GetString(building::kRecentFileSection, building::RecentFileKey(number), "");
     if (!path.empty() && !Contains(path)) entries_.push_back(std::move(path));
   }
 }
@@ -24,8 +24,7 @@ bool RecentFileList::Contains(std::string_view path) const {
 void RecentFileList::Save(platform::Profile& profile) const {
   for (int number = 1; number <= kSize; ++number) {
     const std::size_t index = static_cast<std::size_t>(number - 1);
-    profile.WriteString(building::kRecentFileSection,
-                        building::RecentFileKey(number),
+    profile.WriteString(building::kRecentFileSection, building::RecentFileKey(number),
                         index < entries_.size() ? entries_[index] : std::string());
   }
 }
@@ -43,7 +42,8 @@ void RecentFileList::Add(std::string_view path) {
 }
 
 void RecentFileList::Remove(std::size_t index) {
-  if (index < entries_.size()) entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index < entries_.size())
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 std::string RecentFileList::MenuText(std::size_t index) const {

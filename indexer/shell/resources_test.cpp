@@ -33,10 +33,10 @@ TEST(DialogTemplatesTest, EveryControlLiesInsideItsDialogAndIdsAreUnique) {
       }
     }
   }
-  EXPECT_EQ(template_ids,
-            (std::set<int>{dialog_id::kAbout, dialog_id::kDictionarySelection,
-                           dialog_id::kStartupWarning, dialog_id::kTestSearch, dialog_id::kProgress,
-                           dialog_id::kFileSelection, dialog_id::kDirectoryChooser, dialog_id::kSearch}));
+  EXPECT_EQ(template_ids, (std::set<int>{dialog_id::kAbout, dialog_id::kDictionarySelection,
+                                         dialog_id::kStartupWarning, dialog_id::kTestSearch,
+                                         dialog_id::kProgress, dialog_id::kFileSelection,
+                                         dialog_id::kDirectoryChooser, dialog_id::kSearch}));
   for (const DialogTemplate& dialog : DialogTemplates()) {
     // Only the directory chooser places itself in the middle of the screen.
     EXPECT_EQ(dialog.centred_on_screen, dialog.id == dialog_id::kDirectoryChooser) << dialog.id;
@@ -132,7 +132,7 @@ TEST(DialogUnitsTest, ConvertsWithTheFontsBaseUnitsRoundingHalvesAway) {
   // A font 7 pixels wide on average and 16 high: 4 units are 7 pixels, 8 units 16 pixels.
   const DialogUnits units(7, 16);
   EXPECT_EQ(units.ToPixels(180, 10, 37, 14), (PixelRect{315, 20, 65, 28}));
-  EXPECT_EQ(units.ToPixelsX(2), 4);   // 3.5 rounds up
+  EXPECT_EQ(units.ToPixelsX(2), 4);  // 3.5 rounds up
   EXPECT_EQ(units.ToPixelsX(-2), -4);
   EXPECT_EQ(units.ToPixelsY(3), 6);
   // 52 letters 364 pixels wide: 7 on average; 351 pixels: 6.75, which rounds to 7.
@@ -154,12 +154,16 @@ TEST(MenuResourceTest, BarHoldsTheDropDownsAndCommandsInOrder) {
   EXPECT_EQ(MainMenu()[7].kind, MenuEntry::Kind::kBarCommand);
   EXPECT_EQ(MainMenu()[7].command, command::kSearch);
   // The stored access key: 0x1E letter 0x1F half-width kana inside the parentheses.
-  EXPECT_EQ(MainMenu()[0].text, Sjis("ﾌｧｲﾙ(\x1E" "F\x1F" "ﾌ)"));
+  EXPECT_EQ(MainMenu()[0].text, Sjis("ﾌｧｲﾙ(\x1E"
+                                     "F\x1F"
+                                     "ﾌ)"));
 
   const MenuEntry& file = MainMenu()[0];
   ASSERT_EQ(file.items.size(), 8u);
   EXPECT_EQ(MenuDisplayText(file.items[1].text), Sjis("開く(&O)...\tCtrl+O"));
-  EXPECT_EQ(MenuLabelPart(file.items[1].text), Sjis("開く(\x1E" "O\x1F" "ﾋ)..."));
+  EXPECT_EQ(MenuLabelPart(file.items[1].text), Sjis("開く(\x1E"
+                                                    "O\x1F"
+                                                    "ﾋ)..."));
   EXPECT_EQ(MenuShortcutPart(file.items[1].text), "Ctrl+O");
   EXPECT_EQ(MenuShortcutPart(file.items[3].text), "");
   EXPECT_EQ(file.items[4].kind, MenuEntry::Kind::kSeparator);
@@ -172,7 +176,10 @@ TEST(MenuResourceTest, DisplayTextDoublesLiteralAmpersandsAndKeepsDoubleByteChar
   EXPECT_EQ(MenuDisplayText("R&D"), "R&&D");
   // A double-byte character whose second byte is '&' is left whole: 0x81 0x26
   // is not valid CP932, but the walk must not split it either way.
-  EXPECT_EQ(MenuDisplayText("\x81\x26" "a"), "\x81\x26" "a");
+  EXPECT_EQ(MenuDisplayText("\x81\x26"
+                            "a"),
+            "\x81\x26"
+            "a");
 }
 
 TEST(MenuResourceTest, AcceleratorsMapKeysToCommands) {
@@ -183,7 +190,7 @@ TEST(MenuResourceTest, AcceleratorsMapKeysToCommands) {
     if (accelerator.command == command::kSearch) search.push_back(&accelerator);
   }
   EXPECT_EQ(Accelerators().size(), 14u);
-  EXPECT_EQ(undo, 2);  // Ctrl+Z and Alt+Backspace
+  EXPECT_EQ(undo, 2);            // Ctrl+Z and Alt+Backspace
   ASSERT_EQ(search.size(), 1u);  // Ctrl+F
   EXPECT_EQ(search[0]->key, Accelerator::Key::kLetter);
   EXPECT_EQ(search[0]->letter, 'F');

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "building/profile_keys.h"
-#include "ui/ui_text.h"
 #include "query/keyword_checks.h"
 #include "shell/dialog_templates.h"
 #include "shell/index_search_command.h"
+#include "ui/ui_text.h"
 
 namespace shell {
 

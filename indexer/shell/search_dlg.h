@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
-#include "ui/dialog.h"
 #include "platform/profile.h"
 #include "query/entry_type_filter.h"
+#include "ui/dialog.h"
 
 namespace shell {
 

@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "ui/recording_user_interface.h"
 #include "shell/command_ids.h"
 #include "shell/dialog_templates.h"
 #include "shell/index_search_command.h"
 #include "shell/indexer_view.h"
 #include "testing/command_fixture.h"
 #include "testing/profile_fixture.h"
+#include "ui/recording_user_interface.h"
 
 namespace shell {
 namespace {
 
+using testing_support::Sjis;
 using ui::DialogDriver;
 using ui::DialogResult;
-using testing_support::Sjis;
 namespace search = control::search;
 
 TEST(SearchDlgTest, OpensWithWhatItIsGivenAndTheStoredTagFormAndChecksItsOk) {
@@ -96,9 +96,9 @@ TEST(SearchCommandTest, TheMenuCommandSearchesWhatItsDialogAsksAndRemembersIt) {
   });
   ASSERT_TRUE(view.IsEnabled(command::kSearch));
   view.Run(command::kSearch);
-  EXPECT_EQ(std::vector<std::string>(fixture.document.lines().begin(),
-                                     fixture.document.lines().end()),
-            (std::vector<std::string>{Sjis("■apple : りんご\n"), Sjis("■apply : 適用する\n")}));
+  EXPECT_EQ(
+      std::vector<std::string>(fixture.document.lines().begin(), fixture.document.lines().end()),
+      (std::vector<std::string>{Sjis("■apple : りんご\n"), Sjis("■apply : 適用する\n")}));
   EXPECT_EQ(fixture.ui.events().back(), "beep");
   EXPECT_EQ(fixture.context.busy(), 0);
 

@@ -6,9 +6,9 @@ namespace shell {
 namespace {
 
 BuildReport BuildOnePhase(CommandContext& context, const building::JapEngValues& values,
-                   BuildPhase::Scanner scan) {
+                          BuildPhase::Scanner scan) {
   return RunBuild(context, values.m_dirName, values.m_indexDir,
-           {BuildPhase{{values.m_dirName + values.m_fileName}, scan}});
+                  {BuildPhase{{values.m_dirName + values.m_fileName}, scan}});
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 namespace shell {
 namespace {
 
+using testing_support::Sjis;
 using ui::DialogDriver;
 using ui::DialogResult;
-using testing_support::Sjis;
 
 namespace id = control::test_search;
 
@@ -110,9 +110,8 @@ TEST_F(TestDlgTest, SearchAcceptsOneWordWithoutItsLastWhiteSpaceAndWritesTheTagF
     EXPECT_EQ(dialog.DoModal(ui), DialogResult::kOk) << c.typed;
     EXPECT_EQ(dialog.m_keyword, c.keyword);
     EXPECT_EQ(dialog.m_tagForm, c.tag_form);
-    EXPECT_EQ(fixture.profiles.writes(),
-              std::vector<std::string>{"app WriteInt [Option] TagForm=" +
-                                       std::to_string(c.tag_form)})
+    EXPECT_EQ(fixture.profiles.writes(), std::vector<std::string>{"app WriteInt [Option] TagForm=" +
+                                                                  std::to_string(c.tag_form)})
         << c.typed;
   }
 }
@@ -128,9 +127,9 @@ TEST_F(TestDlgTest, AnEmptyKeywordIsRefusedWithoutABeepAndCancelWritesNothing) {
   });
   CTestDlg dialog(fixture.app());
   EXPECT_EQ(dialog.DoModal(ui), DialogResult::kCancel);
-  EXPECT_EQ(ui.events(), (std::vector<std::string>{
-                             "message: " + Sjis("キーワードを入力してください。"),
-                             "dialog 103: cancel"}));
+  EXPECT_EQ(ui.events(),
+            (std::vector<std::string>{"message: " + Sjis("キーワードを入力してください。"),
+                                      "dialog 103: cancel"}));
   EXPECT_TRUE(fixture.profiles.writes().empty());
 }
 

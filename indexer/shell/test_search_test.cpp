@@ -51,7 +51,7 @@ class TestSearchTest : public ::testing::Test {
 TEST_F(TestSearchTest, PlainFormListsTheSourceLinesInIndexOrder) {
   EXPECT_EQ(Search("Apple"), std::vector<std::string>{"beep"});
   EXPECT_EQ(Lines(), (std::vector<std::string>{Sjis("■apple : りんご\n"), "* see apple\n",
-                                              Sjis("■apple pie : パイ\n")}));
+                                               Sjis("■apple pie : パイ\n")}));
   EXPECT_EQ(fixture.document.tag_form(), 0);
   EXPECT_EQ(fixture.document.lines().GetLongestLength(),
             static_cast<int>(Sjis("■apple pie : パイ\n").size()));
@@ -68,10 +68,10 @@ TEST_F(TestSearchTest, PlainFormListsTheSourceLinesInIndexOrder) {
 TEST_F(TestSearchTest, TagFormPutsThePathAndLineNumberFirst) {
   fixture.app().WriteInt("Option", "TagForm", 1);
   Search("apple");
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         source_a + "(      1)" + Sjis("■apple : りんご\n"),
-                         source_a + "(      3)* see apple\n",
-                         source_b + "(      1)" + Sjis("■apple pie : パイ\n")}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{source_a + "(      1)" + Sjis("■apple : りんご\n"),
+                                      source_a + "(      3)* see apple\n",
+                                      source_b + "(      1)" + Sjis("■apple pie : パイ\n")}));
   EXPECT_EQ(fixture.document.tag_form(), 1);
 }
 
@@ -124,8 +124,7 @@ TEST_F(TestSearchTest, MissesAndMissingFilesLeaveAnEmptyTextAndABeep) {
 TEST_F(TestSearchTest, AnIndexThatCannotBeReadIsToldApartFromAWordNotFound) {
   std::filesystem::create_directory(fixture.temp.path() / "idx" / "$$TMP$$.Z");  // unopenable
   TestSearchResult result = RunTestSearch(fixture.context, "zebra");
-  EXPECT_EQ(result.unreadable_index,
-            "cannot open " + idx + "$$TMP$$.Z: Is a directory");
+  EXPECT_EQ(result.unreadable_index, "cannot open " + idx + "$$TMP$$.Z: Is a directory");
   EXPECT_TRUE(Lines().empty());
 
   const std::string missing = fixture.Folder("dic") + "MISSING\\";
@@ -143,7 +142,9 @@ TEST_F(TestSearchTest, AKeywordBeginningWithALeadByteIsNotSearched) {
 }
 
 TEST_F(TestSearchTest, AnIndexOfAnotherVersionShowsTheUnsupportedFormatMessage) {
-  fixture.WriteFile("idx/$$TMP$$.A", std::string("\x03\x02" "a", 3));
+  fixture.WriteFile("idx/$$TMP$$.A", std::string("\x03\x02"
+                                                 "a",
+                                                 3));
   EXPECT_EQ(Search("apple"),
             (std::vector<std::string>{
                 Sjis("warning: このプログラムが対応していないインデックス形式です。"

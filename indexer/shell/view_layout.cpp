@@ -31,7 +31,8 @@ ScrollSizes ScrollSizesOf(std::size_t line_count, int longest_length, TextMetric
   const long long columns = std::max(longest_length, 0);
   sizes.total_width = ClampToInt(columns * column + 2 * kTextMargin);
   // One pixel more than the lines, as the first is drawn one pixel down.
-  sizes.total_height = ClampToInt(static_cast<long long>(height) * static_cast<long long>(line_count) + 1);
+  sizes.total_height =
+      ClampToInt(static_cast<long long>(height) * static_cast<long long>(line_count) + 1);
   sizes.max_x = std::max(sizes.total_width - std::max(client.width, 0), 0);
   sizes.max_y = std::max(sizes.total_height - std::max(client.height, 0), 0);
   return sizes;

@@ -13,12 +13,12 @@ namespace shell {
 bool RunWordListCommand(CommandContext& context) {
   if (!context.IsCommandEnabled()) return false;
   WriterLocks locks(context.application_profile());
-  const std::string directory = building::ReadString(context.application_profile(),
-                                                     building::profile_keys::kCurrentIndexDir);
+  const std::string directory =
+      building::ReadString(context.application_profile(), building::profile_keys::kCurrentIndexDir);
   if (directory.empty()) {
     context.ui().ShowMessage(
         ui::Cp932Text("インデックスディレクトリが決まっていません(まだインデックスを作成し"
-                            "ていません)。単語リストは書き込まれませんでした。"),
+                      "ていません)。単語リストは書き込まれませんでした。"),
         ui::MessageIcon::kWarning);
     return false;
   }

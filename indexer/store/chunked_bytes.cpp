@@ -50,8 +50,8 @@ void ChunkedBytes::ReserveChunkSlot() {
 }
 
 char* ChunkedBytes::AllocateSlow(std::size_t size, std::uint32_t& ref) {
-  const bool has_current = !chunks_.empty() && current_ == chunks_.size() - 1 &&
-                           !chunks_[current_].own;
+  const bool has_current =
+      !chunks_.empty() && current_ == chunks_.size() - 1 && !chunks_[current_].own;
   if (size > kChunkSize) return AllocateOwn(size, ref);
   if (has_current && chunks_[current_].capacity < kChunkSize) {
     // The first chunk grows while it is small: a small tree keeps a small chunk.
@@ -59,9 +59,8 @@ char* ChunkedBytes::AllocateSlow(std::size_t size, std::uint32_t& ref) {
     const std::size_t used = static_cast<std::size_t>(next_ - chunk.memory);
     const std::size_t capacity =
         std::min(kChunkSize, std::bit_ceil(std::max(2 * chunk.capacity, used + size)));
-    char* memory = capacity == kChunkSize
-                       ? static_cast<char*>(platform::MapLargePages(kChunkSize))
-                       : static_cast<char*>(::operator new(capacity));
+    char* memory = capacity == kChunkSize ? static_cast<char*>(platform::MapLargePages(kChunkSize))
+                                          : static_cast<char*>(::operator new(capacity));
     std::memcpy(memory, chunk.memory, used);
     FreeChunk(chunk);
     chunk.memory = memory;
@@ -83,7 +82,8 @@ char* ChunkedBytes::AllocateSlow(std::size_t size, std::uint32_t& ref) {
   } else {
     chunk = Chunk{static_cast<char*>(platform::MapLargePages(kChunkSize)), kChunkSize, 0, false};
   }
-  if (has_current) chunks_[current_].used = static_cast<std::size_t>(next_ - chunks_[current_].memory);
+  if (has_current)
+    chunks_[current_].used = static_cast<std::size_t>(next_ - chunks_[current_].memory);
   chunks_.push_back(chunk);
   current_ = chunks_.size() - 1;
   next_ = chunk.memory;
@@ -94,12 +94,13 @@ char* ChunkedBytes::AllocateSlow(std::size_t size, std::uint32_t& ref) {
 }
 
 char* ChunkedBytes::AllocateOwn(std::size_t size, std::uint32_t& ref) {
-  const bool has_current = !chunks_.empty() && current_ == chunks_.size() - 1 &&
-                           !chunks_[current_].own;
+  const bool has_current =
+      !chunks_.empty() && current_ == chunks_.size() - 1 && !chunks_[current_].own;
   ReserveChunkSlot();
   char* memory = static_cast<char*>(std::malloc(size));
   if (memory == nullptr) throw std::bad_alloc();
-  if (has_current) chunks_[current_].used = static_cast<std::size_t>(next_ - chunks_[current_].memory);
+  if (has_current)
+    chunks_[current_].used = static_cast<std::size_t>(next_ - chunks_[current_].memory);
   chunks_.push_back(Chunk{memory, size, size, true});
   // Later pieces go to a chunk after this one, so that references keep rising.
   current_ = chunks_.size() - 1;

@@ -58,9 +58,9 @@ class ChunkedBytes {
   // `size` bytes in a chunk of their own, which Resize() can grow; as Allocate.
   char* AllocateOwn(std::size_t size, std::uint32_t& ref);
 
-  // Gives the piece `ref`, which AllocateOwn made (or Allocate, larger than kChunkSize), `size` bytes, keeping
-  // its contents up to the smaller size; its reference stays. Throws std::bad_alloc, and then
-  // the piece is as it was.
+  // Gives the piece `ref`, which AllocateOwn made (or Allocate, larger than kChunkSize), `size`
+  // bytes, keeping its contents up to the smaller size; its reference stays. Throws std::bad_alloc,
+  // and then the piece is as it was.
   void Resize(std::uint32_t ref, std::size_t size);
 
   // Forgets every piece handed out; up to kKeptChunks chunks stay for reuse.
@@ -74,8 +74,8 @@ class ChunkedBytes {
   template <typename Visit>
   void ForEachChunk(Visit visit) const {
     for (std::size_t i = 0; i < chunks_.size(); ++i) {
-      visit(static_cast<std::uint32_t>(i << kChunkBits), static_cast<const char*>(chunks_[i].memory),
-            UsedBytes(i));
+      visit(static_cast<std::uint32_t>(i << kChunkBits),
+            static_cast<const char*>(chunks_[i].memory), UsedBytes(i));
     }
   }
 

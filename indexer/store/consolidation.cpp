@@ -15,9 +15,9 @@
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/interruption.h"
+#include "platform/memory.h"
 #include "platform/message_pump.h"
 #include "platform/scope_exit.h"
-#include "platform/memory.h"
 #include "store/chunked_bytes.h"
 #include "store/consumed_partial_files.h"
 #include "store/index_file_reader.h"
@@ -127,8 +127,8 @@ class BucketSpill {
     if (spilled.file) {
       spilled.file->writer.Flush();
       spilled.file->file.Close();
-      runs.spill_files.push_back(std::make_unique<platform::File>(
-          platform::File::OpenForReading(spilled.file->path)));
+      runs.spill_files.push_back(
+          std::make_unique<platform::File>(platform::File::OpenForReading(spilled.file->path)));
       for (const SpilledRun& run : spilled.runs) {
         runs.records.push_back(SpillRun{runs.spill_files.back().get(), run.offset, run.count});
       }
@@ -243,7 +243,7 @@ class BucketSpill {
 // Builds a bucket whose runs are not all in word order in the index tree: each file's records
 // in file order, one after another, as the records' pre-order numbers give it.
 void InsertRuns(const BucketSpill::Runs& runs, CStringTreeIndex& index) {
-  ChunkedBytes copies;  // of the records of a run
+  ChunkedBytes copies;                                                 // of the records of a run
   std::vector<std::pair<std::uint32_t, std::uint32_t>> in_file_order;  // pre-order, copy
   for (const SpillRun& run : runs.records) {
     // A run in the order of its tree is put back into file order by its records' pre-order
@@ -376,9 +376,9 @@ void DistributePartialFiles(const std::vector<std::string>& partial_paths,
 
 // Phase 2: builds each bucket from its runs and writes its letter file, or deletes an old one
 // for an empty bucket; the words go to `word_list` as they are written.
-void BuildBuckets(std::array<BucketSpill, kSpillParts>& spills,
-                  const ConsolidationOptions& options, CStringTreeIndex& index,
-                  WordListFileWriter& word_list, const Progress& progress) {
+void BuildBuckets(std::array<BucketSpill, kSpillParts>& spills, const ConsolidationOptions& options,
+                  CStringTreeIndex& index, WordListFileWriter& word_list,
+                  const Progress& progress) {
   const std::uint64_t record_bytes =
       std::max<std::uint64_t>(spills[0].bytes() + spills[1].bytes(), 1);
   std::uint64_t records_built = 0;

@@ -25,9 +25,9 @@ namespace store {
 namespace {
 
 using namespace std::string_literals;
+using testing_support::ReadBytes;
 using testing_support::ReadRecords;
 using testing_support::Record;
-using testing_support::ReadBytes;
 using testing_support::TempDirectory;
 using testing_support::WriteBytes;
 
@@ -245,8 +245,8 @@ TEST(ConsolidationBytesTest, OneParsePerFileGivesTheBytesOfTwentyEightPasses) {
   const std::string out_of_order = "\x04" + head("m", 5) + "\x01" + head("zebra", 6) +
                                    std::string(2, '\0') + "\x01" + head("aa", 7) +
                                    std::string(2, '\0');
-  const std::string twice = "\x04" + head("Bee", 8) + std::string("\x00\x01", 2) + head("bee", 9) +
-                            std::string(2, '\0');
+  const std::string twice =
+      "\x04" + head("Bee", 8) + std::string("\x00\x01", 2) + head("bee", 9) + std::string(2, '\0');
   const std::string older = "\x03 an older index format is skipped";
   // All records in memory, every record through the spill files, and memory spilled once half
   // of the records are in, so that a bucket is read from its file and from memory.
@@ -272,14 +272,13 @@ TEST(ConsolidationBytesTest, LongOccurrenceListsAndRepeatedOffsetsAcrossAndWithi
   }
   const std::int32_t last = files[0].back().offset;
   files[1] = {{"LONG", last, 1}, {"long", last + 10, 2}, {"short", 5, 3}};
-  const std::string repeats =
-      "\x04" +
-      testing_support::RecordHeadBytes("long", {{last + 10, 1, 2, 0},
-                                             {last + 10, 2, 2, 0},
-                                             {last + 20, 3, 2, 0},
-                                             {last + 10, 4, 2, 0},
-                                             {last + 10, 5, 2, 0}}) +
-      std::string(2, '\0');
+  const std::string repeats = "\x04" +
+                              testing_support::RecordHeadBytes("long", {{last + 10, 1, 2, 0},
+                                                                        {last + 10, 2, 2, 0},
+                                                                        {last + 20, 3, 2, 0},
+                                                                        {last + 10, 4, 2, 0},
+                                                                        {last + 10, 5, 2, 0}}) +
+                              std::string(2, '\0');
   for (const std::size_t memory_limit : {kConsolidationMemory, std::size_t{0}}) {
     SCOPED_TRACE(memory_limit);
     ExpectTheBytesOfTwentyEightPasses(files, {repeats},
@@ -316,8 +315,9 @@ TEST_F(ConsolidationTest, TwoFilesWithTheSameWordAtTheSameOffsetKeepBothOccurren
   WritePartial(Partial(0), 0, entries);
   WritePartial(Partial(1), 1, entries);
   ASSERT_TRUE(ConsolidateIndexes(index_, {Partial(0), Partial(1)}, Options()));
-  EXPECT_EQ(ReadRecords(Out("$$TMP$$.S")),
-            (std::vector<Record>{{"same", {{0, 1, 0, 0}, {7, 2, 0, 0}, {0, 1, 1, 0}, {7, 2, 1, 0}}}}));
+  EXPECT_EQ(
+      ReadRecords(Out("$$TMP$$.S")),
+      (std::vector<Record>{{"same", {{0, 1, 0, 0}, {7, 2, 0, 0}, {0, 1, 1, 0}, {7, 2, 1, 0}}}}));
   EXPECT_EQ(ReadRecords(Out("$$TMP$$.W")),
             (std::vector<Record>{{"word", {{0, 1, 0, 0}, {0, 1, 1, 0}}}}));
 }

@@ -41,9 +41,9 @@ std::string Encode(const std::vector<Entry>& entries) {
   std::string text(kFirstLine);
   text += '\n';
   for (const Entry& entry : entries) {
-    text += std::to_string(entry.identity.size) + ' ' + std::to_string(entry.identity.inode) +
-            ' ' + std::to_string(entry.identity.modified_ns) + ' ' +
-            std::to_string(entry.name.size()) + ' ' + entry.name + '\n';
+    text += std::to_string(entry.identity.size) + ' ' + std::to_string(entry.identity.inode) + ' ' +
+            std::to_string(entry.identity.modified_ns) + ' ' + std::to_string(entry.name.size()) +
+            ' ' + entry.name + '\n';
   }
   text += kLastLine;
   text += '\n';

@@ -43,10 +43,10 @@ void DeleteConsumedPartialFiles(const std::vector<std::string>& partial_paths);
 // Finishes an interrupted deletion in `directory` (a plain prefix; empty for the current
 // directory): deletes every partial file its record names that is still the file recorded,
 // then the record. Returns the names of the partial files deleted now (possibly none, when the
-// process was killed after the last one); nothing, doing nothing, when there is no record. Throws platform::FileError when a file or the record cannot be
-// deleted, or when the record cannot be read or is not in the format above (the command must
-// then not go on, lest it merge what is left): remove the record, or the partial files, by
-// hand.
+// process was killed after the last one); nothing, doing nothing, when there is no record. Throws
+// platform::FileError when a file or the record cannot be deleted, or when the record cannot be
+// read or is not in the format above (the command must then not go on, lest it merge what is left):
+// remove the record, or the partial files, by hand.
 std::optional<std::vector<std::string>> FinishConsumedPartialFiles(std::string_view directory);
 
 }  // namespace store

@@ -27,8 +27,7 @@ inline bool SamePlace(const char* a, const char* b) {
 inline bool PlaceAfter(const char* a, const char* b) {
   const std::int16_t file_id = DecodeInt16(a + 8);
   const std::int16_t file_id_before = DecodeInt16(b + 8);
-  return file_id > file_id_before ||
-         (file_id == file_id_before && DecodeInt32(a) > DecodeInt32(b));
+  return file_id > file_id_before || (file_id == file_id_before && DecodeInt32(a) > DecodeInt32(b));
 }
 
 }  // namespace store

@@ -26,10 +26,10 @@ namespace {
 using testing_support::CountingPump;
 using testing_support::IndexFileBytes;
 using testing_support::Int32Bytes;
+using testing_support::ReadBytes;
 using testing_support::ReadRecords;
 using testing_support::Record;
 using testing_support::RecordHeadBytes;
-using testing_support::ReadBytes;
 using testing_support::TempDirectory;
 using testing_support::WriteBytes;
 

@@ -77,10 +77,9 @@ inline constexpr std::size_t kOccurrenceRecordSize = 11;
 
 inline std::int32_t DecodeInt32(const char* bytes) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) |
-                                   (static_cast<std::uint32_t>(b[1]) << 8) |
-                                   (static_cast<std::uint32_t>(b[2]) << 16) |
-                                   (static_cast<std::uint32_t>(b[3]) << 24));
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+      (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
 }
 
 inline char* EncodeInt32(std::int32_t value, char* at) {
@@ -108,8 +107,7 @@ inline void EncodeOccurrence(const Occurrence& occurrence, char* record) {
 
 inline Occurrence DecodeOccurrence(const char* record) {
   const auto* b = reinterpret_cast<const unsigned char*>(record);
-  return Occurrence{DecodeInt32(record), DecodeInt32(record + 4), DecodeInt16(record + 8),
-                    b[10]};
+  return Occurrence{DecodeInt32(record), DecodeInt32(record + 4), DecodeInt16(record + 8), b[10]};
 }
 
 // Whether the 4 bytes at `at` are the terminator rather than an occurrence's offset.

@@ -48,9 +48,9 @@ std::string_view CINode::word() const { return index_->WordAt(record_); }
 COffset CINode::occurrences() const {
   const char* record = index_->records_.At(record_);
   const std::uint32_t stream = Load32(record + 4);
-  return COffset(index_->sites_, Load32(record),
-                 stream == CStringTreeIndex::kNone ? std::string_view()
-                                                   : index_->streams_.Steps(stream));
+  return COffset(
+      index_->sites_, Load32(record),
+      stream == CStringTreeIndex::kNone ? std::string_view() : index_->streams_.Steps(stream));
 }
 
 CINode CINode::lesser() const {
@@ -88,9 +88,8 @@ void CStringTreeIndex::ForEachRecord(Visit visit) const {
   });
 }
 
-CINode CStringTreeIndex::Insert(std::string_view word, std::uint8_t entry_type,
-                                std::int32_t offset, std::int32_t line_number,
-                                std::int16_t file_id) {
+CINode CStringTreeIndex::Insert(std::string_view word, std::uint8_t entry_type, std::int32_t offset,
+                                std::int32_t line_number, std::int16_t file_id) {
   const HashedWord hashed = HashUpToNul(word);
   return InsertHashed(hashed.word, hashed.hash, entry_type, offset, line_number, file_id);
 }
@@ -123,8 +122,8 @@ CINode CStringTreeIndex::InsertRecords(std::string_view word, std::string_view r
   // keeps, and the word's record.
   try {
     EnsureTable();
-    std::uint32_t record = by_word_.Find(hashed.word, hashed.hash,
-                                         [this](std::uint32_t ref) { return WordAt(ref); });
+    std::uint32_t record =
+        by_word_.Find(hashed.word, hashed.hash, [this](std::uint32_t ref) { return WordAt(ref); });
     std::vector<std::uint32_t>& sites = site_scratch_;
     sites.clear();
     sites.reserve(count);
@@ -220,9 +219,8 @@ void CStringTreeIndex::EnsureTable() {
   if (table_complete_) return;
   by_word_.Release();
   by_word_.Reserve(count_ + 1);  // the only step that can throw
-  ForEachRecord([this](std::uint32_t ref, std::string_view word) {
-    by_word_.Add(ref, HashWord(word));
-  });
+  ForEachRecord(
+      [this](std::uint32_t ref, std::string_view word) { by_word_.Add(ref, HashWord(word)); });
   table_complete_ = true;
 }
 
@@ -250,7 +248,8 @@ void CStringTreeIndex::PlaceWords() const {
   // each group by the eight-byte prefix of its words, then by the words.
   constexpr std::size_t kGroups = std::size_t{1} << 16;
   std::vector<std::uint32_t> starts(kGroups + 1, 0);
-  ForEachRecord([&starts](std::uint32_t, std::string_view word) { ++starts[FirstTwoBytes(word) + 1]; });
+  ForEachRecord(
+      [&starts](std::uint32_t, std::string_view word) { ++starts[FirstTwoBytes(word) + 1]; });
   for (std::size_t g = 1; g <= kGroups; ++g) starts[g] += starts[g - 1];
   {
     std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
@@ -295,7 +294,7 @@ void CStringTreeIndex::PlaceWords() const {
     return in_order_[a] > in_order_[b];
   };
   InsertionOrderSpine<std::uint32_t, decltype(position_of), decltype(later)> spine(position_of,
-                                                                                  later);
+                                                                                   later);
   spine.Reserve(std::min<std::size_t>(n, 4096));
   for (std::size_t p = 0; p < n; ++p) {
     const auto position = static_cast<std::uint32_t>(p);

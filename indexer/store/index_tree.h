@@ -53,8 +53,8 @@ class CINode {
       : index_(index), record_(record), position_(position) {}
 
   const CStringTreeIndex* index_ = nullptr;
-  std::uint32_t record_ = 0;                // the word's record
-  std::uint32_t position_ = kNoPosition;    // its place in the tree's order, as of root()
+  std::uint32_t record_ = 0;              // the word's record
+  std::uint32_t position_ = kNoPosition;  // its place in the tree's order, as of root()
 };
 
 // CStringTreeIndex: the in-memory word index. It is an ordinary binary search tree, one node per
@@ -148,12 +148,10 @@ class CStringTreeIndex {
   std::string_view WordAt(std::uint32_t record) const;
   CINode NodeOf(std::uint32_t record) const { return CINode(this, record, CINode::kNoPosition); }
   CINode NodeAt(std::uint32_t position) const {
-    return position == CINode::kNoPosition ? CINode()
-                                           : CINode(this, in_order_[position], position);
+    return position == CINode::kNoPosition ? CINode() : CINode(this, in_order_[position], position);
   }
   // The node of `word` for an occurrence at the new site `site`, created if need be.
-  std::uint32_t FindOrAdd(std::string_view word, std::size_t hash, std::uint32_t site,
-                          bool& added);
+  std::uint32_t FindOrAdd(std::string_view word, std::size_t hash, std::uint32_t site, bool& added);
   void AddOccurrence(std::uint32_t record, std::uint32_t site);
   // Whether the sites `a` and `b` have the same offset and file ID.
   bool SameSitePlace(std::uint32_t a, std::uint32_t b) const;

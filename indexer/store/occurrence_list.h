@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -61,10 +61,7 @@ class COffset {
   };
 
   COffset(const OccurrenceSites& sites, std::uint32_t first_site, std::string_view steps)
-      : sites_(&sites),
-        first_site_(first_site),
-        steps_(steps),
-        count_(1 + CountSiteSteps(steps)) {}
+      : sites_(&sites), first_site_(first_site), steps_(steps), count_(1 + CountSiteSteps(steps)) {}
 
   std::size_t count() const { return count_; }
   bool empty() const { return false; }  // a word has at least one occurrence

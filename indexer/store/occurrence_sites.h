@@ -11,10 +11,10 @@ namespace store {
 
 // The places that the occurrences of one index tree point at, each an index-file occurrence
 // record of kSiteSize bytes (offset, line number, file ID, entry type), with numbers that rise
-// in the order they were added (references of ChunkedRecords, chunked_bytes.h). A scanner inserts every word of a piece with the same occurrence, so
-// an occurrence that equals the last site added takes that site again instead of a new one:
-// an occurrence then costs its word a site number, not a record. Sites are only added, and all
-// of them are discarded together (Clear).
+// in the order they were added (references of ChunkedRecords, chunked_bytes.h). A scanner inserts
+// every word of a piece with the same occurrence, so an occurrence that equals the last site added
+// takes that site again instead of a new one: an occurrence then costs its word a site number, not
+// a record. Sites are only added, and all of them are discarded together (Clear).
 class OccurrenceSites {
  public:
   static constexpr std::size_t kSiteSize = 11;

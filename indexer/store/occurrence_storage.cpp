@@ -5,7 +5,6 @@
 #include <limits>
 #include <new>
 
-
 namespace store {
 namespace {
 
@@ -41,8 +40,7 @@ void OccurrenceStreams::Recycle(std::uint32_t ref, std::size_t size) noexcept {
   free = ref;
 }
 
-void OccurrenceStreams::Reserve(std::uint32_t& stream, std::uint32_t last_site,
-                                std::size_t more) {
+void OccurrenceStreams::Reserve(std::uint32_t& stream, std::uint32_t last_site, std::size_t more) {
   if (more > std::numeric_limits<std::uint32_t>::max() / 4) throw std::bad_alloc();
   if (stream == kNone) {
     const std::size_t size = std::max(kSmallestSize, std::bit_ceil(kHeaderSize + more));
@@ -76,8 +74,8 @@ void OccurrenceStreams::Reserve(std::uint32_t& stream, std::uint32_t last_site,
   Store32(piece + 8, static_cast<std::uint32_t>(size - kHeaderSize));
 }
 
-void OccurrenceStreams::AppendReserved(std::uint32_t stream, std::uint32_t site,
-                                       const char* step, std::size_t step_size) {
+void OccurrenceStreams::AppendReserved(std::uint32_t stream, std::uint32_t site, const char* step,
+                                       std::size_t step_size) {
   char* piece = streams_.At(stream);
   const std::uint32_t used = Load32(piece + 4);
   std::memcpy(piece + kHeaderSize + used, step, step_size);
@@ -85,8 +83,7 @@ void OccurrenceStreams::AppendReserved(std::uint32_t stream, std::uint32_t site,
   Store32(piece + 4, static_cast<std::uint32_t>(used + step_size));
 }
 
-void OccurrenceStreams::Append(std::uint32_t& stream, std::uint32_t last_site,
-                               std::uint32_t site) {
+void OccurrenceStreams::Append(std::uint32_t& stream, std::uint32_t last_site, std::uint32_t site) {
   char step[kMaxSiteStepSize];
   const std::size_t step_size = EncodeSiteStep(site - last_site, step);
   Reserve(stream, last_site, step_size);

@@ -104,9 +104,10 @@ class SortedRunsBucket {
   // Clear() or a bucket that needs the scratch file, so that memory is not fetched afresh each
   // time.
   std::vector<char> memory_;
-  // The words in word order, in chunks (chunked_bytes.h), named by their references there: growing never copies them, and the
-  // memory is the words' own, not a doubled array's, which for the largest bucket is tens of
-  // megabytes. Merge() keeps the first chunks for the next bucket, Clear() none.
+  // The words in word order, in chunks (chunked_bytes.h), named by their references there: growing
+  // never copies them, and the memory is the words' own, not a doubled array's, which for the
+  // largest bucket is tens of megabytes. Merge() keeps the first chunks for the next bucket,
+  // Clear() none.
   ChunkedRecords<sizeof(Word)> words_;
   // The last word added and its reference, while Merge() runs.
   Word* last_word_ = nullptr;

@@ -25,8 +25,8 @@ namespace store {
 namespace {
 
 using testing_support::ReadBytes;
-using testing_support::WriteBytes;
 using testing_support::TempDirectory;
+using testing_support::WriteBytes;
 
 // The spill records of one partial file's tree in word order, each with its pre-order number.
 std::vector<std::string> RunOf(const CStringTreeIndex& tree) {

@@ -5,7 +5,6 @@
 #include <type_traits>
 #include <utility>
 
-
 namespace store {
 
 // A buffer for a big table: when it spans at least one large page, mapped from the system,

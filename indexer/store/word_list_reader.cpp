@@ -50,8 +50,9 @@ bool WordListReader::SearchNeedleFrom(std::uint64_t begin, std::uint64_t last_st
   const std::string_view buffered(in_.data() + 1, in_.available() - 1);
   const std::size_t found = buffered.find(needle_);
   needle_found_ = found != std::string_view::npos;
-  needle_at_ = begin + (needle_found_ ? found
-                                      : buffered.size() >= size ? buffered.size() - size + 1 : 0);
+  needle_at_ = begin + (needle_found_             ? found
+                        : buffered.size() >= size ? buffered.size() - size + 1
+                                                  : 0);
   return needle_found_ && needle_at_ <= last_start;
 }
 

@@ -11,8 +11,8 @@
 #include "platform/file_error.h"
 #include "platform/host_path.h"
 #include "store/word_list.h"
-#include "testing/index_file_bytes.h"
 #include "test_support/temp_directory.h"
+#include "testing/index_file_bytes.h"
 
 namespace store {
 namespace {
@@ -57,8 +57,8 @@ TEST(WordListReaderTest, ReadsEveryWordToTheEndOfTheFileWhateverTheCountSays) {
 
   // Only the words that hold some bytes, against a plain filter; the list is read through a
   // buffer far smaller than the file, and some bytes span a length byte and the next word.
-  for (const std::string needle : {"x", "9x", "99", "w1234", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxw",
-                                   "\x05w", "xw"}) {
+  for (const std::string needle :
+       {"x", "9x", "99", "w1234", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxw", "\x05w", "xw"}) {
     SCOPED_TRACE(needle);
     platform::File again =
         platform::File::OpenForReading(platform::ProgramPathOfHost(dir / "wordlist.qvx"));
@@ -119,9 +119,11 @@ TEST(WordListReaderTest, ReadsEveryLengthEncodingOfTheStringFormat) {
   const std::string long16(300, 'm');
   const std::string long32(70000, 'n');
   std::string bytes("\x04\x00", 2);
-  bytes += std::string("\x00", 1);                           // an empty word
-  bytes += "\x02" "ab";                                      // one byte
-  bytes += std::string("\xFF\x2C\x01", 3) + long16;          // 0xFF, 16 bits: 300
+  bytes += std::string("\x00", 1);  // an empty word
+  bytes +=
+      "\x02"
+      "ab";                                                          // one byte
+  bytes += std::string("\xFF\x2C\x01", 3) + long16;                  // 0xFF, 16 bits: 300
   bytes += std::string("\xFF\xFF\xFF\x70\x11\x01\x00", 7) + long32;  // 0xFF 0xFFFF, 32 bits
   EXPECT_EQ(ReadAll(dir, bytes), (std::vector<std::string>{"", "ab", long16, long32}));
   EXPECT_EQ(ReadAll(dir, std::string("\x00\x00", 2)), std::vector<std::string>{});
@@ -130,7 +132,10 @@ TEST(WordListReaderTest, ReadsEveryLengthEncodingOfTheStringFormat) {
 TEST(WordListReaderTest, AFileThatEndsInsideAnEntryOrItsCountIsAnError) {
   TempDirectory dir;
   for (const std::string& bytes :
-       {std::string(""), std::string("\x01", 1), std::string("\x01\x00\x05" "abc", 6),
+       {std::string(""), std::string("\x01", 1),
+        std::string("\x01\x00\x05"
+                    "abc",
+                    6),
         std::string("\x01\x00\xFF\x2C", 4), std::string("\x01\x00\xFF\xFF\xFF\x01", 6)}) {
     SCOPED_TRACE(bytes.size());
     EXPECT_THROW(ReadAll(dir, bytes), platform::EndOfFileError);

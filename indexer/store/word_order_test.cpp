@@ -67,8 +67,7 @@ std::basic_string<unsigned char> ReferenceKey(std::string_view word) {
   std::basic_string<unsigned char> key;
   for (std::size_t i = 0; i < word.size(); ++i) {
     const auto byte = static_cast<unsigned char>(word[i]);
-    if (((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) &&
-        i + 1 < word.size()) {
+    if (((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) && i + 1 < word.size()) {
       key += byte;
       key += static_cast<unsigned char>(word[++i]);
     } else {
@@ -88,7 +87,8 @@ std::vector<std::string> RandomWords(std::mt19937& random, int count) {
   std::vector<std::string> words;
   for (int i = 0; i < count; ++i) {
     std::string word;
-    for (int n = static_cast<int>(random() % 12); n > 0; --n) word += bytes[random() % bytes.size()];
+    for (int n = static_cast<int>(random() % 12); n > 0; --n)
+      word += bytes[random() % bytes.size()];
     words.push_back(word);
   }
   return words;

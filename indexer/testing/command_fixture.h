@@ -19,7 +19,8 @@ namespace testing_support {
 
 class CommandFixture : public ProfileFixture {
  public:
-  CommandFixture() : document(profiles.Application(), ui), context(document, profiles, ui), pump_(&ui) {}
+  CommandFixture()
+      : document(profiles.Application(), ui), context(document, profiles, ui), pump_(&ui) {}
 
   // Confirms the English-Japanese build's dialog with the general files `general` in the
   // dictionary directory `dic` and the index directory `idx` (program paths), and runs the build;

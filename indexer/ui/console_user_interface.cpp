@@ -16,8 +16,8 @@ namespace ui {
 ConsoleUserInterface::ConsoleUserInterface() : ConsoleUserInterface(Options()) {}
 
 ConsoleUserInterface::ConsoleUserInterface(Options options) : options_(options) {
-  bool terminal = options_.terminal.has_value() ? *options_.terminal
-                                                : ::isatty(::fileno(options_.stream)) == 1;
+  bool terminal =
+      options_.terminal.has_value() ? *options_.terminal : ::isatty(::fileno(options_.stream)) == 1;
   show_progress_ = terminal && !options_.quiet;
 }
 
@@ -29,7 +29,7 @@ std::string ConsoleUserInterface::Encode(std::string_view text) const {
 
 int ConsoleUserInterface::Width() const {
   if (options_.width) return *options_.width;
-  winsize size {};
+  winsize size{};
   if (::ioctl(::fileno(options_.stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
     return size.ws_col;
   }

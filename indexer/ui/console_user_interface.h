@@ -1,8 +1,8 @@
 #ifndef INDEXER_UI_CONSOLE_USER_INTERFACE_H_
 #define INDEXER_UI_CONSOLE_USER_INTERFACE_H_
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>

@@ -30,7 +30,8 @@ void DataExchange::SelectedItem(int control_id, std::string& member) {
     const std::vector<std::string>& items = controls_.Items(control_id);
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (items[i].size() >= member.size() &&
-          platform::EqualIgnoringCase(std::string_view(items[i]).substr(0, member.size()), member)) {
+          platform::EqualIgnoringCase(std::string_view(items[i]).substr(0, member.size()),
+                                      member)) {
         selection = static_cast<int>(i);
         break;
       }

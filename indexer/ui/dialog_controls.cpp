@@ -116,8 +116,7 @@ void DialogControls::SetFocus(int control_id) {
 void DialogControls::AddObserver(Observer* observer) { observers_.push_back(observer); }
 
 void DialogControls::RemoveObserver(Observer* observer) {
-  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer),
-                   observers_.end());
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
 }  // namespace ui

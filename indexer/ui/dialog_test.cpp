@@ -69,9 +69,7 @@ class KeywordDialog : public Dialog {
       directory = "[s";
       UpdateData(false);
     }
-    void DoDataExchange(DataExchange& exchange) override {
-      exchange.SelectedItem(102, directory);
-    }
+    void DoDataExchange(DataExchange& exchange) override { exchange.SelectedItem(102, directory); }
     void OnControlEvent(int control_id, ControlEvent event) override {
       if (control_id == 102 && event == ControlEvent::kDoubleClicked) OnOK();
     }
@@ -107,9 +105,9 @@ TEST(DialogTest, ValidationKeepsTheDialogOpen) {
   KeywordDialog dialog;
   EXPECT_EQ(dialog.DoModal(ui), DialogResult::kCancel);
   EXPECT_EQ(dialog.keyword_checks, 2);  // the typed text, then the emptied field
-  EXPECT_EQ(ui.events(), (std::vector<std::string>{"warning: enter a keyword", "beep",
-                                                   "message: no leading space",
-                                                   "dialog 103: cancel"}));
+  EXPECT_EQ(ui.events(),
+            (std::vector<std::string>{"warning: enter a keyword", "beep",
+                                      "message: no leading space", "dialog 103: cancel"}));
 }
 
 TEST(DialogTest, DialogsOpenedFromHandlersTakeTheNextScript) {

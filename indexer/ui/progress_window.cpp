@@ -15,8 +15,7 @@ const std::string& IndexFileLabel() { return Cp932Text("作成するインデッ
 const std::string& FinishedText() { return Cp932Text("作業終了"); }
 
 const std::string& ConsolidationStageText() {
-  return Cp932Text(
-      "現在アルファベットごとにインデックスをまとめています(^_^;)まだまだかかります");
+  return Cp932Text("現在アルファベットごとにインデックスをまとめています(^_^;)まだまだかかります");
 }
 
 const std::string& StopText() { return Cp932Text("中止"); }

@@ -28,8 +28,8 @@ void RecordingUserInterface::CreateProgressWindow() {
   if (progress_exists_) return;
   progress_exists_ = true;
   progress_texts_.clear();
-  for (int control : {progress_window::kSourceFile, progress_window::kIndexFile,
-                      progress_window::kStage}) {
+  for (int control :
+       {progress_window::kSourceFile, progress_window::kIndexFile, progress_window::kStage}) {
     progress_texts_[control] = progress_window::InitialText(control);
   }
   events_.push_back("progress created");

@@ -33,10 +33,9 @@ TEST(RecordingUserInterfaceTest, RecordsProgressMessagesBeepsAndPumpSteps) {
   ui.DestroyProgressWindow();
   ui.Beep();
   ui.ShowMessage("Finished!");
-  EXPECT_EQ(ui.events(), (std::vector<std::string>{"progress created",
-                                                   "progress 107: C:\\DIC\\FENG5A.TXT",
-                                                   "progress destroyed", "beep",
-                                                   "message: Finished!"}));
+  EXPECT_EQ(ui.events(),
+            (std::vector<std::string>{"progress created", "progress 107: C:\\DIC\\FENG5A.TXT",
+                                      "progress destroyed", "beep", "message: Finished!"}));
   EXPECT_EQ(ui.pump_steps(), 3);
   EXPECT_FALSE(ui.progress_window_exists());
   EXPECT_EQ(ui.ProgressText(progress_window::kSourceFile), "C:\\DIC\\FENG5A.TXT");
@@ -73,26 +72,28 @@ void ShowABuild(ConsoleUserInterface& ui) {
 TEST(ConsoleUserInterfaceTest, MessagesAreLinesAndProgressShowsOnlyOnATerminal) {
   ConsoleUserInterface::Options not_terminal;
   not_terminal.terminal = false;
-  EXPECT_EQ(ConsoleOutput(not_terminal, ShowABuild),
-            "warning: line one  line two\nFinished!\n");
+  EXPECT_EQ(ConsoleOutput(not_terminal, ShowABuild), "warning: line one  line two\nFinished!\n");
 
   ConsoleUserInterface::Options terminal;
   terminal.terminal = true;
   terminal.width = 16;
   EXPECT_EQ(ConsoleOutput(terminal, ShowABuild),
-            "\rC:\\DIC\\日本.TXT\x1b[K"            // 15 columns: the line never wraps
-            "\r\x1b[K" "warning: line one  line two\n"
-            "\rC:\\DIC\\日本.TXT\x1b[K"            // drawn again after the message
+            "\rC:\\DIC\\日本.TXT\x1b[K"  // 15 columns: the line never wraps
+            "\r\x1b[K"
+            "warning: line one  line two\n"
+            "\rC:\\DIC\\日本.TXT\x1b[K"  // drawn again after the message
             "\rstage text that\x1b[K"
-            "\r\x1b[K" "Finished!\n");
+            "\r\x1b[K"
+            "Finished!\n");
 
   ConsoleUserInterface::Options quiet = terminal;
   quiet.quiet = true;
   quiet.encoding = ConsoleUserInterface::Encoding::kCp932;
-  EXPECT_EQ(ConsoleOutput(quiet, [](ConsoleUserInterface& ui) {
-              ShowABuild(ui);
-              ui.ShowMessage("\x8d\xec\x8b\xc6\x8f\x49\x97\xb9");
-            }),
+  EXPECT_EQ(ConsoleOutput(quiet,
+                          [](ConsoleUserInterface& ui) {
+                            ShowABuild(ui);
+                            ui.ShowMessage("\x8d\xec\x8b\xc6\x8f\x49\x97\xb9");
+                          }),
             "warning: line one  line two\nFinished!\n\x8d\xec\x8b\xc6\x8f\x49\x97\xb9\n");
 }
 
