@@ -3,7 +3,8 @@
 # same run. See bench/e2e/README.md for what is measured and how to read the table.
 #
 #   bench/e2e/run.sh [--cli PATH] [--work DIR] [--edict FILE] [--words "W1 W2 ..."]
-#                    [--generic-words "W1 W2 ..."] [--runs N] [--no-setup] [--keep]
+#                    [--generic-words "W1 W2 ..."] [--patterns "P1 P2 ..."] [--prefix P]
+#                    [--runs N] [--no-setup] [--keep]
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,6 +16,10 @@ dictionaries=/usr/share/edict
 words="water time abandon zebra"
 # Five common and five rare words for the searches of the generic build.
 generic_words="of to person water time abandon zebra glacier violin volcano"
+# Patterns matched against the whole word list of the generic index, and a prefix that 20 of its
+# words begin with.
+patterns="*tion *ment* *a?e*s"
+prefix=atom
 runs=5
 setup=1
 keep=0
@@ -41,6 +46,11 @@ Options:
   --generic-words "W ..."
                    the ten search words of the generic build (default "of to person water
                    time abandon zebra glacier violin volcano")
+  --patterns "P ..."
+                   patterns matched against the word list of the generic index (default
+                   "*tion *ment* *a?e*s"), each with a '*' or '?' before its first letter
+  --prefix P       the prefix of the prefix search on the generic index, against FTS5's prefix
+                   query (default "atom", which 20 words of that index begin with)
   --runs N         each search and each cat is timed N times; the median is shown (default 5)
   --no-setup       do not install missing packages (edict, sqlite3, time)
   --keep           keep the temporary profile and index directories of this run
@@ -58,6 +68,8 @@ while (($#)); do
     --edict) edict=$2; shift 2 ;;
     --words) words=$2; shift 2 ;;
     --generic-words) generic_words=$2; shift 2 ;;
+    --patterns) patterns=$2; shift 2 ;;
+    --prefix) prefix=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --no-setup) setup=0; shift ;;
     --keep) keep=1; shift ;;
@@ -71,6 +83,17 @@ if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
 fi
 read -r -a search_words <<<"$words"
 read -r -a generic_search_words <<<"$generic_words"
+read -r -a word_list_patterns <<<"$patterns"
+for pattern in "${word_list_patterns[@]}"; do
+  if ! [[ "$pattern" =~ ^[*?][A-Za-z0-9*?\'.-]*$ ]]; then
+    echo "run.sh: patterns begin with * or ? and hold ASCII letters, digits, * and ?: $pattern" >&2
+    exit 2
+  fi
+done
+if ! [[ "$prefix" =~ ^[A-Za-z][A-Za-z0-9]*$ ]]; then
+  echo "run.sh: --prefix needs ASCII letters and digits, beginning with a letter: $prefix" >&2
+  exit 2
+fi
 for word in "${search_words[@]}" "${generic_search_words[@]}"; do
   if ! [[ "$word" =~ ^[A-Za-z0-9][A-Za-z0-9\'.-]*$ ]]; then
     echo "run.sh: search words are single ASCII words: $word" >&2
@@ -398,6 +421,8 @@ generic_sum_search=0
 generic_sum_grep=0
 generic_sum_search_cpu=0
 generic_sum_grep_cpu=0
+declare -a pattern_rows=()
+pattern_worst=0
 
 # build_generic NAME DIR: one generic build of every *.TXT of DIR into a new index directory, with
 # the wall time and peak memory in generic[NAME-wall] and generic[NAME-rss]; status as measure.
@@ -440,8 +465,7 @@ bench_generic() {
     generic[fts-cpu]=$cpu
     generic[fts-rss]=$rss
   fi
-  rm -f "$db"
-  ((have_cli)) || return 0
+  ((have_cli)) || { rm -f "$db"; return 0; }
 
   note "generic: indexer-cli build generic over ${generic[files]} files, and over every file twice"
   build_generic twice "$twice_dir"
@@ -464,6 +488,42 @@ bench_generic() {
     generic_sum_search_cpu=$(awk -v a="$generic_sum_search_cpu" -v b="$cli_cpu" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }')
     generic_sum_grep_cpu=$(awk -v a="$generic_sum_grep_cpu" -v b="$grep_cpu" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }')
   done
+
+  # Patterns over the whole word list: only the words, not looked up.
+  local pattern
+  for pattern in "${word_list_patterns[@]}"; do
+    out="$run_dir/out/pattern-${pattern//[*?]/_}"
+    note "generic: the words of $pattern ($runs runs)"
+    cli_wall=-; cli_cpu=-; cli_lines=–
+    if [ "${generic[once-wall]}" != - ]; then
+      median_of "$runs" "$logs/pattern-$pattern" "$out.cli" "$cli" --profile "$profile" --quiet \
+        search --list-words --max-words 0 -- "$pattern"
+      if ((status == 0)); then cli_wall=$wall; cli_cpu=$cpu; cli_lines=$(wc -l <"$out.cli"); else fail "pattern-$pattern" "indexer-cli search exited with $status"; fi
+    fi
+    pattern_rows+=("| \`$pattern\` | $cli_lines | $(seconds "$cli_wall") | $(seconds "$cli_cpu") | ≤ 0.050 s |")
+    pattern_worst=$(awk -v a="$pattern_worst" -v b="$cli_wall" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : (b > a ? b : a) }')
+  done
+  if [ "${generic[once-wall]}" != - ]; then
+    "$cli" --profile "$profile" --quiet search --list-words --max-words 0 '*' >"$run_dir/out/all-words" 2>/dev/null
+    generic[word-list-words]=$(wc -l <"$run_dir/out/all-words")
+    generic[word-list-bytes]=$(stat -c %s "$run_dir/index-once/wordlist.qvx" 2>/dev/null)
+  fi
+
+  # A prefix search with its lines, against FTS5's prefix query of the same prefix (the lines
+  # too, as the search prints them).
+  out="$run_dir/out/prefix-$prefix"
+  note "generic: the prefix $prefix* ($runs runs each)"
+  generic[prefix-wall]=-; generic[prefix-fts]=-
+  if [ "${generic[once-wall]}" != - ]; then
+    generic[prefix-words]=$("$cli" --profile "$profile" --quiet search --list-words "$prefix*" 2>/dev/null | wc -l)
+    median_of "$runs" "$logs/prefix-search" "$out.cli" "$cli" --profile "$profile" --quiet search "$prefix*"
+    if ((status == 0)); then generic[prefix-wall]=$wall; generic[prefix-cpu]=$cpu; generic[prefix-lines]=$(wc -l <"$out.cli"); else fail "prefix-search" "indexer-cli search exited with $status"; fi
+  fi
+  if [ "${generic[fts-wall]}" != - ]; then
+    median_of "$runs" "$logs/prefix-fts5" "$out.fts" sqlite3 "$db" "SELECT line FROM lines WHERE lines MATCH '$prefix*';"
+    if ((status == 0)); then generic[prefix-fts]=$wall; generic[prefix-fts-cpu]=$cpu; generic[prefix-fts-lines]=$(wc -l <"$out.fts"); else fail "prefix-fts5" "sqlite3 exited with $status"; fi
+  fi
+  rm -f "$db"
 
   # Sorted against shuffled: the English-Japanese build of the same lines, median of the runs.
   local order dir
@@ -527,12 +587,24 @@ echo "|---|---|---|---|---|---|"
 printf '%s\n' "${generic_rows[@]}"
 echo "| all ten | $(seconds "$generic_sum_search") | | $(seconds "$generic_sum_grep") | | $(ratio "$generic_sum_search" "$generic_sum_grep") |"
 echo
+echo "Word list of the generic index: ${generic[word-list-words]:-–} words, $(mib "${generic[word-list-bytes]:-0}")."
+echo
+echo "| pattern over the word list (\`search --list-words\`) | words | wall time | CPU time | goal |"
+echo "|---|---|---|---|---|"
+printf '%s\n' "${pattern_rows[@]}"
+echo
+echo "| prefix search | words | lines | wall time | CPU time | FTS5 prefix query: lines | wall time | CPU time | search/FTS5 |"
+echo "|---|---|---|---|---|---|---|---|---|"
+echo "| \`$prefix*\` | ${generic[prefix-words]:-–} | ${generic[prefix-lines]:-–} | $(seconds "${generic[prefix-wall]}") | $(seconds "${generic[prefix-cpu]:-}") | ${generic[prefix-fts-lines]:-–} | $(seconds "${generic[prefix-fts]}") | $(seconds "${generic[prefix-fts-cpu]:-}") | $(ratio "${generic[prefix-wall]}" "${generic[prefix-fts]}") |"
+echo
 echo "| measure | figure (wall time) | figure (CPU time) | goal |"
 echo "|---|---|---|---|"
 echo "| generic build time / SQLite FTS5 time | $(ratio "${generic[once-wall]:-}" "${generic[fts-wall]:-}") | $(ratio "${generic[once-cpu]:-}" "${generic[fts-cpu]:-}") | ≤ 0.15 |"
 echo "| peak memory of that build / largest source file | $(generic_rss_ratio "${generic[once-rss]:-}" "${generic[largest]}") | | ≤ 3 |"
 echo "| twice the input: time / once | $(ratio "${generic[twice-wall]:-}" "${generic[once-wall]:-}") | $(ratio "${generic[twice-cpu]:-}" "${generic[once-cpu]:-}") | ≤ 2.1 |"
 echo "| twice the input: peak memory / once | $(ratio "${generic[twice-rss]:-}" "${generic[once-rss]:-}") | | ≤ 1.25 |"
+echo "| slowest pattern over the word list | $(seconds "$pattern_worst") | | ≤ 0.050 s |"
+echo "| prefix search of $prefix* (${generic[prefix-words]:-–} words) / FTS5 prefix query | $(ratio "${generic[prefix-wall]}" "${generic[prefix-fts]}") | $(ratio "${generic[prefix-cpu]:-}" "${generic[prefix-fts-cpu]:-}") | < 1 |"
 echo "| ten test searches / grep -w over the sources | $(ratio "$generic_sum_search" "$generic_sum_grep") | $(ratio "$generic_sum_search_cpu" "$generic_sum_grep_cpu") | ≤ 0.10 |"
 echo "| sorted / shuffled English–Japanese build | $(ratio "${generic[ej-sorted]:-}" "${generic[ej-shuffled]:-}") | $(ratio "${generic[ej-sorted-cpu]:-}" "${generic[ej-shuffled-cpu]:-}") | ≤ 2 |"
 echo

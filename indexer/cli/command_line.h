@@ -1,12 +1,14 @@
 #ifndef INDEXER_CLI_COMMAND_LINE_H_
 #define INDEXER_CLI_COMMAND_LINE_H_
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace cli {
 
@@ -32,7 +34,7 @@ std::string_view CommandName(Command command);
 // Options take their value as the next argument or after '=' ("--dir DIR", "--dir=DIR"); an
 // empty value is a value. The global options --profile and --quiet are also taken after the
 // command. "--" ends the options; what follows is operands (a keyword that begins with '-').
-// When an option is given twice, the last one counts.
+// When an option is given twice, the last one counts, except --type, whose values add up.
 struct CommandLine {
   Command command = Command::kNone;
   // --help or -h: the help of `command` (of the program when kNone); nothing else is done.
@@ -44,9 +46,19 @@ struct CommandLine {
   // The value options of a build given on the command line, by name without the dashes
   // ("dir", "general", ..., "index-dir", "files").
   std::map<std::string, std::string, std::less<>> values;
-  bool tag = false;                    // search --tag
-  bool raw = false;                    // search --raw
-  std::optional<std::string> keyword;  // search KEYWORD
+  bool tag = false;                      // search --tag
+  bool raw = false;                      // search --raw
+  bool count = false;                    // search --count
+  bool json = false;                     // search --json
+  bool list_words = false;               // search --list-words
+  std::optional<std::size_t> max_words;  // search --max-words N
+  // search --type KIND[,KIND...]: the kinds named, in order given (query/entry_type_filter.h).
+  std::vector<std::string> types;
+  std::vector<std::string> keywords;  // search KEYWORD...
+
+  // Whether this is the test search: one keyword without '*' or '?', and no option but --tag
+  // and --raw. Any other search is the search command's (shell/index_search_command.h).
+  bool IsTestSearch() const;
 };
 
 // A command line that cannot be run: the one-line reason, and the command it concerns (for the

@@ -7,6 +7,7 @@
 
 #include "building/profile_keys.h"
 #include "cli/argument_text.h"
+#include "cli/index_search_command.h"
 #include "platform/code_page.h"
 #include "platform/file_error.h"
 #include "query/keyword_checks.h"
@@ -15,7 +16,8 @@
 namespace cli {
 
 ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE* out) {
-  std::variant<std::string, ArgumentError> typed = Cp932Argument(*line.keyword, "keyword");
+  if (!line.IsTestSearch()) return RunIndexSearchCommand(session, line, out);
+  std::variant<std::string, ArgumentError> typed = Cp932Argument(line.keywords[0], "keyword");
   if (const auto* error = std::get_if<ArgumentError>(&typed)) {
     std::fprintf(stderr, "indexer-cli: %s\n", error->message.c_str());
     return ExitStatus::kUsage;
