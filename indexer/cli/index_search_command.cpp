@@ -5,13 +5,11 @@
 #include <variant>
 #include <vector>
 
-#include "building/profile_keys.h"
 #include "building/source_file_registry.h"
 #include "cli/argument_text.h"
 #include "cli/json_text.h"
 #include "cli/search_command.h"
 #include "platform/code_page.h"
-#include "platform/file_error.h"
 #include "platform/host_path.h"
 #include "query/keyword_checks.h"
 #include "shell/index_search_command.h"
@@ -198,15 +196,7 @@ ExitStatus RunIndexSearchCommand(Session& session, const CommandLine& line, std:
   if (line.max_words) request.max_words = *line.max_words;
   request.tag_form = line.tag;
   request.output = line.list_words ? Output::kWords : line.count ? Output::kCounts : Output::kLines;
-  if (request.output == Output::kLines && !line.json) {
-    try {
-      building::WriteInt(session.context.application_profile(),
-                         building::profile_keys::kOptionTagForm, line.tag ? 1 : 0);
-    } catch (const platform::FileError& error) {
-      session.ui.ReportWarning(std::string(error.what()) +
-                               "; the tag form is not recorded, the search goes on");
-    }
-  }
+  if (request.output == Output::kLines && !line.json) session.RememberTagForm(line.tag);
 
   const shell::SearchOutcome outcome = shell::RunIndexSearch(session.context, request);
   if (session.ui.WarningShown()) return ExitStatus::kFailed;  // an unsupported index file

@@ -5,11 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "building/profile_keys.h"
 #include "cli/argument_text.h"
 #include "cli/index_search_command.h"
 #include "platform/code_page.h"
-#include "platform/file_error.h"
 #include "query/keyword_checks.h"
 #include "shell/test_search.h"
 
@@ -37,14 +35,7 @@ ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE
     session.ui.ShowMessage(query::EmptyKeywordMessage());
     return ExitStatus::kUsage;
   }
-  try {
-    building::WriteInt(session.context.application_profile(),
-                       building::profile_keys::kOptionTagForm, line.tag ? 1 : 0);
-  } catch (const platform::FileError& error) {
-    // The setting is the dialog's to remember; the search itself needs none of it.
-    session.ui.ReportWarning(std::string(error.what()) +
-                             "; the tag form is not recorded, the search goes on");
-  }
+  session.RememberTagForm(line.tag);
 
   const shell::TestSearchResult result = shell::RunTestSearch(session.context, *keyword);
   const std::optional<query::UnreadSource>& unread = result.unread;

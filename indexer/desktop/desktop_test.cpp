@@ -345,15 +345,24 @@ TEST_F(DesktopTest, ADoubleByteKeywordInTheRealDialogShowsTheMessageAndEmptiesTh
   EXPECT_EQ(app.document().lines().GetCount(), 0u);
 }
 
-TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
-  // An index of the shipped English-Japanese samples.
+// An index of the shipped English-Japanese samples (the general files, and the bilingual corpus
+// when asked) in temp/idx, "Finished!" confirmed.
+void BuildSamples(DesktopTest& test, bool with_bilingual_corpus = false) {
+  std::filesystem::create_directories(test.temp.path() / "idx");
   building::FengDicValues values;
   values.m_directory = platform::ProgramPathOfHost(INDEXER_SAMPLES_DIR "/ej") + "\\";
   values.m_fileNames = "FENG5*.*";
-  values.m_indexDir = platform::ProgramPathOfHost(temp.path().string()) + "\\";
-  values.Save(profiles.Application());
+  if (with_bilingual_corpus) values.m_biling = "BILING.TXT";
+  values.m_indexDir = platform::ProgramPathOfHost((test.temp.path() / "idx").string()) + "\\";
+  values.Save(test.profiles.Application());
   WhenModalAppears([](QWidget* box) { ConfirmMessage(box, nullptr); });  // "Finished!"
-  ASSERT_TRUE(shell::BuildEnglishJapanese(app.context(), values).finished);
+  ASSERT_FALSE(shell::BuildEnglishJapanese(test.app.context(), values).failure.has_value());
+}
+
+TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
+  // An index of the shipped English-Japanese samples.
+  BuildSamples(*this);
+  if (HasFatalFailure()) return;
 
   MainWindow window(app);
   ui.SetMainWindow(&window);
@@ -373,14 +382,8 @@ TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
 }
 
 TEST_F(DesktopTest, CtrlFOpensTheSearchWhoseResultsFillTheView) {
-  building::FengDicValues values;
-  values.m_directory = platform::ProgramPathOfHost(INDEXER_SAMPLES_DIR "/ej") + "\\";
-  values.m_fileNames = "FENG5*.*";
-  values.m_biling = "BILING.TXT";
-  values.m_indexDir = platform::ProgramPathOfHost(temp.path().string()) + "\\";
-  values.Save(profiles.Application());
-  WhenModalAppears([](QWidget* box) { ConfirmMessage(box, nullptr); });  // "Finished!"
-  ASSERT_TRUE(shell::BuildEnglishJapanese(app.context(), values).finished);
+  BuildSamples(*this, /*with_bilingual_corpus=*/true);
+  if (HasFatalFailure()) return;
 
   MainWindow window(app);
   ui.SetMainWindow(&window);
@@ -459,18 +462,6 @@ TEST_F(DesktopTest, TheDirectoryChooserListsAFolderAndMovesIntoASubfolderOnADoub
       platform::UpperCased(platform::ProgramPathOfHost(temp / "dic")) + "\\ALPHA\\";
   EXPECT_EQ(chooser.m_path, expected);
   EXPECT_EQ(typed_path, FromCp932(expected));
-}
-
-// An index of the shipped English-Japanese samples in temp/idx, "Finished!" confirmed.
-void BuildSamples(DesktopTest& test) {
-  std::filesystem::create_directories(test.temp.path() / "idx");
-  building::FengDicValues values;
-  values.m_directory = platform::ProgramPathOfHost(INDEXER_SAMPLES_DIR "/ej") + "\\";
-  values.m_fileNames = "FENG5*.*";
-  values.m_indexDir = platform::ProgramPathOfHost((test.temp.path() / "idx").string()) + "\\";
-  values.Save(test.profiles.Application());
-  WhenModalAppears([](QWidget* box) { ConfirmMessage(box, nullptr); });  // "Finished!"
-  ASSERT_FALSE(shell::BuildEnglishJapanese(test.app.context(), values).failure.has_value());
 }
 
 // Runs the test search through its real dialog: the keyword typed, tag form as given, Enter.
