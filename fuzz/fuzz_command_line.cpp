@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       start = end + 1;
     }
   }
-  if (line.command != cli::Command::kSearch && (line.keyword || line.tag || line.raw)) {
+  if (line.command != cli::Command::kSearch &&
+      (!line.keywords.empty() || line.tag || line.raw || line.count || line.json ||
+       line.list_words || line.max_words || !line.types.empty())) {
     fuzz_support::Fail("search options on another command");
   }
   return 0;

@@ -7,6 +7,9 @@
 #     must be byte for byte the one indexer-cli makes from the same values;
 #   - a test search for "apple" and its lines, then one for "hello", which has no letter index
 #     file: the view must be empty (no line, no scroll bar);
+#   - the search (Ctrl+F) of the pattern "*e" in tag form without the lines that begin "* ": the
+#     lines of the view, copied with Ctrl+A and Ctrl+C, must be those indexer-cli lists for the
+#     same search;
 #   - File Open of a sample dictionary (the Japanese file prompt), its lines in the view, then
 #     Ctrl+S: the dictionary's bytes must be unchanged;
 #   - File Open of a text of 200,000 lines, Ctrl+End: the last line must be the one at the bottom
@@ -129,7 +132,7 @@ open_file() {
   sleep 1.5
 }
 # The main window's menu bar, at the height of its titles: x of each title.
-file_menu=28; build_menu=150; test_search=401; help_menu=459; bar_y=11
+file_menu=28; build_menu=150; test_search=401; help_menu=503; bar_y=11
 
 "$REPO/build/indexer/desktop/indexer" &
 program=$!
@@ -198,6 +201,27 @@ sleep 1
 shot search-nothing
 [ "$(view_colours search-nothing)" -eq 1 ] ||
   fail "the view is not empty after a search that found nothing"
+
+# The search: Ctrl+F, a pattern, the lines that begin "* " left out, in tag form.
+xdotool windowactivate --sync "$main" key ctrl+f
+search=$(wait_for "^検索$")
+xdotool type '*e'
+# A check box takes clicks on its box and its text only: the click is near their left.
+click_control "$search" 233 150 18 59 20 10     # "* で始まる行"
+# The tag-form box is checked: the test searches above left it so in the profile.
+shot search-dialog
+xdotool key Return
+sleep 1
+shot search-results
+[ "$(view_colours search-results)" -gt 1 ] || fail "the view shows nothing after the search for *e"
+xdotool windowactivate --sync "$main" key ctrl+a ctrl+c
+sleep 0.5
+xclip -selection clipboard -o | tr -d '\r' >"$HOME/copied.txt"
+"$REPO/build/indexer/cli/indexer-cli" --quiet --profile "$XDG_CONFIG_HOME/indexer/INDEXER.INI" \
+  search --tag --type general,bilingual,japanese-english '*e' >"$HOME/listed.txt" ||
+  fail "indexer-cli could not search *e"
+cmp -s "$HOME/copied.txt" "$HOME/listed.txt" ||
+  fail "the window's lines of the search for *e are not those of indexer-cli"
 
 # A sample dictionary opened: its lines in the view; Ctrl+S leaves its bytes as they are.
 open_file "$HOME/dic/ej/FENG5A.TXT" file-open

@@ -3,7 +3,8 @@
 # same run. See bench/e2e/README.md for what is measured and how to read the table.
 #
 #   bench/e2e/run.sh [--cli PATH] [--work DIR] [--edict FILE] [--words "W1 W2 ..."]
-#                    [--generic-words "W1 W2 ..."] [--runs N] [--no-setup] [--keep]
+#                    [--generic-words "W1 W2 ..."] [--patterns "P1 P2 ..."] [--prefix P]
+#                    [--runs N] [--no-setup] [--keep]
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,6 +16,10 @@ dictionaries=/usr/share/edict
 words="water time abandon zebra"
 # Five common and five rare words for the searches of the generic build.
 generic_words="of to person water time abandon zebra glacier violin volcano"
+# Patterns matched against the whole word list of the generic index, and a prefix that 20 of its
+# words begin with.
+patterns="*tion *ment* *a?e*s"
+prefix=atom
 runs=5
 setup=1
 keep=0
@@ -43,6 +48,11 @@ Options:
   --generic-words "W ..."
                    the ten search words of the generic build (default "of to person water
                    time abandon zebra glacier violin volcano")
+  --patterns "P ..."
+                   patterns matched against the word list of the generic index (default
+                   "*tion *ment* *a?e*s"), each with a '*' or '?' before its first letter
+  --prefix P       the prefix of the prefix search on the generic index, against FTS5's prefix
+                   query (default "atom", which 20 words of that index begin with)
   --runs N         each search and each cat is timed N times; the median is shown (default 5)
   --no-setup       do not install missing packages (edict, sqlite3, time)
   --keep           keep the temporary profile and index directories of this run
@@ -60,6 +70,8 @@ while (($#)); do
     --edict) edict=$2; shift 2 ;;
     --words) words=$2; shift 2 ;;
     --generic-words) generic_words=$2; shift 2 ;;
+    --patterns) patterns=$2; shift 2 ;;
+    --prefix) prefix=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --no-setup) setup=0; shift ;;
     --keep) keep=1; shift ;;
@@ -73,6 +85,17 @@ if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]]; then
 fi
 read -r -a search_words <<<"$words"
 read -r -a generic_search_words <<<"$generic_words"
+read -r -a word_list_patterns <<<"$patterns"
+for pattern in "${word_list_patterns[@]}"; do
+  if ! [[ "$pattern" =~ ^[*?][A-Za-z0-9*?\'.-]*$ ]]; then
+    echo "run.sh: patterns begin with * or ? and hold ASCII letters, digits, * and ?: $pattern" >&2
+    exit 2
+  fi
+done
+if ! [[ "$prefix" =~ ^[A-Za-z][A-Za-z0-9]*$ ]]; then
+  echo "run.sh: --prefix needs ASCII letters and digits, beginning with a letter: $prefix" >&2
+  exit 2
+fi
 for word in "${search_words[@]}" "${generic_search_words[@]}"; do
   if ! [[ "$word" =~ ^[A-Za-z0-9][A-Za-z0-9\'.-]*$ ]]; then
     echo "run.sh: search words are single ASCII words: $word" >&2
@@ -424,6 +447,8 @@ generic_sum_search_cpu=0
 generic_sum_grep_cpu=0
 generic_sum_rg=0
 generic_sum_fts=0
+declare -a pattern_rows=()
+pattern_worst=0
 
 add_to() {  # add_to SUM FIGURE: the sum, "-" once any figure is missing
   awk -v a="$1" -v b="$2" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }'
@@ -488,7 +513,7 @@ bench_generic() {
     generic[fts-cpu]=$cpu
     generic[fts-rss]=$rss
   fi
-  ((have_cli)) || return 0
+  ((have_cli)) || { rm -f "$db"; return 0; }
 
   note "generic: indexer-cli build generic over ${generic[files]} files with one worker, over every file twice and four times"
   build_generic one-worker "$generic_dir" --jobs 1
@@ -528,6 +553,42 @@ bench_generic() {
     generic_sum_grep_cpu=$(awk -v a="$generic_sum_grep_cpu" -v b="$grep_cpu" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }')
   done
 
+  # Patterns over the whole word list: only the words, not looked up.
+  local pattern
+  for pattern in "${word_list_patterns[@]}"; do
+    out="$run_dir/out/pattern-${pattern//[*?]/_}"
+    note "generic: the words of $pattern ($runs runs)"
+    cli_wall=-; cli_cpu=-; cli_lines=–
+    if [ "${generic[once-wall]}" != - ]; then
+      median_of "$runs" "$logs/pattern-$pattern" "$out.cli" "$cli" --profile "$profile" --quiet \
+        search --list-words --max-words 0 -- "$pattern"
+      if ((status == 0)); then cli_wall=$wall; cli_cpu=$cpu; cli_lines=$(wc -l <"$out.cli"); else fail "pattern-$pattern" "indexer-cli search exited with $status"; fi
+    fi
+    pattern_rows+=("| \`$pattern\` | $cli_lines | $(seconds "$cli_wall") | $(seconds "$cli_cpu") | ≤ 0.050 s |")
+    pattern_worst=$(awk -v a="$pattern_worst" -v b="$cli_wall" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : (b > a ? b : a) }')
+  done
+  if [ "${generic[once-wall]}" != - ]; then
+    "$cli" --profile "$profile" --quiet search --list-words --max-words 0 '*' >"$run_dir/out/all-words" 2>/dev/null
+    generic[word-list-words]=$(wc -l <"$run_dir/out/all-words")
+    generic[word-list-bytes]=$(stat -c %s "$run_dir/index-once/wordlist.qvx" 2>/dev/null)
+  fi
+
+  # A prefix search with its lines, against FTS5's prefix query of the same prefix (the lines
+  # too, as the search prints them).
+  out="$run_dir/out/prefix-$prefix"
+  note "generic: the prefix $prefix* ($runs runs each)"
+  generic[prefix-wall]=-; generic[prefix-fts]=-
+  if [ "${generic[once-wall]}" != - ]; then
+    generic[prefix-words]=$("$cli" --profile "$profile" --quiet search --list-words "$prefix*" 2>/dev/null | wc -l)
+    median_of "$runs" "$logs/prefix-search" "$out.cli" "$cli" --profile "$profile" --quiet search "$prefix*"
+    if ((status == 0)); then generic[prefix-wall]=$wall; generic[prefix-cpu]=$cpu; generic[prefix-lines]=$(wc -l <"$out.cli"); else fail "prefix-search" "indexer-cli search exited with $status"; fi
+  fi
+  if [ "${generic[fts-wall]}" != - ]; then
+    median_of "$runs" "$logs/prefix-fts5" "$out.fts" sqlite3 "$db" "SELECT line FROM lines WHERE lines MATCH '$prefix*';"
+    if ((status == 0)); then generic[prefix-fts]=$wall; generic[prefix-fts-cpu]=$cpu; generic[prefix-fts-lines]=$(wc -l <"$out.fts"); else fail "prefix-fts5" "sqlite3 exited with $status"; fi
+  fi
+  rm -f "$db"
+
   # Sorted against shuffled: the English-Japanese build of the same lines, median of the runs.
   local order dir
   for order in sorted shuffled; do
@@ -541,7 +602,6 @@ bench_generic() {
       --bilingual '' --index-dir "$run_dir/index-$order"
     if ((status == 0)); then generic[ej-$order]=$wall; generic[ej-$order-cpu]=$cpu; else generic[ej-$order]=-; fail "build-ej-$order" "indexer-cli exited with $status"; fi
   done
-  rm -f "$db"
 }
 bench_generic
 
@@ -593,6 +653,16 @@ echo "|---|---|---|---|---|---|---|---|"
 printf '%s\n' "${generic_rows[@]}"
 echo "| all ten | $(seconds "$generic_sum_search") | | $(seconds "$generic_sum_grep") | | $(seconds "$generic_sum_rg") | $(seconds "$generic_sum_fts") | $(ratio "$generic_sum_search" "$generic_sum_grep") |"
 echo
+echo "Word list of the generic index: ${generic[word-list-words]:-–} words, $(mib "${generic[word-list-bytes]:-0}")."
+echo
+echo "| pattern over the word list (\`search --list-words\`) | words | wall time | CPU time | goal |"
+echo "|---|---|---|---|---|"
+printf '%s\n' "${pattern_rows[@]}"
+echo
+echo "| prefix search | words | lines | wall time | CPU time | FTS5 prefix query: lines | wall time | CPU time | search/FTS5 |"
+echo "|---|---|---|---|---|---|---|---|---|"
+echo "| \`$prefix*\` | ${generic[prefix-words]:-–} | ${generic[prefix-lines]:-–} | $(seconds "${generic[prefix-wall]}") | $(seconds "${generic[prefix-cpu]:-}") | ${generic[prefix-fts-lines]:-–} | $(seconds "${generic[prefix-fts]}") | $(seconds "${generic[prefix-fts-cpu]:-}") | $(ratio "${generic[prefix-wall]}" "${generic[prefix-fts]}") |"
+echo
 echo "| measure | figure (wall time) | figure (CPU time) | goal |"
 echo "|---|---|---|---|"
 echo "| generic build / SQLite FTS5 load | $(ratio "${generic[once-wall]:-}" "${generic[fts-wall]:-}") | $(ratio "${generic[once-cpu]:-}" "${generic[fts-cpu]:-}") | ≤ 0.12 |"
@@ -606,6 +676,8 @@ echo "| ten searches / grep -w -n -i -F | $(ratio "$generic_sum_search" "$generi
 echo "| ten searches / rg -w -n -i -F | $(ratio "$generic_sum_search" "$generic_sum_rg") | | ≤ 0.2 |"
 echo "| ten searches / FTS5 queries (one sqlite3 process each) | $(ratio "$generic_sum_search" "$generic_sum_fts") | | ≤ 0.3 |"
 echo "| fsync calls of a build: once / four times the input | ${generic[once-syncs]:-–} / ${generic[four-syncs]:-–} | | a constant |"
+echo "| slowest pattern over the word list | $(seconds "$pattern_worst") | | ≤ 0.050 s |"
+echo "| prefix search of $prefix* (${generic[prefix-words]:-–} words) / FTS5 prefix query | $(ratio "${generic[prefix-wall]}" "${generic[prefix-fts]}") | $(ratio "${generic[prefix-cpu]:-}" "${generic[prefix-fts-cpu]:-}") | < 1 |"
 echo "| sorted / shuffled English–Japanese build | $(ratio "${generic[ej-sorted]:-}" "${generic[ej-shuffled]:-}") | $(ratio "${generic[ej-sorted-cpu]:-}" "${generic[ej-shuffled-cpu]:-}") | ≤ 2 |"
 echo
 echo "CPU times (user + system from GNU time, which counts in hundredths of a second): generic build"

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 #include <vector>
+
+#include "query/entry_type_filter.h"
 
 namespace cli {
 namespace {
@@ -85,9 +88,12 @@ class Parser {
       Fail("no command given");
       return error_;
     }
-    if (line_.command == Command::kSearch && !line_.keyword) {
-      Fail("search needs a KEYWORD");
-      return error_;
+    if (line_.command == Command::kSearch) {
+      if (line_.keywords.empty()) {
+        Fail("search needs a KEYWORD");
+        return error_;
+      }
+      if (!CheckSearchOptions()) return error_;
     }
     return line_;
   }
@@ -125,12 +131,47 @@ class Parser {
   }
 
   bool TakeOperand(std::string_view operand) {
-    if (line_.command == Command::kSearch && !line_.keyword) {
-      line_.keyword = std::string(operand);
+    if (line_.command == Command::kSearch) {
+      line_.keywords.emplace_back(operand);
       return true;
     }
-    if (line_.command == Command::kSearch) return Fail("search takes one KEYWORD");
     return Fail("unexpected argument " + Quoted(operand));
+  }
+
+  // The search options that cannot go together.
+  bool CheckSearchOptions() {
+    if (line_.json && line_.raw) return Fail("--json and --raw cannot go together");
+    if (line_.json && line_.tag) return Fail("--json and --tag cannot go together");
+    if (line_.count && line_.tag) return Fail("--count and --tag cannot go together");
+    if (line_.list_words && (line_.count || line_.tag || !line_.types.empty())) {
+      return Fail("--list-words lists words only: no --count, --tag or --type with it");
+    }
+    return true;
+  }
+
+  bool TakeTypes(std::string_view value) {
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t comma = value.find(',', start);
+      const std::string_view name = value.substr(start, comma - start);
+      if (!query::EntryTypeNamed(name)) {
+        return Fail("unknown kind of entry " + Quoted(name) +
+                    " for --type (general, star, bilingual or japanese-english)");
+      }
+      line_.types.emplace_back(name);
+      if (comma == std::string_view::npos) return true;
+      start = comma + 1;
+    }
+  }
+
+  bool TakeMaxWords(std::string_view value) {
+    std::size_t number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
+      return Fail("--max-words needs a number of words (0 for no limit), not " + Quoted(value));
+    }
+    line_.max_words = number;
+    return true;
   }
 
   // Takes the value of an option: after '=' or the next argument.
@@ -153,8 +194,10 @@ class Parser {
       attached = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
+    const bool search = line_.command == Command::kSearch;
     const bool is_flag =
-        name == "quiet" || (line_.command == Command::kSearch && (name == "tag" || name == "raw"));
+        name == "quiet" || (search && (name == "tag" || name == "raw" || name == "count" ||
+                                       name == "json" || name == "list-words"));
     if (is_flag && attached) return Fail("option --" + std::string(name) + " takes no value");
 
     if (name == "profile") {
@@ -189,6 +232,14 @@ class Parser {
       }
       line_.jobs = jobs;
       return true;
+    }
+    if (search && name == "count") return line_.count = true;
+    if (search && name == "json") return line_.json = true;
+    if (search && name == "list-words") return line_.list_words = true;
+    if (search && (name == "type" || name == "max-words")) {
+      std::string value;
+      if (!TakeValue(name, attached, value)) return false;
+      return name == "type" ? TakeTypes(value) : TakeMaxWords(value);
     }
     if (Contains(ValueOptionsOf(line_.command), name)) {
       return TakeValue(name, attached, line_.values[std::string(name)]);
@@ -226,6 +277,12 @@ std::string_view CommandName(Command command) {
       return "search";
   }
   return "";
+}
+
+bool CommandLine::IsTestSearch() const {
+  return command == Command::kSearch && keywords.size() == 1 &&
+         keywords[0].find_first_of("*?") == std::string::npos && !count && !json && !list_words &&
+         !max_words && types.empty();
 }
 
 std::variant<CommandLine, UsageError> ParseCommandLine(std::span<const char* const> arguments) {

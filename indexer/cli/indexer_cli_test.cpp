@@ -211,7 +211,16 @@ TEST_F(CliTest, UsageErrorsWriteOneLineAndNothingElse) {
       {{"build", "generic", "--jobs", "-1"}, "option --jobs needs a number"},
       {{"build", "ej", "--jobs", "two"}, "option --jobs needs a number from 1 to 1024, not 'two'"},
       {{"search"}, "search needs a KEYWORD"},
-      {{"search", "red", "apple"}, "search takes one KEYWORD"},
+      {{"search", "--json", "--raw", "apple"}, "--json and --raw cannot go together"},
+      {{"search", "--json", "--tag", "apple"}, "--json and --tag cannot go together"},
+      {{"search", "--count", "--tag", "apple"}, "--count and --tag cannot go together"},
+      {{"search", "--list-words", "--type", "star", "a*"}, "--list-words lists words only"},
+      {{"search", "--type", "general,nouns", "apple"}, "unknown kind of entry 'nouns' for --type"},
+      {{"search", "--type=", "apple"}, "unknown kind of entry '' for --type"},
+      {{"search", "--max-words", "ten", "a*"}, "--max-words needs a number of words"},
+      {{"search", "--max-words=-1", "a*"}, "--max-words needs a number of words"},
+      {{"search", "--count=yes", "a*"}, "option --count takes no value"},
+      {{"merge", "--count"}, "unknown option --count for merge"},
       {{"search", "--tag=1", "apple"}, "option --tag takes no value"},
       {{"--profile=", "merge"}, "option --profile needs a file name"},
       {{"build", "ej", "--index-dir", "D:\\idx"}, "no drive D: in 'D:\\idx'"},
@@ -409,6 +418,87 @@ TEST_F(CliTest, LinesOfEveryLineEndAreFoundWhereTheyAreWithTheirOwnNumbers) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.lines);
   }
+}
+
+TEST_F(CliTest, SearchesWithPatternsKindsSeveralWordsCountsAndJson) {
+  BuildEnglishJapaneseSamples();
+  const std::string ej =
+      platform::Cp932ToUtf8(platform::UpperCased(ProgramDirectory(kSamples / "ej")));
+  std::string ej_json;  // the same, in a JSON string
+  for (const char c : ej) ej_json += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  const struct {
+    std::vector<std::string> arguments;
+    std::string out;
+  } cases[] = {
+      // A pattern: its words in word-list order, each with its lines in index order.
+      {{"search", "APPL*"}, Lines(kAppleLines)},
+      {{"search", "--tag", "o'n*"},
+       ej + "FENGKOYU.TXT(      4)■O'Neil : オニール◆人名\n" + ej +
+           "FENGKOYU.TXT(      5)■O'Neil's : オニールの\n"},
+      {{"search", "?.14"},
+       Lines({"■3.14 : 円周率の近似値◆pi の項を参照",
+              "Pi is about 3.14. : 円周率はおよそ 3.14 です。"})},
+      // Kinds of entry: the bilingual corpus alone, then the lines beginning with "* ".
+      {{"search", "--type", "bilingual", "apple"}, Lines({kAppleLines[3]})},
+      {{"search", "--type=star", "--type", "general", "see"}, Lines({"* see also account, money"})},
+      {{"search", "--type", "japanese-english", "apple"}, ""},
+      // Several words: the lines that hold all of them, each once.
+      {{"search", "apple", "りんご"}, Lines({kAppleLines[3]})},
+      {{"search", "--type", "general", "apple pie"}, Lines({kAppleLines[1]})},
+      {{"search", "apple", "zebra"}, ""},
+      // Counts: per word, or of the lines of all the words; a word not indexed counts 0.
+      {{"search", "--count", "apple"}, "apple\t4\n"},
+      {{"search", "--count", "zebra"}, "zebra\t0\n"},
+      {{"search", "--count", "apple", "り*"}, "apple り*\t1\n"},
+      {{"search", "--count", "--json", "pi*"},
+       "{\"word\":\"pie\",\"lines\":1}\n{\"word\":\"pi\",\"lines\":1}\n"},
+      {{"search", "--count", "--raw", "apple"}, "apple\t4\r\n"},
+      // The words alone.
+      {{"search", "--list-words", "ta*", "*'s"}, "table\nit's\no'neil's\n"},
+      {{"search", "--list-words", "--json", "ta*"}, "{\"keyword\":\"ta*\",\"word\":\"table\"}\n"},
+      // JSON: one object per line.
+      {{"search", "--json", "--type", "star", "see"},
+       "{\"word\":\"see\",\"path\":\"" +
+           (kSamples / "ej" / "FENG5A.TXT").lexically_normal().string() + "\",\"stored_path\":\"" +
+           ej_json + "FENG5A.TXT\"," +
+           "\"file_id\":0,\"line\":12,\"offset\":332,\"type\":2,\"text\":\"* see also account, money\"}\n"},
+  };
+  for (const auto& c : cases) {
+    std::string trace;
+    for (const std::string& argument : c.arguments) trace += argument + " ";
+    SCOPED_TRACE(trace);
+    const Outcome run = Cli(c.arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST_F(CliTest, APatternOfTooManyWordsIsRefusedAndAWordListThatCannotBeUsedIsNamed) {
+  BuildEnglishJapaneseSamples();
+  Outcome run = Cli({"search", "--max-words", "3", "a*"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "error: the pattern 'a*' matches 12 words, more than 3 (--max-words): give a longer "
+            "pattern, or a larger --max-words (0 for no limit)\n");
+  EXPECT_EQ(Cli({"search", "--max-words", "0", "--count", "*"}).status, 0);
+
+  // Without its word list the index still answers, from its letter files, and says so.
+  const Outcome before = Cli({"search", "*'s"});
+  ASSERT_EQ(before.status, 0);
+  ASSERT_NE(before.out, "");
+  fs::remove(index_dir / "wordlist.qvx");
+  run = Cli({"search", "*'s"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, before.out);
+  EXPECT_EQ(run.err,
+            "warning: the index has no word list (wordlist.qvx): the words were read from the "
+            "letter index files instead; 'indexer-cli wordlist' writes the word list again\n");
+  ASSERT_EQ(Cli({"wordlist"}).status, 0);
+  run = Cli({"search", "*'s"});
+  EXPECT_EQ(run.out, before.out);
+  EXPECT_EQ(run.err, "");
 }
 
 TEST_F(CliTest, RawSearchWritesWhatFileSaveWrites) {
@@ -730,6 +820,14 @@ TEST_F(CliTest, ASecondWriterIsRefusedWhileABuildRuns) {
   EXPECT_TRUE(fs::is_empty(temp.path() / "elsewhere"));
   // A search of the index waits for the build, and gives up after its time.
   run = RunProcess({"--profile", other_profile, "search", "apple"}, temp.path(),
+                   temp.path() / "scratch");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "error: a build, merge, word list or dump is writing in the index directory " +
+                         platform::Cp932ToUtf8(ProgramDirectory(index_dir)) +
+                         " (waited 5 seconds); try again when it has finished\n");
+  // So does the search command, with patterns.
+  run = RunProcess({"--profile", other_profile, "search", "--count", "a*"}, temp.path(),
                    temp.path() / "scratch");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");

@@ -5,17 +5,17 @@
 #include <string_view>
 #include <vector>
 
-#include "building/profile_keys.h"
 #include "cli/argument_text.h"
+#include "cli/index_search_command.h"
 #include "platform/code_page.h"
-#include "platform/file_error.h"
 #include "query/keyword_checks.h"
 #include "shell/test_search.h"
 
 namespace cli {
 
 ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE* out) {
-  std::variant<std::string, ArgumentError> typed = Cp932Argument(*line.keyword, "keyword");
+  if (!line.IsTestSearch()) return RunIndexSearchCommand(session, line, out);
+  std::variant<std::string, ArgumentError> typed = Cp932Argument(line.keywords[0], "keyword");
   if (const auto* error = std::get_if<ArgumentError>(&typed)) {
     std::fprintf(stderr, "indexer-cli: %s\n", error->message.c_str());
     return ExitStatus::kUsage;
@@ -35,14 +35,7 @@ ExitStatus RunSearchCommand(Session& session, const CommandLine& line, std::FILE
     session.ui.ShowMessage(query::EmptyKeywordMessage());
     return ExitStatus::kUsage;
   }
-  try {
-    building::WriteInt(session.context.application_profile(),
-                       building::profile_keys::kOptionTagForm, line.tag ? 1 : 0);
-  } catch (const platform::FileError& error) {
-    // The setting is the dialog's to remember; the search itself needs none of it.
-    session.ui.ReportWarning(std::string(error.what()) +
-                             "; the tag form is not recorded, the search goes on");
-  }
+  session.RememberTagForm(line.tag);
 
   const shell::TestSearchResult result = shell::RunTestSearch(session.context, *keyword);
   const std::optional<query::UnreadSource>& unread = result.unread;

@@ -10,8 +10,10 @@
 
 namespace cli {
 
-// The test search, as its menu command runs with a user who types the keyword into the
-// dialog, sets the tag-form box to --tag, and presses "検索":
+// The searches. A command line that is no test search (CommandLine::IsTestSearch) runs the
+// search command (index_search_command.h). Otherwise the test search, as its menu command runs
+// with a user who types the keyword into the dialog, sets the tag-form box to --tag, and
+// presses "検索":
 //   1. the keyword (UTF-8, converted to code page 932) is checked as the dialog checks every
 //      change of its field (query/keyword_checks.h): one that begins with white space, holds a
 //      double-byte character or holds more than one word gets the dialog's message and exit

@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
+
+#include "building/profile_keys.h"
+#include "platform/file_error.h"
 
 namespace cli {
 namespace {
@@ -27,5 +31,15 @@ Session::Session(Options options)
       document(disk_profiles_.Application(), ui),
       context(document, disk_profiles_, ui),
       pump_(&ui) {}
+
+void Session::RememberTagForm(bool tag_form) {
+  try {
+    building::WriteInt(context.application_profile(), building::profile_keys::kOptionTagForm,
+                       tag_form ? 1 : 0);
+  } catch (const platform::FileError& error) {
+    ui.ReportWarning(std::string(error.what()) +
+                     "; the tag form is not recorded, the search goes on");
+  }
+}
 
 }  // namespace cli

@@ -31,6 +31,11 @@ class Session {
   // Whether builds draw a progress line (stderr is a terminal and not --quiet).
   bool shows_progress() const { return shows_progress_; }
 
+  // Saves the tag form of a search that lists lines in the profile ("Option"/"TagForm"), as the
+  // search dialogs' OK saves their box. The setting is the dialogs' to remember and the search
+  // needs none of it, so a profile that cannot be written gets a warning and the search goes on.
+  void RememberTagForm(bool tag_form);
+
  private:
   std::string host_current_directory_;
   bool shows_progress_;

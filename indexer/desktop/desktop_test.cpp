@@ -51,6 +51,7 @@
 #include "shell/english_japanese_build.h"
 #include "shell/get_dir_dialog.h"
 #include "shell/indexer_app.h"
+#include "shell/search_dlg.h"
 #include "test_support/current_directory.h"
 #include "test_support/temp_directory.h"
 #include "ui/dialog.h"
@@ -231,7 +232,7 @@ TEST_F(DesktopTest, MainWindowHasTheCaptionAndTheMenusAndGreysThemWhileACommandR
   for (QAction* action : window.menuBar()->actions()) bar.push_back(action->text());
   EXPECT_EQ(bar, (std::vector<QString>{Text("ﾌｧｲﾙ(&F)"), Text("編集(&E)"), Text("INDEX作成"),
                                        Text("INDEX統合"), Text("単語ﾘｽﾄ"), Text("試験中"),
-                                       Text("動作試験"), Text("ﾍﾙﾌﾟ(&H)")}));
+                                       Text("動作試験"), Text("検索"), Text("ﾍﾙﾌﾟ(&H)")}));
   EXPECT_EQ(window.ActionOf(shell::command::kFileOpen)->text(), Text("開く(&O)...\tCtrl+O"));
   EXPECT_FALSE(window.ActionOf(shell::command::kEditCopy)->isEnabled());
   EXPECT_FALSE(window.ActionOf(shell::command::kRecentFile)->isEnabled());  // no recent file
@@ -246,6 +247,7 @@ TEST_F(DesktopTest, MainWindowHasTheCaptionAndTheMenusAndGreysThemWhileACommandR
   EXPECT_TRUE(window.ActionOf(shell::command::kMerge)->isEnabled());
   window.ActionOf(shell::command::kMerge)->trigger();
   window.ActionOf(shell::command::kTestSearch)->trigger();
+  window.ActionOf(shell::command::kSearch)->trigger();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   // Closing while the command runs asks whether to stop it; No: the window stays.
   window.show();
@@ -343,15 +345,24 @@ TEST_F(DesktopTest, ADoubleByteKeywordInTheRealDialogShowsTheMessageAndEmptiesTh
   EXPECT_EQ(app.document().lines().GetCount(), 0u);
 }
 
-TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
-  // An index of the shipped English-Japanese samples.
+// An index of the shipped English-Japanese samples (the general files, and the bilingual corpus
+// when asked) in temp/idx, "Finished!" confirmed.
+void BuildSamples(DesktopTest& test, bool with_bilingual_corpus = false) {
+  std::filesystem::create_directories(test.temp.path() / "idx");
   building::FengDicValues values;
   values.m_directory = platform::ProgramPathOfHost(INDEXER_SAMPLES_DIR "/ej") + "\\";
   values.m_fileNames = "FENG5*.*";
-  values.m_indexDir = platform::ProgramPathOfHost(temp.path().string()) + "\\";
-  values.Save(profiles.Application());
+  if (with_bilingual_corpus) values.m_biling = "BILING.TXT";
+  values.m_indexDir = platform::ProgramPathOfHost((test.temp.path() / "idx").string()) + "\\";
+  values.Save(test.profiles.Application());
   WhenModalAppears([](QWidget* box) { ConfirmMessage(box, nullptr); });  // "Finished!"
-  ASSERT_TRUE(shell::BuildEnglishJapanese(app.context(), values).finished);
+  ASSERT_FALSE(shell::BuildEnglishJapanese(test.app.context(), values).failure.has_value());
+}
+
+TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
+  // An index of the shipped English-Japanese samples.
+  BuildSamples(*this);
+  if (HasFatalFailure()) return;
 
   MainWindow window(app);
   ui.SetMainWindow(&window);
@@ -368,6 +379,49 @@ TEST_F(DesktopTest, ATestSearchThroughTheRealDialogFillsTheView) {
   // The general files of the samples hold "apple" in two lines.
   EXPECT_EQ(app.document().lines().GetCount(), 2u);
   EXPECT_EQ(app.context().busy(), 0);
+}
+
+TEST_F(DesktopTest, CtrlFOpensTheSearchWhoseResultsFillTheView) {
+  BuildSamples(*this, /*with_bilingual_corpus=*/true);
+  if (HasFatalFailure()) return;
+
+  MainWindow window(app);
+  ui.SetMainWindow(&window);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QString caption;
+  std::vector<QString> boxes;
+  WhenModalAppears([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<TemplateDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->template_id(), shell::dialog_id::kSearch);
+    caption = dialog->windowTitle();
+    for (int id : shell::control::search::kEntryTypeChecks) {
+      auto* box = qobject_cast<QCheckBox*>(dialog->ControlWidget(id));
+      ASSERT_NE(box, nullptr);
+      EXPECT_TRUE(box->isChecked());
+      boxes.push_back(box->text());
+    }
+    // Only the bilingual corpus, where "apple" and "りんご" share one line.
+    qobject_cast<QCheckBox*>(dialog->ControlWidget(shell::control::search::kEntryTypeChecks[0]))
+        ->click();
+    auto* edit = dialog->ControlWidget(shell::control::search::kKeywordEdit);
+    edit->setFocus();
+    QTest::keyClicks(edit, "APPL* ");
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, Text("りんご"));
+    QApplication::sendEvent(edit, &typed);
+    QTest::keyClick(edit, Qt::Key_Return);  // the default button "検索"
+  });
+  QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(caption, Text("検索"));
+  EXPECT_EQ(boxes, (std::vector<QString>{Text("一般 (見出し語・汎用)"), Text("* で始まる行"),
+                                         Text("ﾊﾞｲﾘﾝｶﾞﾙ (例文)"), Text("和英 (訳語)")}));
+  ASSERT_EQ(app.document().lines().GetCount(), 1u);
+  EXPECT_EQ(FromCp932(std::string(*app.document().lines().begin())),
+            Text("The apple is red. : その apple (りんご) は赤い。\n"));
+  EXPECT_EQ(app.context().busy(), 0);
+  EXPECT_TRUE(app.document().CanClose());
 }
 
 TEST_F(DesktopTest, TheDirectoryChooserListsAFolderAndMovesIntoASubfolderOnADoubleClick) {
@@ -408,18 +462,6 @@ TEST_F(DesktopTest, TheDirectoryChooserListsAFolderAndMovesIntoASubfolderOnADoub
       platform::UpperCased(platform::ProgramPathOfHost(temp / "dic")) + "\\ALPHA\\";
   EXPECT_EQ(chooser.m_path, expected);
   EXPECT_EQ(typed_path, FromCp932(expected));
-}
-
-// An index of the shipped English-Japanese samples in temp/idx, "Finished!" confirmed.
-void BuildSamples(DesktopTest& test) {
-  std::filesystem::create_directories(test.temp.path() / "idx");
-  building::FengDicValues values;
-  values.m_directory = platform::ProgramPathOfHost(INDEXER_SAMPLES_DIR "/ej") + "\\";
-  values.m_fileNames = "FENG5*.*";
-  values.m_indexDir = platform::ProgramPathOfHost((test.temp.path() / "idx").string()) + "\\";
-  values.Save(test.profiles.Application());
-  WhenModalAppears([](QWidget* box) { ConfirmMessage(box, nullptr); });  // "Finished!"
-  ASSERT_FALSE(shell::BuildEnglishJapanese(test.app.context(), values).failure.has_value());
 }
 
 // Runs the test search through its real dialog: the keyword typed, tag form as given, Enter.

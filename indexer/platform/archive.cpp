@@ -27,7 +27,7 @@ bool ArchiveReader::FillSlow(std::size_t count) {
     next_ = 0;
   }
   if (count > buffer_.size()) {
-    buffer_.resize(std::max({count, buffer_size_, 2 * buffer_.size()}));
+    buffer_.Grow(std::max({count, buffer_size_, 2 * buffer_.size()}), end_);
   }
   while (end_ < count) {
     const std::size_t room = buffer_.size() - end_;

@@ -15,6 +15,7 @@ inline constexpr int kDump = 32772;                  // "ﾃｷｽﾄｲﾝﾃ�
 inline constexpr int kWordList = 32773;              // "単語ﾘｽﾄ"
 inline constexpr int kBuildJapaneseEnglish = 32774;  // "和英"
 inline constexpr int kBuildGeneric = 32775;          // "汎用"
+inline constexpr int kSearch = 32776;                // "検索"
 
 inline constexpr int kFileNew = 57600;
 inline constexpr int kFileOpen = 57601;

@@ -1,6 +1,8 @@
 #ifndef INDEXER_SHELL_CONTROL_IDS_H_
 #define INDEXER_SHELL_CONTROL_IDS_H_
 
+#include <array>
+
 #include "ui/progress_window.h"
 
 namespace shell {
@@ -20,6 +22,7 @@ inline constexpr int kTestSearch = 103;                             // CTestDlg
 inline constexpr int kProgress = ui::progress_window::kTemplateId;  // CProcessDlg, 104
 inline constexpr int kFileSelection = 107;                          // CJapEngDlg
 inline constexpr int kDirectoryChooser = 108;                       // CGetDirDialog
+inline constexpr int kSearch = 109;                                 // CSearchDlg
 }  // namespace dialog_id
 
 namespace control {
@@ -71,6 +74,14 @@ inline constexpr int kDriveList = 142;  // "ﾄﾞﾗｲﾌﾞ"
 inline constexpr int kDirList = 102;    // "ﾃﾞｨﾚｸﾄﾘ"
 inline constexpr int kFileList = 144;   // "ﾌｧｲﾙ名一覧(参照)"
 }  // namespace directory_chooser
+
+// The search (CSearchDlg).
+namespace search {
+inline constexpr int kKeywordEdit = 160;  // keywords and patterns, separated by spaces
+// "項目の種類": a check box for each kind of entry, in the order of query::kEntryTypeNames.
+inline constexpr std::array<int, 4> kEntryTypeChecks = {161, 162, 163, 164};
+inline constexpr int kTagFormCheck = 165;  // "タグ形式で出力"
+}  // namespace search
 
 }  // namespace control
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "query/entry_type_filter.h"
 #include "shell/program_version.h"
 #include "ui/dialog.h"
 #include "ui/progress_window.h"
@@ -180,12 +181,45 @@ DialogTemplate DirectoryChooser() {
   return dialog;
 }
 
+// The search: the test search's keyword field, OK and tag-form box, with the kinds of entry.
+DialogTemplate Search() {
+  DialogTemplate search = {
+      dialog_id::kSearch,
+      T("検索"),
+      "system",
+      10,
+      0,
+      0,
+      233,
+      150,
+      {
+          {kStatic, Kind::kLabel, T("キーワード (* と ? を使えます)"), 10, 8, 160, 8},
+          {control::search::kKeywordEdit, Kind::kEdit, "", 10, 18, 160, 13},
+          {kOk, Kind::kDefaultButton, T("検索"), 178, 8, 45, 14},
+          {kCancel, Kind::kButton, T("ｷｬﾝｾﾙ"), 178, 25, 45, 14},
+          {kStatic, Kind::kGroupBox, T("項目の種類"), 10, 36, 160, 60},
+      }};
+  for (std::size_t i = 0; i < query::kEntryTypeNames.size(); ++i) {
+    search.controls.push_back({control::search::kEntryTypeChecks[i], Kind::kCheckBox,
+                               T(query::kEntryTypeNames[i].label), 18,
+                               48 + 11 * static_cast<int>(i), 145, 10});
+  }
+  search.controls.push_back(
+      {control::search::kTagFormCheck, Kind::kCheckBox, T("タグ形式で出力"), 10, 102, 110, 10});
+  search.controls.push_back(
+      {kStatic, Kind::kLabel,
+       T("* は任意の文字列、? は任意の1文字に一致します。空白で区切った語がすべてある行を"
+         "探します。大文字小文字は同一視します。"),
+       10, 116, 213, 26});
+  return search;
+}
+
 }  // namespace
 
 const std::vector<DialogTemplate>& DialogTemplates() {
   static const std::vector<DialogTemplate> templates = {
       About(),    DictionarySelection(), StartupWarning(),   TestSearch(),
-      Progress(), FileSelection(),       DirectoryChooser(),
+      Progress(), FileSelection(),       DirectoryChooser(), Search(),
   };
   return templates;
 }

@@ -10,8 +10,8 @@ namespace shell {
 
 // The program's dialog templates, by id (dialog_id, control_ids.h). Captions, texts, fonts,
 // positions and sizes are the program's own; where a layout had to be chosen (the about box's
-// controls, the start-up warning, the test search, the progress window and the file selection),
-// it is written here in the style of the others.
+// controls, the start-up warning, the test search, the progress window, the file selection and the
+// search), it is written here in the style of the others.
 
 // Every template, in ascending id order.
 const std::vector<DialogTemplate>& DialogTemplates();

@@ -14,15 +14,12 @@
 #include "ui/ui_text.h"
 
 namespace shell {
-namespace {
 
 const std::string& UnsupportedIndexFormatMessage() {
   return ui::Cp932Text(
       "このプログラムが対応していないインデックス形式です。"
       "申し訳ありませんがもう一度インデックスファイルを作り直してくださいm(__)m");
 }
-
-}  // namespace
 
 // The document kind's name, the title of a new document.
 constexpr std::string_view kNewDocumentTitle = "Indexe";
@@ -105,6 +102,15 @@ std::optional<query::UnreadSource> CIndexerDoc::SearchIndexFile(std::string_view
   m_lines.ComputeLongestLength();
   file->Close();
   UpdateAllViews();
+  return unread;
+}
+
+std::optional<query::UnreadSource> CIndexerDoc::ListHits(std::span<const query::SearchHit> hits,
+                                                         bool tag_form) {
+  ScopedBusyFlag busy(m_busy);
+  std::optional<query::UnreadSource> unread =
+      query::ListHits(hits, profile_, tag_form, m_lines, [this] { UpdateAllViews(); });
+  m_lines.ComputeLongestLength();
   return unread;
 }
 

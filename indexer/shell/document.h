@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +13,14 @@
 #include "platform/profile.h"
 #include "query/ex_string_list.h"
 #include "query/occurrence_listing.h"
+#include "query/source_lines.h"
 #include "store/index_tree.h"
 #include "ui/user_interface.h"
 
 namespace shell {
+
+// The message of a search that meets an index file of another version (code page 932).
+const std::string& UnsupportedIndexFormatMessage();
 
 // CIndexerDoc: the document, without its window ties. For the whole run it owns the index tree
 // m_index (which the builds fill and consolidation and the lookup use as working storage), the
@@ -67,6 +72,12 @@ class CIndexerDoc {
   // stopped the listing early (not registered or not readable), if one did.
   std::optional<query::UnreadSource> SearchIndexFile(std::string_view keyword,
                                                      std::string_view index_path);
+
+  // The search command's listing: appends to m_lines the result lines of `hits`, in tag form
+  // or plain (query::ListHits), with m_busy set. Returns the source file that stopped the
+  // listing early, if one did.
+  std::optional<query::UnreadSource> ListHits(std::span<const query::SearchHit> hits,
+                                              bool tag_form);
 
   // File Save: writes each text line without its final line feed, followed by CR LF; nothing
   // else (an empty text gives an empty file). The file is replaced whole. The text is then

@@ -8,8 +8,10 @@
 #include "shell/dump_command.h"
 #include "shell/english_japanese_build.h"
 #include "shell/feng_dic_dlg.h"
+#include "shell/index_search_command.h"
 #include "shell/jap_eng_dlg.h"
 #include "shell/merge_command.h"
+#include "shell/search_dlg.h"
 #include "shell/single_phase_build.h"
 #include "shell/test_dlg.h"
 #include "shell/test_search.h"
@@ -27,6 +29,7 @@ bool CIndexerView::Handles(int command_id) {
     case command::kWordList:
     case command::kDump:
     case command::kTestSearch:
+    case command::kSearch:
     case command::kAppAbout:
       return true;
     default:
@@ -61,6 +64,9 @@ void CIndexerView::Run(int command_id) {
       break;
     case command::kTestSearch:
       OnTestSearch();
+      break;
+    case command::kSearch:
+      OnSearch();
       break;
     default:
       break;
@@ -101,6 +107,25 @@ void CIndexerView::OnTestSearch() {
   CTestDlg dialog(context_.application_profile());
   if (dialog.DoModal(context_.ui()) != ui::DialogResult::kOk) return;
   RunTestSearch(context_, dialog.m_keyword);
+}
+
+void CIndexerView::OnSearch() {
+  if (!context_.IsCommandEnabled()) return;
+  CSearchDlg dialog(context_.application_profile());
+  dialog.m_keyword = last_search_.m_keyword;
+  dialog.m_entryTypes = last_search_.m_entryTypes;
+  if (dialog.DoModal(context_.ui()) != ui::DialogResult::kOk) return;
+  last_search_.m_keyword = dialog.m_keyword;
+  last_search_.m_entryTypes = dialog.m_entryTypes;
+  SearchRequest request;
+  request.keywords = SplitKeywords(dialog.m_keyword);
+  request.types = dialog.Types();
+  request.tag_form = dialog.m_tagForm == 1;
+  const SearchOutcome outcome = RunIndexSearch(context_, request);
+  if (outcome.too_many_words_keyword) {
+    context_.ui().ShowMessage(TooManyWordsMessage(*outcome.too_many_words_keyword,
+                                                  outcome.too_many_words, request.max_words));
+  }
 }
 
 ScrollSizes CIndexerView::Sizes(TextMetrics metrics, ClientSize client) {

@@ -1,6 +1,7 @@
 #ifndef INDEXER_SHELL_INDEXER_VIEW_H_
 #define INDEXER_SHELL_INDEXER_VIEW_H_
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ namespace shell {
 //                          so that searches keep using the previous index.
 //   kMerge, kWordList, kDump  the index commands with their messages
 //   kTestSearch            CTestDlg, then the test search, which fills the document's text
+//   kSearch                CSearchDlg, then the search (index_search_command.h), which fills
+//                          the document's text the same way; the dialog opens with the keyword
+//                          and kinds of entry of the view's last search. A pattern that matches
+//                          too many words shows TooManyWordsMessage.
 // Each is enabled only while the view is not busy (CommandContext::m_busy, which the commands
 // set while they run); the about command follows the same rule. A dialog that does not end
 // with OK ends the command with nothing done.
@@ -47,6 +52,7 @@ class CIndexerView {
   void OnBuildJapaneseEnglish();
   void OnBuildGeneric();
   void OnTestSearch();
+  void OnSearch();
 
   // The document's text: its scrollable area in a client area of `client`, and the lines a
   // paint draws (nothing when the text is empty). See view_layout.h.
@@ -75,6 +81,11 @@ class CIndexerView {
   void ReportBuild(const BuildReport& report, std::string_view previous_index);
 
   CommandContext& context_;
+  // What the search dialog opens with: what the last search asked.
+  struct LastSearch {
+    std::string m_keyword;
+    std::array<int, 4> m_entryTypes = {1, 1, 1, 1};
+  } last_search_;
   LineSelection selection_;
   std::uint64_t selection_changes_ = 0;  // the lines' changes() when it was made
 };

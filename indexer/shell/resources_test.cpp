@@ -33,10 +33,10 @@ TEST(DialogTemplatesTest, EveryControlLiesInsideItsDialogAndIdsAreUnique) {
       }
     }
   }
-  EXPECT_EQ(template_ids,
-            (std::set<int>{dialog_id::kAbout, dialog_id::kDictionarySelection,
-                           dialog_id::kStartupWarning, dialog_id::kTestSearch, dialog_id::kProgress,
-                           dialog_id::kFileSelection, dialog_id::kDirectoryChooser}));
+  EXPECT_EQ(template_ids, (std::set<int>{dialog_id::kAbout, dialog_id::kDictionarySelection,
+                                         dialog_id::kStartupWarning, dialog_id::kTestSearch,
+                                         dialog_id::kProgress, dialog_id::kFileSelection,
+                                         dialog_id::kDirectoryChooser, dialog_id::kSearch}));
   for (const DialogTemplate& dialog : DialogTemplates()) {
     // Only the directory chooser places itself in the middle of the screen.
     EXPECT_EQ(dialog.centred_on_screen, dialog.id == dialog_id::kDirectoryChooser) << dialog.id;
@@ -147,10 +147,12 @@ TEST(MenuResourceTest, BarHoldsTheDropDownsAndCommandsInOrder) {
   for (const MenuEntry& entry : MainMenu()) bar.push_back(MenuDisplayText(entry.text));
   EXPECT_EQ(bar, (std::vector<std::string>{Sjis("ﾌｧｲﾙ(&F)"), Sjis("編集(&E)"), Sjis("INDEX作成"),
                                            Sjis("INDEX統合"), Sjis("単語ﾘｽﾄ"), Sjis("試験中"),
-                                           Sjis("動作試験"), Sjis("ﾍﾙﾌﾟ(&H)")}));
+                                           Sjis("動作試験"), Sjis("検索"), Sjis("ﾍﾙﾌﾟ(&H)")}));
   EXPECT_EQ(MainMenu()[3].kind, MenuEntry::Kind::kBarCommand);
   EXPECT_EQ(MainMenu()[3].command, command::kMerge);
   EXPECT_EQ(MainMenu()[6].command, command::kTestSearch);
+  EXPECT_EQ(MainMenu()[7].kind, MenuEntry::Kind::kBarCommand);
+  EXPECT_EQ(MainMenu()[7].command, command::kSearch);
   // The stored access key: 0x1E letter 0x1F half-width kana inside the parentheses.
   EXPECT_EQ(MainMenu()[0].text, Sjis("ﾌｧｲﾙ(\x1E"
                                      "F\x1F"
@@ -182,11 +184,17 @@ TEST(MenuResourceTest, DisplayTextDoublesLiteralAmpersandsAndKeepsDoubleByteChar
 
 TEST(MenuResourceTest, AcceleratorsMapKeysToCommands) {
   int undo = 0;
+  std::vector<const Accelerator*> search;
   for (const Accelerator& accelerator : Accelerators()) {
     if (accelerator.command == command::kEditUndo) ++undo;
+    if (accelerator.command == command::kSearch) search.push_back(&accelerator);
   }
-  EXPECT_EQ(Accelerators().size(), 13u);
-  EXPECT_EQ(undo, 2);  // Ctrl+Z and Alt+Backspace
+  EXPECT_EQ(Accelerators().size(), 14u);
+  EXPECT_EQ(undo, 2);            // Ctrl+Z and Alt+Backspace
+  ASSERT_EQ(search.size(), 1u);  // Ctrl+F
+  EXPECT_EQ(search[0]->key, Accelerator::Key::kLetter);
+  EXPECT_EQ(search[0]->letter, 'F');
+  EXPECT_EQ(search[0]->modifiers, Accelerator::kCtrl);
   EXPECT_EQ(Accelerators().front().command, command::kFileNew);
   EXPECT_EQ(Accelerators().back().command, command::kPreviousPane);
 }

@@ -24,6 +24,17 @@ std::string TestSearchIndexPath(std::string_view index_directory, std::string_vi
   return std::string(index_directory) + store::LetterIndexFileName(*bucket);
 }
 
+std::optional<std::string> IndexDirectoryProblem(std::string_view index_directory) {
+  const int directory_error = platform::DirectoryReadError(index_directory);
+  if (directory_error == 0) return std::nullopt;
+  const std::string named = index_directory.empty() ? std::string("(the current directory)")
+                                                    : std::string(index_directory);
+  if (directory_error == ENOENT || directory_error == ENOTDIR) {
+    return "the index directory " + named + " does not exist";
+  }
+  return "cannot read the index directory " + named + ": " + std::strerror(directory_error);
+}
+
 namespace {
 
 // Why the letter index file `index_path` of `index_directory` cannot be read, or nothing when
@@ -32,14 +43,7 @@ std::optional<std::string> WhyUnreadable(const std::string& index_directory,
                                          const std::string& index_path) {
   if (platform::File::TryOpenForReading(index_path)) return std::nullopt;
   const int error = errno;
-  const std::string named =
-      index_directory.empty() ? std::string("(the current directory)") : index_directory;
-  if (const int directory_error = platform::DirectoryReadError(index_directory)) {
-    if (directory_error == ENOENT || directory_error == ENOTDIR) {
-      return "the index directory " + named + " does not exist";
-    }
-    return "cannot read the index directory " + named + ": " + std::strerror(directory_error);
-  }
+  if (std::optional<std::string> problem = IndexDirectoryProblem(index_directory)) return problem;
   if (error == ENOENT) return std::nullopt;  // the word's bucket has no word: not found
   return platform::FileError(index_path, "open", error).what();
 }

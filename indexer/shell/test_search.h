@@ -40,6 +40,10 @@ TestSearchResult RunTestSearch(CommandContext& context, std::string_view keyword
 // "$$TMP$$." and the bucket character; empty for a keyword that is not searched.
 std::string TestSearchIndexPath(std::string_view index_directory, std::string_view keyword);
 
+// Why the searches cannot read `index_directory` (it does not exist, or cannot be read), as a
+// message in code page 932; nothing when it can be read.
+std::optional<std::string> IndexDirectoryProblem(std::string_view index_directory);
+
 }  // namespace shell
 
 #endif  // INDEXER_SHELL_TEST_SEARCH_H_

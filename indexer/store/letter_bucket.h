@@ -20,7 +20,12 @@ inline constexpr std::string_view kLetterBucketCharacters = "_ABCDEFGHIJKLMNOPQR
 inline char LetterBucketCharacter(int bucket) { return kLetterBucketCharacters[bucket]; }
 
 // The bucket of a word whose first byte is `first_byte`.
-int LetterBucketOf(unsigned char first_byte);
+constexpr int LetterBucketOf(unsigned char first_byte) {
+  if (first_byte >= 'A' && first_byte <= 'Z') return 1 + (first_byte - 'A');
+  if (first_byte >= 'a' && first_byte <= 'z') return 1 + (first_byte - 'a');
+  if (first_byte >= 0x21 && first_byte <= 0x7E) return 0;  // digits and punctuation
+  return kLetterBucketCount - 1;
+}
 
 // The bucket of `word`; the empty word's first byte is its terminating NUL, so it goes to '#'.
 inline int LetterBucketOfWord(std::string_view word) {
