@@ -535,8 +535,9 @@ bench_generic() {
     if ((status <= 1)); then rg_wall=$wall; else rg_wall=-; fail "rg-generic-$word" "rg exited with $status"; fi
     fts_query_wall=-
     if [ "${generic[fts-wall]}" != - ]; then
+      # The lines themselves, as the search prints them.
       median_of "$runs" "$logs/fts5-query-generic-$word" "$out.fts" sqlite3 "$db" \
-        "SELECT rowid FROM lines WHERE lines MATCH '\"${word//\'/\'\'}\"';"
+        "SELECT line FROM lines WHERE lines MATCH '\"${word//\'/\'\'}\"';"
       if ((status == 0)); then fts_query_wall=$wall; else fail "fts5-query-generic-$word" "sqlite3 exited with $status"; fi
     fi
     cli_wall=-; cli_cpu=-; cli_lines=–

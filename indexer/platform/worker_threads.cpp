@@ -6,13 +6,15 @@
 namespace platform {
 namespace {
 
-// One heap arena for the whole process, set once before the first worker thread starts.
+// One heap arena for the whole process, and a fixed size from which allocations are mapped
+// apart (worker_threads.h), set once before the first worker thread starts.
 void ShareOneHeapArena() {
   static std::once_flag once;
   std::call_once(once, [] {
 #ifdef M_ARENA_MAX
     ::mallopt(M_ARENA_MAX, 1);
 #endif
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
   });
 }
 

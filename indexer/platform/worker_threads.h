@@ -23,7 +23,11 @@ namespace platform {
 // The heap of the C library gives a thread that allocates an arena of its own, which keeps what
 // it has fetched; the first WorkerThreads of a process limits the heap to one arena shared by all
 // threads (the big allocations of a build are mapped apart from the heap, the small ones rare),
-// so that threads add no memory of their own beyond their stacks.
+// so that threads add no memory of their own beyond their stacks. It also fixes the size from
+// which an allocation is mapped apart at 1 MiB: the C library otherwise raises that size each
+// time a mapped block is freed, after which the 2 MiB blocks of index trees come from the heap,
+// where those of two workers interleave and what one frees is not given back while the other's
+// lie above it (a build of the generic corpus peaked 4 MiB higher on two workers than on one).
 //
 // Destruction waits for the tasks under way; tasks not yet started are dropped. A task may ask
 // whether it should stop (StopRequested, set by RequestStop and by destruction).
