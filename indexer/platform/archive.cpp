@@ -26,10 +26,12 @@ bool ArchiveReader::FillSlow(std::size_t count) {
     end_ -= next_;
     next_ = 0;
   }
-  if (count > buffer_.size()) {
-    buffer_.Grow(std::max({count, buffer_size_, 2 * buffer_.size()}), end_);
-  }
   while (end_ < count) {
+    if (end_ == buffer_.size()) {
+      // The buffer grows only once it is full of what the file holds, so a count read from a
+      // damaged file (a length of 4 GiB) costs no more memory than twice the bytes there are.
+      buffer_.Grow(std::max(buffer_size_, 2 * buffer_.size()), end_);
+    }
     const std::size_t room = buffer_.size() - end_;
     const std::size_t got = positioned_
                                 ? file_->ReadSomeAt(buffer_.data() + end_, room, file_offset_)

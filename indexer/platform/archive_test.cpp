@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/file_error.h"
@@ -67,6 +68,19 @@ TEST(ArchiveTest, TheBufferGrowsToHoldWhatIsNeededAtOnce) {
   EXPECT_FALSE(in.Fill(98));  // 97 bytes are left, and they are there
   EXPECT_EQ(std::string(in.data(), in.available()), bytes.substr(903));
   EXPECT_EQ(in.position(), 903u);
+}
+
+TEST(ArchiveTest, ACountBeyondTheEndOfTheFileIsAnEndOfFileNotAnAllocationOfThatSize) {
+  // A length field of a damaged file may claim gigabytes: the reader must find the end of the
+  // file rather than allocate what the field claims first.
+  TempDirectory dir;
+  std::string path = dir / "short";
+  WriteBytes(path, std::string(1000, 'x'));
+  File file = File::OpenForReading(path);
+  ArchiveReader in(file, 16);
+  EXPECT_FALSE(in.Fill(std::numeric_limits<std::size_t>::max() / 2));
+  EXPECT_EQ(in.available(), 1000u);  // what there is stays readable
+  EXPECT_THROW(in.Need(std::size_t{1} << 40), EndOfFileError);
 }
 
 TEST(ArchiveTest, PositionedReadersOfOneFileReadSideBySide) {
