@@ -33,8 +33,10 @@ then measures, side by side: indexer-cli build ej / build je (wall time, peak me
 loading the same lines, indexer-cli search against grep -w -n for a few words, and cat of the input
 as the floor. Then a generic build over several real dictionaries (EDICT, ENAMDICT, KANJIDIC,
 COMPDIC, the English-Japanese file) cut into many files, against FTS5; the same build over every
-file twice; ten searches of its index against grep -w -n -i -F over the sources; and the
-English-Japanese build of the sorted dictionary against the same lines shuffled. Prints Markdown
+file twice and four times; the same build with one worker (--jobs 1); the fsync calls of a
+build (strace); ten searches of its index against grep -w -n -i -F and rg -w -n -i -F over the
+sources and FTS5 queries; and the English-Japanese build of the sorted dictionary against the same
+lines shuffled. Prints Markdown
 tables of the figures and their ratios, the last one against the performance goals.
 
 Options:
@@ -119,11 +121,11 @@ note() {
 # --- set-up --------------------------------------------------------------------------------------
 
 if ((setup)); then
-  note "setup: installing what is missing (edict, enamdict, kanjidic, sqlite3, time)"
-  "$repo/scripts/setup.sh" edict enamdict kanjidic sqlite3 time >&2 ||
-    die "step setup failed: scripts/setup.sh edict enamdict kanjidic sqlite3 time"
+  note "setup: installing what is missing (edict, enamdict, kanjidic, sqlite3, time, ripgrep, strace)"
+  "$repo/scripts/setup.sh" edict enamdict kanjidic sqlite3 time ripgrep strace >&2 ||
+    die "step setup failed: scripts/setup.sh edict enamdict kanjidic sqlite3 time ripgrep strace"
 fi
-for tool in iconv python3 sqlite3 grep cat; do
+for tool in iconv python3 sqlite3 grep rg strace cat; do
   command -v "$tool" >/dev/null || die "step setup failed: $tool is not installed"
 done
 [ -x /usr/bin/time ] || die "step setup failed: GNU time (/usr/bin/time) is not installed"
@@ -214,8 +216,7 @@ shuffled_source="$shuffled_dir/FENG5EDICT.TXT"
 
 prepare_generic() {
   local stamp="$generic_dir/.complete" input
-  if [ -e "$stamp" ] && ! [ "$stamp" -ot "$ej_source" ] && ! [ "$stamp" -ot "$here/split_dictionary.py" ] &&
-    ! [ "$stamp" -ot "$here/run.sh" ]; then
+  if [ -e "$stamp" ] && ! [ "$stamp" -ot "$ej_source" ] && ! [ "$stamp" -ot "$here/split_dictionary.py" ]; then
     note "data: generic corpus up to date in $generic_dir"
     return 0
   fi
@@ -243,6 +244,29 @@ prepare_generic() {
   touch "$stamp"
 }
 prepare_generic || die "step prepare-generic failed (see the messages above)"
+
+# Four times the generic corpus: every file under four names (NAME.TXT, NAME_2.TXT … NAME_4.TXT),
+# so that the largest file stays the same and the 200-file limit of a build is respected.
+four_dir="$data/generic-4x"
+prepare_four_times() {
+  local stamp="$four_dir/.complete" file name copy
+  if [ -e "$stamp" ] && ! [ "$stamp" -ot "$generic_dir/.complete" ]; then
+    note "data: four-times corpus up to date in $four_dir"
+    return 0
+  fi
+  note "data: copying the generic corpus four times into $four_dir"
+  rm -rf "$four_dir"
+  mkdir -p "$four_dir" || return 1
+  for file in "$generic_dir"/*.TXT; do
+    name=$(basename "$file" .TXT)
+    cp "$file" "$four_dir/$name.TXT" || return 1
+    for copy in 2 3 4; do
+      cp "$file" "$four_dir/${name}_$copy.TXT" || return 1
+    done
+  done
+  touch "$stamp"
+}
+prepare_four_times || die "step prepare-four-times failed (see the messages above)"
 
 # --- measuring -----------------------------------------------------------------------------------
 
@@ -421,17 +445,25 @@ generic_sum_search=0
 generic_sum_grep=0
 generic_sum_search_cpu=0
 generic_sum_grep_cpu=0
+generic_sum_rg=0
+generic_sum_fts=0
 declare -a pattern_rows=()
 pattern_worst=0
 
-# build_generic NAME DIR: one generic build of every *.TXT of DIR into a new index directory, with
-# the wall time and peak memory in generic[NAME-wall] and generic[NAME-rss]; status as measure.
+add_to() {  # add_to SUM FIGURE: the sum, "-" once any figure is missing
+  awk -v a="$1" -v b="$2" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }'
+}
+
+# build_generic NAME DIR [OPTION...]: one generic build of every *.TXT of DIR into a new index
+# directory, with the options given (--jobs 1), with the wall time and peak memory in
+# generic[NAME-wall] and generic[NAME-rss]; status as measure.
 build_generic() {
   local name=$1 dir=$2 index_dir="$run_dir/index-$1"
+  shift 2
   rm -rf "$index_dir"
   mkdir -p "$index_dir"
   measure "$logs/build-$name" "$logs/build-$name.out" "$cli" --profile "$profile" --quiet \
-    build generic --dir "$dir" --files '*.TXT' --index-dir "$index_dir"
+    build generic --dir "$dir" --files '*.TXT' --index-dir "$index_dir" "$@"
   if ((status != 0)); then
     generic[$name-wall]=-
     fail "build-$name" "indexer-cli exited with $status (see $logs/build-$name.err)"
@@ -439,6 +471,22 @@ build_generic() {
     generic[$name-wall]=$wall
     generic[$name-cpu]=$cpu
     generic[$name-rss]=$rss
+  fi
+}
+
+# count_syncs NAME DIR: the fsync and fdatasync calls of a generic build of DIR with a new
+# profile and index directory, counted by strace over every thread, in generic[NAME-syncs] ("-"
+# when strace failed).
+count_syncs() {
+  local name=$1 dir=$2 index_dir="$run_dir/index-syncs-$1"
+  mkdir -p "$index_dir"
+  generic[$name-syncs]=-
+  if strace -f -c -e trace=fsync,fdatasync -o "$logs/syncs-$name.strace" "$cli" --profile "$run_dir/syncs-$name.ini" \
+    --quiet build generic --dir "$dir" --files '*.TXT' --index-dir "$index_dir" \
+    >"$logs/syncs-$name.out" 2>"$logs/syncs-$name.err"; then
+    generic[$name-syncs]=$(awk '$NF == "fsync" || $NF == "fdatasync" { n += $4 } END { print n + 0 }' "$logs/syncs-$name.strace")
+  else
+    fail "syncs-$name" "the build under strace failed (see $logs/syncs-$name.err)"
   fi
 }
 
@@ -467,22 +515,39 @@ bench_generic() {
   fi
   ((have_cli)) || { rm -f "$db"; return 0; }
 
-  note "generic: indexer-cli build generic over ${generic[files]} files, and over every file twice"
+  note "generic: indexer-cli build generic over ${generic[files]} files with one worker, over every file twice and four times"
+  build_generic one-worker "$generic_dir" --jobs 1
   build_generic twice "$twice_dir"
+  build_generic four "$four_dir"
+  note "generic: fsync calls of the build once and four times (strace)"
+  count_syncs once "$generic_dir"
+  count_syncs four "$four_dir"
   build_generic once "$generic_dir"  # last: the searches read this index
 
-  local word out cli_wall grep_wall cli_lines grep_lines cli_cpu grep_cpu
+  local word out cli_wall grep_wall cli_lines grep_lines cli_cpu grep_cpu rg_wall fts_query_wall
   for word in "${generic_search_words[@]}"; do
     out="$run_dir/out/generic-$word"
     note "generic: searching $word ($runs runs each)"
     median_of "$runs" "$logs/grep-generic-$word" "$out.grep" env LC_ALL=C grep -w -n -i -F -- "$word" "${sources[@]}"
     if ((status <= 1)); then grep_wall=$wall; grep_cpu=$cpu; grep_lines=$(wc -l <"$out.grep"); else grep_wall=-; grep_cpu=-; grep_lines=–; fail "grep-generic-$word" "grep exited with $status"; fi
+    # ripgrep as grep: fixed string, whole words, letter case ignored, bytes as they are.
+    median_of "$runs" "$logs/rg-generic-$word" "$out.rg" rg --no-config -w -n -i -F -- "$word" "${sources[@]}"
+    if ((status <= 1)); then rg_wall=$wall; else rg_wall=-; fail "rg-generic-$word" "rg exited with $status"; fi
+    fts_query_wall=-
+    if [ "${generic[fts-wall]}" != - ]; then
+      # The lines themselves, as the search prints them.
+      median_of "$runs" "$logs/fts5-query-generic-$word" "$out.fts" sqlite3 "$db" \
+        "SELECT line FROM lines WHERE lines MATCH '\"${word//\'/\'\'}\"';"
+      if ((status == 0)); then fts_query_wall=$wall; else fail "fts5-query-generic-$word" "sqlite3 exited with $status"; fi
+    fi
     cli_wall=-; cli_cpu=-; cli_lines=–
     if [ "${generic[once-wall]}" != - ]; then
       median_of "$runs" "$logs/search-generic-$word" "$out.cli" "$cli" --profile "$profile" --quiet search "$word"
       if ((status == 0)); then cli_wall=$wall; cli_cpu=$cpu; cli_lines=$(wc -l <"$out.cli"); else cli_wall=-; fail "search-generic-$word" "indexer-cli search exited with $status"; fi
     fi
-    generic_rows+=("| $word | $(seconds "$cli_wall") | $cli_lines | $(seconds "$grep_wall") | $grep_lines | $(ratio "$cli_wall" "$grep_wall") |")
+    generic_rows+=("| $word | $(seconds "$cli_wall") | $cli_lines | $(seconds "$grep_wall") | $grep_lines | $(seconds "$rg_wall") | $(seconds "$fts_query_wall") | $(ratio "$cli_wall" "$grep_wall") |")
+    generic_sum_rg=$(add_to "$generic_sum_rg" "$rg_wall")
+    generic_sum_fts=$(add_to "$generic_sum_fts" "$fts_query_wall")
     generic_sum_search=$(awk -v a="$generic_sum_search" -v b="$cli_wall" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }')
     generic_sum_grep=$(awk -v a="$generic_sum_grep" -v b="$grep_wall" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }')
     generic_sum_search_cpu=$(awk -v a="$generic_sum_search_cpu" -v b="$cli_cpu" 'BEGIN { print (a == "-" || b !~ /^[0-9.]+$/) ? "-" : a + b }')
@@ -574,18 +639,20 @@ generic_rss_ratio() {  # peak memory (KiB) over a byte count
 }
 echo
 echo "Generic build: ${generic[files]} files, $(mib "${generic[size]}") (largest $(mib "${generic[largest]}")), ${generic[lines]} lines;"
-echo "twice the input: every file and a copy of it, $((2 * generic[files])) files."
+echo "twice the input: every file and a copy of it, $((2 * generic[files])) files; four times: $((4 * generic[files])) files."
 echo
-echo "| build | indexer-cli build | peak memory | SQLite FTS5 load | FTS5 peak memory |"
-echo "|---|---|---|---|---|"
-echo "| generic | $(seconds "${generic[once-wall]:-skip}") | $(kib_as_mib "${generic[once-rss]:-}") | $(seconds "${generic[fts-wall]:-skip}") | $(kib_as_mib "${generic[fts-rss]:-}") |"
-echo "| generic, twice the input | $(seconds "${generic[twice-wall]:-skip}") | $(kib_as_mib "${generic[twice-rss]:-}") | | |"
-echo "| ej sorted / shuffled (median) | $(seconds "${generic[ej-sorted]:-skip}") / $(seconds "${generic[ej-shuffled]:-skip}") | | | |"
+echo "| build | indexer-cli build | CPU | peak memory | SQLite FTS5 load | FTS5 peak memory | fsync calls |"
+echo "|---|---|---|---|---|---|---|"
+echo "| generic | $(seconds "${generic[once-wall]:-skip}") | $(seconds "${generic[once-cpu]:-skip}") | $(kib_as_mib "${generic[once-rss]:-}") | $(seconds "${generic[fts-wall]:-skip}") | $(kib_as_mib "${generic[fts-rss]:-}") | ${generic[once-syncs]:-–} |"
+echo "| generic, one worker (--jobs 1) | $(seconds "${generic[one-worker-wall]:-skip}") | $(seconds "${generic[one-worker-cpu]:-skip}") | $(kib_as_mib "${generic[one-worker-rss]:-}") | | | |"
+echo "| generic, twice the input | $(seconds "${generic[twice-wall]:-skip}") | $(seconds "${generic[twice-cpu]:-skip}") | $(kib_as_mib "${generic[twice-rss]:-}") | | | |"
+echo "| generic, four times the input | $(seconds "${generic[four-wall]:-skip}") | $(seconds "${generic[four-cpu]:-skip}") | $(kib_as_mib "${generic[four-rss]:-}") | | | ${generic[four-syncs]:-–} |"
+echo "| ej sorted / shuffled (median) | $(seconds "${generic[ej-sorted]:-skip}") / $(seconds "${generic[ej-shuffled]:-skip}") | | | | | |"
 echo
-echo "| generic index: word | indexer-cli search | lines | grep -w -n -i -F | lines | search/grep |"
-echo "|---|---|---|---|---|---|"
+echo "| generic index: word | indexer-cli search | lines | grep -w -n -i -F | lines | rg -w -n -i -F | FTS5 query | search/grep |"
+echo "|---|---|---|---|---|---|---|---|"
 printf '%s\n' "${generic_rows[@]}"
-echo "| all ten | $(seconds "$generic_sum_search") | | $(seconds "$generic_sum_grep") | | $(ratio "$generic_sum_search" "$generic_sum_grep") |"
+echo "| all ten | $(seconds "$generic_sum_search") | | $(seconds "$generic_sum_grep") | | $(seconds "$generic_sum_rg") | $(seconds "$generic_sum_fts") | $(ratio "$generic_sum_search" "$generic_sum_grep") |"
 echo
 echo "Word list of the generic index: ${generic[word-list-words]:-–} words, $(mib "${generic[word-list-bytes]:-0}")."
 echo
@@ -599,13 +666,19 @@ echo "| \`$prefix*\` | ${generic[prefix-words]:-–} | ${generic[prefix-lines]:-
 echo
 echo "| measure | figure (wall time) | figure (CPU time) | goal |"
 echo "|---|---|---|---|"
-echo "| generic build time / SQLite FTS5 time | $(ratio "${generic[once-wall]:-}" "${generic[fts-wall]:-}") | $(ratio "${generic[once-cpu]:-}" "${generic[fts-cpu]:-}") | ≤ 0.15 |"
-echo "| peak memory of that build / largest source file | $(generic_rss_ratio "${generic[once-rss]:-}" "${generic[largest]}") | | ≤ 3 |"
+echo "| generic build / SQLite FTS5 load | $(ratio "${generic[once-wall]:-}" "${generic[fts-wall]:-}") | $(ratio "${generic[once-cpu]:-}" "${generic[fts-cpu]:-}") | ≤ 0.12 |"
+echo "| generic build on all cores / the same with one worker | $(ratio "${generic[once-wall]:-}" "${generic[one-worker-wall]:-}") | $(ratio "${generic[once-cpu]:-}" "${generic[one-worker-cpu]:-}") | ≤ 0.6 on 2 cores |"
+echo "| peak memory / largest source file, every worker busy | $(generic_rss_ratio "${generic[once-rss]:-}" "${generic[largest]}") | | ≤ 3 |"
 echo "| twice the input: time / once | $(ratio "${generic[twice-wall]:-}" "${generic[once-wall]:-}") | $(ratio "${generic[twice-cpu]:-}" "${generic[once-cpu]:-}") | ≤ 2.1 |"
 echo "| twice the input: peak memory / once | $(ratio "${generic[twice-rss]:-}" "${generic[once-rss]:-}") | | ≤ 1.25 |"
+echo "| four times the input: time / once | $(ratio "${generic[four-wall]:-}" "${generic[once-wall]:-}") | $(ratio "${generic[four-cpu]:-}" "${generic[once-cpu]:-}") | ≤ 4.2 |"
+echo "| four times the input: peak memory / once | $(ratio "${generic[four-rss]:-}" "${generic[once-rss]:-}") | | ≤ 1.25 |"
+echo "| ten searches / grep -w -n -i -F | $(ratio "$generic_sum_search" "$generic_sum_grep") | $(ratio "$generic_sum_search_cpu" "$generic_sum_grep_cpu") | ≤ 0.08 |"
+echo "| ten searches / rg -w -n -i -F | $(ratio "$generic_sum_search" "$generic_sum_rg") | | ≤ 0.2 |"
+echo "| ten searches / FTS5 queries (one sqlite3 process each) | $(ratio "$generic_sum_search" "$generic_sum_fts") | | ≤ 0.3 |"
+echo "| fsync calls of a build: once / four times the input | ${generic[once-syncs]:-–} / ${generic[four-syncs]:-–} | | a constant |"
 echo "| slowest pattern over the word list | $(seconds "$pattern_worst") | | ≤ 0.050 s |"
 echo "| prefix search of $prefix* (${generic[prefix-words]:-–} words) / FTS5 prefix query | $(ratio "${generic[prefix-wall]}" "${generic[prefix-fts]}") | $(ratio "${generic[prefix-cpu]:-}" "${generic[prefix-fts-cpu]:-}") | < 1 |"
-echo "| ten test searches / grep -w over the sources | $(ratio "$generic_sum_search" "$generic_sum_grep") | $(ratio "$generic_sum_search_cpu" "$generic_sum_grep_cpu") | ≤ 0.10 |"
 echo "| sorted / shuffled English–Japanese build | $(ratio "${generic[ej-sorted]:-}" "${generic[ej-shuffled]:-}") | $(ratio "${generic[ej-sorted-cpu]:-}" "${generic[ej-shuffled-cpu]:-}") | ≤ 2 |"
 echo
 echo "CPU times (user + system from GNU time, which counts in hundredths of a second): generic build"

@@ -285,7 +285,9 @@ void RunConsolidation(benchmark::State& state, BuildFixture& fixture) {
     }
     const auto start = std::chrono::steady_clock::now();
     const double cpu_start = ProcessCpuSeconds();
-    ConsolidateIndexes(index, partials, ConsolidationOptions{index_directory});
+    ConsolidationOptions options{index_directory};
+    options.jobs = static_cast<int>(state.range(0));
+    ConsolidateIndexes(index, partials, options);
     const double seconds = seconds_since(start);
     fastest_cpu = std::min(fastest_cpu, ProcessCpuSeconds() - cpu_start);
     state.SetIterationTime(seconds);
@@ -298,12 +300,21 @@ void RunConsolidation(benchmark::State& state, BuildFixture& fixture) {
   state.SetBytesProcessed(state.iterations() * fixture.bytes);
 }
 
+// Each with one thread (--jobs 1) and with two, as a build on this project's 2-CPU machine runs
+// it by default.
+
 // 200 partial index files of a build over a 400,000-word vocabulary, 100,000 occurrences each.
 void Consolidate200(benchmark::State& state) {
   static BuildFixture fixture(200, 100'000, 400'000, false);
   RunConsolidation(state, fixture);
 }
-BENCHMARK(Consolidate200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Consolidate200)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // One letter bucket as large as the "#" bucket of a generic build over real dictionaries (a
 // letter file of about 60 MB): 15 partial files of 400,000 occurrences each over 1,500,000
@@ -312,7 +323,13 @@ void ConsolidateOneLargeBucket(benchmark::State& state) {
   static BuildFixture fixture(15, 400'000, 1'500'000, true);
   RunConsolidation(state, fixture);
 }
-BENCHMARK(ConsolidateOneLargeBucket)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ConsolidateOneLargeBucket)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace store

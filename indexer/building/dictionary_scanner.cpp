@@ -13,6 +13,7 @@
 #include "platform/shift_jis.h"
 #include "store/index_file_writer.h"
 #include "store/word_order.h"
+#include "zentu/word_cutting.h"
 #include "zentu/zentu.h"
 
 namespace building {
@@ -90,6 +91,7 @@ void DictionaryScanner::Scan(std::string_view path, std::int16_t file_id, LineRu
   try {
     while (ReadPiece()) {
       platform::CheckInterruption();
+      if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) throw ScanStopped();
       const std::uint64_t offset = m_sourceFile->line_offset();
       if (offset > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
         // Offsets are 32-bit: this piece could not be found again.
@@ -210,10 +212,11 @@ void DictionaryScanner::CollectFields() {
 }
 
 void DictionaryScanner::CollectWords(char* text, bool always_pump) {
-  char* word = _strword(text);
+  char* end = nullptr;
+  char* word = zentu::CutNextWord(text, word_position_, &end);
   if (word == nullptr && !always_pump) return;
-  for (; word != nullptr; word = _strword(nullptr)) {
-    const std::size_t length = std::strlen(word);
+  for (; word != nullptr; word = zentu::CutNextWord(nullptr, word_position_, &end)) {
+    const auto length = static_cast<std::size_t>(end - word);
     if (length == 0 || length > store::kMaxIndexWordLength) continue;
     _mbstrlwr(word);
     const std::string_view folded(word, length);

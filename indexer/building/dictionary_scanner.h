@@ -2,8 +2,10 @@
 #define INDEXER_BUILDING_DICTIONARY_SCANNER_H_
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,8 +17,9 @@ namespace building {
 
 // The four dictionary line scanners. Each reads one source file in text mode (text_reader.h),
 // piece by piece, picks the part of each piece that is to be indexed and its entry type, cuts
-// that part into words with _strword, folds each word with _mbstrlwr and inserts it into the
-// index with the piece's occurrence (offset, line number, file ID, entry type).
+// that part into words by the rule of _strword (zentu/word_cutting.h, with a scan position of
+// the scanner's own), folds each word with _mbstrlwr and inserts it into the index with the
+// piece's occurrence (offset, line number, file ID, entry type).
 //
 // Reading. A piece is one line with its line feed, or, for a line longer than the buffer, a
 // part of it: at most kMaxPieceLength bytes. A piece that does not end with a line feed (cut at
@@ -53,12 +56,23 @@ namespace building {
 // the next scan: a caller that needs the whole file (a build) must not take the index as
 // complete.
 //
-// An interruption (platform/interruption.h) is taken before each piece; the file is closed.
+// An interruption (platform/interruption.h) is taken before each piece; the file is closed. So
+// is a stop asked for through SetStopRequest (a build ending the scans of its workers), which
+// throws ScanStopped.
 // A file that cannot be opened leaves the index as it was. Otherwise the index is reset first,
 // then filled with the file's words. A read error throws platform::FileError after closing the
 // file; so does a piece that starts beyond the 2 GiB that 32-bit offsets can address (rather
-// than index it with a wrong offset). One scan at a time: _strword keeps its position per
-// process.
+// than index it with a wrong offset). Scanners with indexes of their own may run on several
+// threads at once: nothing of a scan is shared but what never changes (the byte classes).
+// The scan that a stop request ended (DictionaryScanner::SetStopRequest).
+class ScanStopped : public std::exception {
+ public:
+  const char* what() const noexcept override { return "scan stopped"; }
+};
+
+// The line rule of each of the four scanners.
+enum class LineRule { kEnglishJapanese, kBilingual, kJapaneseEnglish, kGeneric };
+
 class DictionaryScanner {
  public:
   static constexpr std::size_t kLineBufferSize = 8000;
@@ -73,6 +87,12 @@ class DictionaryScanner {
   void ScanBilingualFile(std::string_view path, std::int16_t file_id);
   void ScanJapaneseEnglishFile(std::string_view path, std::int16_t file_id);
   void ScanGenericFile(std::string_view path, std::int16_t file_id);
+  // The scanner of `rule`.
+  void Scan(std::string_view path, std::int16_t file_id, LineRule rule);
+
+  // While `*stop` is true, a scan stops before its next piece by throwing ScanStopped; nullptr
+  // (the default) for none. The flag may be set from another thread.
+  void SetStopRequest(const std::atomic<bool>* stop) { stop_ = stop; }
 
   // Where the last scan stood when it ended.
   std::int32_t line_number() const { return m_lineNumber; }
@@ -84,9 +104,6 @@ class DictionaryScanner {
   int open_error() const { return open_error_; }
 
  private:
-  enum class LineRule { kEnglishJapanese, kBilingual, kJapaneseEnglish, kGeneric };
-
-  void Scan(std::string_view path, std::int16_t file_id, LineRule rule);
   // Reads the next piece into m_lineBuffer and sets m_pieceLength (its bytes) and
   // m_lineNumber; false at the end of the file.
   bool ReadPiece();
@@ -121,6 +138,8 @@ class DictionaryScanner {
   static constexpr std::size_t kBatchWords = 1024;
 
   store::CStringTreeIndex& index_;
+  const std::atomic<bool>* stop_ = nullptr;
+  unsigned char* word_position_ = nullptr;  // of the word scan in progress
   std::vector<BatchGroup> batch_groups_;
   std::vector<BatchWord> batch_words_;
   std::vector<char> batch_text_;

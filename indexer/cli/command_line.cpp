@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string>
 #include <vector>
 
 #include "query/entry_type_filter.h"
@@ -26,6 +27,15 @@ std::span<const std::string_view> ValueOptionsOf(Command command) {
       return {};
   }
 }
+
+// Whether `command` takes --jobs: the commands that build an index.
+bool TakesJobs(Command command) {
+  return command == Command::kBuildEnglishJapanese || command == Command::kBuildJapaneseEnglish ||
+         command == Command::kBuildGeneric || command == Command::kMerge;
+}
+
+// The most threads --jobs may ask for.
+constexpr int kMaxJobs = 1024;
 
 bool Contains(std::span<const std::string_view> names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -207,6 +217,20 @@ class Parser {
     }
     if (line_.command == Command::kSearch && name == "raw") {
       line_.raw = true;
+      return true;
+    }
+    if (TakesJobs(line_.command) && name == "jobs") {
+      std::string value;
+      if (!TakeValue(name, attached, value)) return false;
+      int jobs = 0;
+      const bool digits = !value.empty() && value.size() <= 4 &&
+                          value.find_first_not_of("0123456789") == value.npos;
+      if (digits) jobs = std::stoi(value);
+      if (jobs < 1 || jobs > kMaxJobs) {
+        return Fail("option --jobs needs a number from 1 to " + std::to_string(kMaxJobs) +
+                    ", not " + Quoted(value));
+      }
+      line_.jobs = jobs;
       return true;
     }
     if (search && name == "count") return line_.count = true;

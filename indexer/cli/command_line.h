@@ -32,9 +32,10 @@ std::string_view CommandName(Command command);
 //   indexer-cli [--profile FILE] [--quiet] COMMAND [OPTIONS]
 //
 // Options take their value as the next argument or after '=' ("--dir DIR", "--dir=DIR"); an
-// empty value is a value. The global options --profile and --quiet are also taken after the
-// command. "--" ends the options; what follows is operands (a keyword that begins with '-').
-// When an option is given twice, the last one counts, except --type, whose values add up.
+// empty value is a value. The builds and merge take --jobs N after the command. The global
+// options --profile and --quiet are also taken after the command. "--" ends the options; what
+// follows is operands (a keyword that begins with '-'). When an option is given twice, the last
+// one counts, except --type, whose values add up.
 struct CommandLine {
   Command command = Command::kNone;
   // --help or -h: the help of `command` (of the program when kNone); nothing else is done.
@@ -46,6 +47,9 @@ struct CommandLine {
   // The value options of a build given on the command line, by name without the dashes
   // ("dir", "general", ..., "index-dir", "files").
   std::map<std::string, std::string, std::less<>> values;
+  // --jobs N of the builds and merge: how many threads they may keep busy (N >= 1); the
+  // number of processors when not given.
+  std::optional<int> jobs;
   bool tag = false;                      // search --tag
   bool raw = false;                      // search --raw
   bool count = false;                    // search --count

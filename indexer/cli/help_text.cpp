@@ -1,5 +1,8 @@
 #include "cli/help_text.h"
 
+#include <iterator>
+#include <string>
+
 #include "shell/program_version.h"
 
 namespace cli {
@@ -12,6 +15,26 @@ constexpr std::string_view kExitStatus =
     "index file, a search that could not read a source file); 2 a usage error, a value the\n"
     "command's dialog refuses or a pattern of more words than --max-words allows; 130 or 143\n"
     "a build, merge, word list or dump stopped by Ctrl-C or SIGTERM.\n";
+
+// The option --jobs of the builds, its text beginning at `column` as its neighbours' do.
+std::string JobsHelp(std::size_t column) {
+  static constexpr std::string_view kLines[] = {
+      "scan N source files at once, and build N letter buckets at once,",
+      "on threads of their own (default: the number of processors); as",
+      "many files at once as memory allows: together they take about what",
+      "the largest file alone takes. The index is the same, byte for",
+      "byte, whatever N",
+  };
+  std::string text;
+  for (std::size_t i = 0; i < std::size(kLines); ++i) {
+    std::string lead = i == 0 ? "  --jobs N" : "";
+    lead.resize(column, ' ');
+    text += lead;
+    text += kLines[i];
+    text += '\n';
+  }
+  return text;
+}
 
 constexpr std::string_view kDirectories =
     "DIR is a directory in host form (/tmp/dic, samples/ej: relative to the current directory)\n"
@@ -62,7 +85,7 @@ std::string EnglishJapaneseHelp() {
   std::string text =
       "Usage: indexer-cli [--profile FILE] [--quiet] build ej [--dir DIR] [--general PAT]\n"
       "         [--tech PAT] [--proper PAT] [--abbrev PAT] [--supplement PAT]\n"
-      "         [--bilingual PAT] [--index-dir DIR]\n"
+      "         [--bilingual PAT] [--index-dir DIR] [--jobs N]\n"
       "\n"
       "English-Japanese build, as the menu command with its dialog: the boxes are loaded from\n"
       "the profile (section FENGDIC; a first run shows FENG5*.* and the current directory),\n"
@@ -79,8 +102,9 @@ std::string EnglishJapaneseHelp() {
       "  --abbrev PAT      abbreviations\n"
       "  --supplement PAT  supplement\n"
       "  --bilingual PAT   bilingual corpus\n"
-      "  --index-dir DIR   index directory; it must exist\n"
-      "\n";
+      "  --index-dir DIR   index directory; it must exist\n";
+  text += JobsHelp(20);
+  text += "\n";
   text += kDirectories;
   text += "\n";
   text += kExitStatus;
@@ -90,7 +114,7 @@ std::string EnglishJapaneseHelp() {
 std::string FileSelectionHelp(bool generic) {
   std::string text = generic ? "Usage: indexer-cli [--profile FILE] [--quiet] build generic"
                              : "Usage: indexer-cli [--profile FILE] [--quiet] build je";
-  text += " [--dir DIR] [--files PAT]\n         [--index-dir DIR]\n\n";
+  text += " [--dir DIR] [--files PAT]\n         [--index-dir DIR] [--jobs N]\n\n";
   text += generic ? "Generic build: every word of every line of the files, entry type 0.\n"
                   : "Japanese-English build: the glosses after \" : \" of each line, field by\n"
                     "field (split at the mark ●), entry type 4.\n";
@@ -105,8 +129,9 @@ std::string FileSelectionHelp(bool generic) {
       "\n"
       "  --dir DIR        dictionary directory\n"
       "  --files PAT      the source files\n"
-      "  --index-dir DIR  index directory; it must exist\n"
-      "\n";
+      "  --index-dir DIR  index directory; it must exist\n";
+  text += JobsHelp(19);
+  text += "\n";
   text += kDirectories;
   text += "\n";
   text += kExitStatus;
@@ -115,7 +140,7 @@ std::string FileSelectionHelp(bool generic) {
 
 std::string MergeHelp() {
   std::string text =
-      "Usage: indexer-cli [--profile FILE] merge\n"
+      "Usage: indexer-cli [--profile FILE] merge [--jobs N]\n"
       "\n"
       "Consolidates every partial index file (IDX_TEST.*) left in the English-Japanese index\n"
       "directory (FENGDIC/IndexDir) into the letter index files and word list of the current\n"
@@ -123,6 +148,8 @@ std::string MergeHelp() {
       "Prints \"マージ完了!!\" (exit status 0), or, when there is nothing to merge,\n"
       "\"マージに失敗しました(;_;)\" (exit status 1). Partial files that a consolidation killed\n"
       "while it deleted them had already put into the index are deleted, not merged again.\n"
+      "\n"
+      "  --jobs N  build N letter buckets at once (default: the number of processors)\n"
       "\n";
   text += kExitStatus;
   return text;

@@ -20,6 +20,7 @@
 #include "platform/file_error.h"
 #include "platform/interruption.h"
 #include "platform/profiles.h"
+#include "platform/worker_threads.h"
 #include "shell/program_version.h"
 
 namespace cli {
@@ -137,6 +138,7 @@ int RunIndexerCli(std::span<const char* const> arguments) {
          line.command});
   }
   Session session(std::move(options));
+  session.context.SetJobs(line.jobs.value_or(platform::ProcessorCount()));
   return Status(RunReportingErrors(session, line));
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,7 +145,7 @@ TEST_F(CliTest, HelpOfTheProgramAndOfEveryCommand) {
        "Usage: indexer-cli [--profile FILE] [--quiet] build je "},
       {{"build", "generic", "--help"},
        "Usage: indexer-cli [--profile FILE] [--quiet] build generic"},
-      {{"merge", "--help"}, "Usage: indexer-cli [--profile FILE] merge\n"},
+      {{"merge", "--help"}, "Usage: indexer-cli [--profile FILE] merge [--jobs N]\n"},
       {{"wordlist", "--help"}, "Usage: indexer-cli [--profile FILE] wordlist\n"},
       {{"dump", "--help"}, "Usage: indexer-cli [--profile FILE] dump\n"},
       {{"search", "--help"}, "Usage: indexer-cli [--profile FILE] search [--tag] [--raw] "},
@@ -204,6 +205,11 @@ TEST_F(CliTest, UsageErrorsWriteOneLineAndNothingElse) {
       {{"build", "je", "--dir"}, "option --dir needs a value"},
       {{"merge", "extra"}, "unexpected argument 'extra' (see 'indexer-cli merge --help')"},
       {{"dump", "--tag"}, "unknown option --tag for dump"},
+      {{"search", "--jobs", "2", "x"}, "unknown option --jobs for search"},
+      {{"merge", "--jobs", "0"}, "option --jobs needs a number from 1 to 1024, not '0'"},
+      {{"build", "je", "--jobs=1025"}, "option --jobs needs a number from 1 to 1024, not '1025'"},
+      {{"build", "generic", "--jobs", "-1"}, "option --jobs needs a number"},
+      {{"build", "ej", "--jobs", "two"}, "option --jobs needs a number from 1 to 1024, not 'two'"},
       {{"search"}, "search needs a KEYWORD"},
       {{"search", "--json", "--raw", "apple"}, "--json and --raw cannot go together"},
       {{"search", "--json", "--tag", "apple"}, "--json and --tag cannot go together"},
@@ -904,9 +910,84 @@ std::vector<std::string> Leftovers(const fs::path& directory) {
   return found;
 }
 
+// Every file of a directory but the hidden lock files, by name, with its bytes.
+std::map<std::string, std::string> FilesOf(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(".")) files[name] = ReadBytes(entry.path().string());
+  }
+  return files;
+}
+
+// Scanning files side by side and building buckets side by side changes nothing of what a build
+// writes: file IDs, partial file names, the source-file tables and every index file are those of
+// one file after another, whatever order the workers finish in. The sources differ in size so
+// that they finish out of order; an empty one leaves a gap in the partial files.
+TEST_F(CliTest, BuildsOnOneAndOnSeveralThreadsWriteTheSameBytes) {
+  const fs::path sources = temp.path() / "sources";
+  WriteGeneratedSources(sources, 3, 1u << 20);
+  WriteBytes((sources / "T3.TXT").string(), "");
+  WriteBytes((sources / "T4.TXT").string(), "tiny file\r\nof two lines\r\n");
+  WriteBytes((sources / "T5.TXT").string(), "\x82\xa0\x82\xa2 kana \x83\x41 and 3.14\r\n");
+  fs::copy(kSamples / "ej", sources);
+  const struct {
+    std::string_view name;
+    std::vector<std::string> arguments;
+  } builds[] = {
+      {"generic",
+       {"build", "generic", "--dir", sources.string(), "--files", "*.TXT", "--index-dir",
+        index_dir.string()}},
+      {"ej",
+       {"build", "ej", "--dir", sources.string(), "--general", "FENG5*.*", "--tech", "T*.TXT",
+        "--proper", "FENGKOYU.TXT", "--abbrev", "", "--supplement", "FENGHOI.TXT", "--bilingual",
+        "BILING.TXT", "--index-dir", index_dir.string()}},
+  };
+  for (const auto& build : builds) {
+    SCOPED_TRACE(build.name);
+    std::map<std::string, std::string> first_index;
+    std::string first_profile;
+    for (const std::string jobs : {"1", "4", "2"}) {
+      SCOPED_TRACE("--jobs " + jobs);
+      std::vector<std::string> arguments = build.arguments;
+      arguments.insert(arguments.end(), {"--jobs", jobs});
+      const Outcome run = Cli(arguments);
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(Cli({"wordlist"}).status, 0);
+      if (build.name == "ej") EXPECT_EQ(Cli({"dump"}).status, 0);
+      const std::map<std::string, std::string> index = FilesOf(index_dir);
+      if (jobs == "1") {
+        first_index = index;
+        first_profile = ReadBytes(profile);
+        EXPECT_TRUE(index.contains("$$TMP$$.#"));
+        EXPECT_TRUE(index.contains("qvxindex.ini"));
+        continue;
+      }
+      EXPECT_EQ(index.size(), first_index.size());
+      for (const auto& [name, bytes] : first_index) {
+        EXPECT_TRUE(index.contains(name) && index.at(name) == bytes) << name;
+      }
+      EXPECT_EQ(ReadBytes(profile), first_profile);
+    }
+  }
+}
+
+// The partial index files in a directory, by name, sorted.
+std::vector<std::string> PartialFiles(const fs::path& directory) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("IDX_TEST.")) found.push_back(name);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 // Ctrl-C or SIGTERM in the middle of a build ends it with 130 or 143 and a message, leaves no
 // temporary or spill file, and leaves the index as a killed build would: the previous letter
-// files while it scans, the partial files for a merge once it consolidates.
+// files while it scans, with the partial files of the first source files (never one of a later
+// file without those before it, however many files were scanned at once), and every partial
+// file for a merge once it consolidates.
 TEST_F(CliTest, AnInterruptedBuildCleansUpAndCanBeFinishedByAMerge) {
   BuildEnglishJapaneseSamples();  // the previous index, in the English-Japanese directory
   std::map<std::string, std::string> previous;
@@ -918,43 +999,62 @@ TEST_F(CliTest, AnInterruptedBuildCleansUpAndCanBeFinishedByAMerge) {
   // Six source files of 2 MB of generated words, enough to spill in consolidation.
   const fs::path big = temp.path() / "big";
   WriteGeneratedSources(big, 6, 2u << 20);
-  const std::vector<std::string> build = {"--profile",   profile,           "build",   "generic",
-                                          "--dir",       big.string(),      "--files", "*.TXT",
-                                          "--index-dir", index_dir.string()};
+  const std::vector<std::string> all_partial_files = {"IDX_TEST.000", "IDX_TEST.001",
+                                                      "IDX_TEST.002", "IDX_TEST.003",
+                                                      "IDX_TEST.004", "IDX_TEST.005"};
+  for (const std::string jobs : {"1", "4"}) {
+    SCOPED_TRACE("--jobs " + jobs);
+    for (const std::string& name : PartialFiles(index_dir)) fs::remove(index_dir / name);
+    const std::vector<std::string> build = {
+        "--profile", profile, "build",       "generic",          "--dir",  big.string(),
+        "--files",   "*.TXT", "--index-dir", index_dir.string(), "--jobs", jobs};
 
-  Outcome run = RunAndSignal(build, temp.path(), temp.path() / "scratch", "file 2 of", SIGINT);
-  EXPECT_EQ(run.status, 130) << run.err;
-  EXPECT_NE(run.err.find("error: interrupted: the build did not finish"), std::string::npos)
-      << run.err;
-  EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
-  EXPECT_TRUE(fs::exists(index_dir / "IDX_TEST.000"));
-  for (const auto& [name, bytes] : previous) {
-    EXPECT_EQ(ReadBytes((index_dir / name).string()), bytes) << name;
+    Outcome run = RunAndSignal(build, temp.path(), temp.path() / "scratch", "file 2 of", SIGINT);
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_NE(run.err.find("error: interrupted: the build did not finish"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
+    const std::vector<std::string> partial = PartialFiles(index_dir);
+    EXPECT_EQ(partial, std::vector<std::string>(all_partial_files.begin(),
+                                                all_partial_files.begin() +
+                                                    static_cast<std::ptrdiff_t>(partial.size())));
+    // One file after another, the second file's scan begins once the first file's is written.
+    if (jobs == "1") EXPECT_FALSE(partial.empty());
+    for (const auto& [name, bytes] : previous) {
+      EXPECT_EQ(ReadBytes((index_dir / name).string()), bytes) << name;
+    }
+
+    run = RunAndSignal(build, temp.path(), temp.path() / "scratch",
+                       "現在アルファベットごとにインデックスをまとめています", SIGTERM);
+    EXPECT_EQ(run.status, 143) << run.err;
+    EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
+    EXPECT_EQ(PartialFiles(index_dir), all_partial_files);
+
+    // The merge finishes the index as the build alone would have.
+    run = Cli({"merge", "--jobs", jobs});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const fs::path lone = temp.path() / ("lone" + jobs);
+    fs::create_directories(lone);
+    std::vector<std::string> lone_build = build;
+    lone_build[1] = temp / ("LONE" + jobs + ".INI");
+    lone_build[9] = lone.string();
+    ASSERT_EQ(RunProcess(lone_build, temp.path(), temp.path() / "scratch").status, 0);
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(lone)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with("$$TMP$$.") && name != "wordlist.qvx") continue;
+      EXPECT_EQ(ReadBytes((index_dir / name).string()), ReadBytes(entry.path().string())) << name;
+      ++compared;
+    }
+    EXPECT_GT(compared, 20);
+    // The next round starts from this index: its letter files are the ones to keep.
+    previous.clear();
+    for (const auto& entry : fs::directory_iterator(index_dir)) {
+      if (entry.path().filename().string().starts_with("$$TMP$$.")) {
+        previous[entry.path().filename().string()] = ReadBytes(entry.path().string());
+      }
+    }
   }
-
-  run = RunAndSignal(build, temp.path(), temp.path() / "scratch",
-                     "現在アルファベットごとにインデックスをまとめています", SIGTERM);
-  EXPECT_EQ(run.status, 143) << run.err;
-  EXPECT_EQ(Leftovers(index_dir), std::vector<std::string>{});
-  EXPECT_TRUE(fs::exists(index_dir / "IDX_TEST.005"));
-
-  // The merge finishes the index as the build alone would have.
-  run = Cli({"merge"});
-  EXPECT_EQ(run.status, 0) << run.err;
-  const fs::path lone = temp.path() / "lone";
-  fs::create_directories(lone);
-  std::vector<std::string> lone_build = build;
-  lone_build[1] = temp / "LONE.INI";
-  lone_build.back() = lone.string();
-  ASSERT_EQ(RunProcess(lone_build, temp.path(), temp.path() / "scratch").status, 0);
-  int compared = 0;
-  for (const auto& entry : fs::directory_iterator(lone)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with("$$TMP$$.") && name != "wordlist.qvx") continue;
-    EXPECT_EQ(ReadBytes((index_dir / name).string()), ReadBytes(entry.path().string())) << name;
-    ++compared;
-  }
-  EXPECT_GT(compared, 20);
 }
 
 TEST_F(CliTest, MergeConsolidatesWhatAStoppedBuildLeft) {
@@ -1124,6 +1224,98 @@ Outcome RunKilledAtDeletion(const std::vector<std::string>& arguments, const fs:
                              {"KILL_ON_UNLINK_MATCH", std::string(match)},
                              {"KILL_ON_UNLINK_AT", std::to_string(at)}});
   return testing_support::RunProcess(launch);
+}
+
+// One flush or rename that a run made, as record_syncs.cpp writes them down.
+struct SyncEvent {
+  std::string call;  // fsync, fdatasync, syncfs, rename
+  std::string path;  // the file flushed, or the target of a rename
+};
+
+// Runs indexer-cli with record_syncs.cpp preloaded and returns its flushes and renames in order.
+std::vector<SyncEvent> RunRecordingSyncs(const std::vector<std::string>& arguments,
+                                         const fs::path& directory, const fs::path& scratch,
+                                         const fs::path& log) {
+  ProcessLaunch launch = CliLaunch(arguments, directory, scratch);
+  launch.environment.insert(launch.environment.end(),
+                            {{"LD_PRELOAD", INDEXER_RECORD_SYNCS_PATH},
+                             {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
+                             {"RECORD_SYNCS_LOG", log.string()}});
+  const Outcome run = testing_support::RunProcess(launch);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<SyncEvent> events;
+  std::istringstream lines(ReadBytes(log.string()));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    SyncEvent event;
+    fields >> event.call >> event.path;
+    if (event.call == "rename") fields >> event.path;  // the target
+    events.push_back(event);
+  }
+  return events;
+}
+
+// A build flushes a constant number of times, whatever the number of source files, and in an
+// order that keeps what a system crash leaves usable: every partial file and the source-file
+// tables of both profiles reach the disk before the first letter file of the new index
+// replaces an old one, so that from then on a merge can finish the index from what is on disk.
+TEST_F(CliTest, ABuildFlushesAConstantNumberOfTimesAndThePartialFilesBeforeTheLetterFiles) {
+  std::size_t flushes_of_two = 0;
+  for (const int files : {2, 7}) {
+    SCOPED_TRACE(std::to_string(files) + " files");
+    const fs::path sources = temp.path() / ("sources" + std::to_string(files));
+    WriteGeneratedSources(sources, files, 30000);
+    const fs::path index = temp.path() / ("index" + std::to_string(files));
+    fs::create_directories(index);
+    const std::string profile_path = temp / ("SYNCS" + std::to_string(files) + ".INI");
+    const std::vector<SyncEvent> events = RunRecordingSyncs(
+        {"--profile", profile_path, "build", "generic", "--dir", sources.string(), "--files",
+         "*.TXT", "--index-dir", index.string(), "--jobs", "2"},
+        temp.path(), temp.path() / "scratch", temp.path() / ("syncs" + std::to_string(files)));
+
+    const auto names = [](const SyncEvent& event, std::string_view name) {
+      return event.path.ends_with(name);
+    };
+    const auto first_letter_file =
+        std::find_if(events.begin(), events.end(), [&](const SyncEvent& event) {
+          return event.call == "rename" && event.path.find("/$$TMP$$.") != std::string::npos;
+        });
+    ASSERT_NE(first_letter_file, events.end());
+    // The last replacement of each file that must be on disk before the letter files.
+    int partial_files = 0;
+    std::map<std::string, std::ptrdiff_t> last_replaced;
+    for (auto event = events.begin(); event != first_letter_file; ++event) {
+      if (event->call != "rename") continue;
+      const std::string name = fs::path(event->path).filename().string();
+      if (name.starts_with("IDX_TEST.")) {
+        ++partial_files;
+        last_replaced["partial files"] = event - events.begin();
+      } else if (names(*event, "/qvxindex.ini") || event->path == profile_path) {
+        last_replaced[name] = event - events.begin();
+      }
+    }
+    EXPECT_EQ(partial_files, files);
+    EXPECT_EQ(last_replaced.size(), 3u);
+    for (const auto& [what, at] : last_replaced) {
+      SCOPED_TRACE(what);
+      const bool flushed =
+          std::any_of(events.begin() + at + 1, first_letter_file, [&](const SyncEvent& event) {
+            if (what == "partial files") {
+              return event.call == "syncfs";
+            }
+            return event.call == "fsync" && names(event, "/" + what);
+          });
+      EXPECT_TRUE(flushed);
+    }
+    const auto flushes = static_cast<std::size_t>(std::count_if(
+        events.begin(), events.end(),
+        [](const SyncEvent& event) { return event.call == "fsync" || event.call == "fdatasync"; }));
+    if (files == 2) {
+      flushes_of_two = flushes;
+    } else {
+      EXPECT_EQ(flushes, flushes_of_two);
+    }
+  }
 }
 
 // The names in `directory` that begin with `prefix`.

@@ -56,7 +56,8 @@ constexpr std::string_view kTemporaryMark = ".tmp-";
 
 // The name of a replacement's temporary: "." + target name + ".tmp-" + PID + "-" + 8 hex digits.
 std::string TemporaryNameBeside(const std::string& host_path) {
-  static std::mt19937_64 generator{std::random_device{}()};
+  // One generator per thread: the workers of a build make replacements side by side.
+  thread_local std::mt19937_64 generator{std::random_device{}()};
   std::string::size_type slash = host_path.rfind('/');
   std::string folder = slash == std::string::npos ? std::string() : host_path.substr(0, slash + 1);
   char suffix[32];
@@ -88,7 +89,55 @@ pid_t ProcessOfTemporary(std::string_view name) {
   return pid;
 }
 
+// The deferral of flushes on this thread, if one lives.
+thread_local ScopedDeferredSync* deferred_sync = nullptr;
+
+// Writes the host file `host_path` to disk. Returns false with errno set.
+bool SyncHostFile(const std::string& host_path) {
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return synced;
+}
+
 }  // namespace
+
+ScopedDeferredSync::ScopedDeferredSync() : previous_(deferred_sync) { deferred_sync = this; }
+
+ScopedDeferredSync::~ScopedDeferredSync() {
+  deferred_sync = previous_;
+  try {
+    Sync();
+  } catch (const FileError&) {
+    // Each replacement is in place; only its flush failed, which nothing more can mend here.
+  }
+}
+
+void ScopedDeferredSync::Deferred(const std::string& host_path, const std::string& path) {
+  for (const auto& file : files_) {
+    if (file.first == host_path) return;
+  }
+  files_.emplace_back(host_path, path);
+}
+
+void ScopedDeferredSync::Sync() {
+  std::vector<std::pair<std::string, std::string>> files;
+  files.swap(files_);
+  std::vector<std::string> folders;
+  for (const auto& [host_path, path] : files) {
+    if (!SyncHostFile(host_path)) throw FileError(path, "write to disk", errno);
+    const std::string::size_type slash = host_path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
+    bool synced = false;
+    for (const std::string& done : folders) synced = synced || done == folder;
+    if (synced) continue;
+    folders.push_back(folder);
+    if (!SyncDirectoryOf(host_path)) throw FileError(path, "write to disk", errno);
+  }
+}
 
 File::File(int fd, std::string path, std::string host_path, std::string temporary_host_path)
     : fd_(fd),
@@ -208,6 +257,20 @@ void File::WriteAll(const void* data, std::size_t size) {
   }
 }
 
+void File::WriteAllAt(const void* data, std::size_t size, std::uint64_t offset) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(path_, "write", errno);
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+    offset += static_cast<std::uint64_t>(written);
+  }
+}
+
 void File::SeekTo(std::uint64_t offset) {
   if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
     throw FileError(path_, "seek in", errno);
@@ -225,7 +288,15 @@ void File::Close() {
   Release();  // an uncommitted replacing file leaves the target alone
 }
 
-void File::Commit() { CommitReplacement(true); }
+void File::Commit() {
+  if (deferred_sync != nullptr && !temporary_host_path_.empty()) {
+    const std::string host_path = host_path_;
+    CommitReplacement(false);
+    deferred_sync->Deferred(host_path, path_);
+    return;
+  }
+  CommitReplacement(true);
+}
 
 void File::CommitWithoutSync() { CommitReplacement(false); }
 
@@ -234,6 +305,8 @@ void File::CommitReplacement(bool sync) {
     Close();
     return;
   }
+  // Without a flush now, the system starts writing the file (a hint: its failure changes nothing).
+  if (!sync) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   if ((sync && ::fsync(fd_) != 0) || ::close(std::exchange(fd_, -1)) != 0) {
     int saved = errno;
     Release();

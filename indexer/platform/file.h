@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -49,6 +51,8 @@ class File {
   // it was; throws EndOfFileError when the file ends first.
   void ReadExactlyAt(void* buffer, std::size_t size, std::uint64_t offset);
   void WriteAll(const void* data, std::size_t size);
+  // Writes `size` bytes at `offset` bytes into the file, leaving the file position as it was.
+  void WriteAllAt(const void* data, std::size_t size, std::uint64_t offset);
   // Positions the file `offset` bytes from its start.
   void SeekTo(std::uint64_t offset);
   void Close();
@@ -59,7 +63,9 @@ class File {
   void Commit();
   // Commit() without writing the file to disk first: the rename is as atomic for every reader,
   // but after a system crash the target may hold the old file or an empty or partial new one.
-  // For files the program can make again, where a flush per file would only cost time.
+  // For files the program can make again, where a flush per file would only cost time. The
+  // system is asked to start writing the file to disk meanwhile, without waiting for it, so that
+  // the one flush that later makes many such files durable (SyncFileSystemOf) finds little left.
   void CommitWithoutSync();
 
   bool is_open() const { return fd_ >= 0; }
@@ -75,6 +81,33 @@ class File {
   std::string path_;
   std::string host_path_;
   std::string temporary_host_path_;  // non-empty for a replacing file until Commit()
+};
+
+// Defers the flushes of Commit() on this thread for its lifetime: a replacement is put in place
+// as at once as ever (every reader, in this process or another, sees the new file), but written
+// to disk only by Sync(), once per file replaced (its last contents) and once per folder,
+// however often it was replaced meanwhile. A command that writes the same few files again and
+// again (a build registers each source file in two profiles) so pays a constant number of flushes
+// instead of two per write; until Sync() a system crash may leave such a file as it was before,
+// or, on a file system that does not write a renamed file's data before the rename (ext4 does
+// by default, auto_da_alloc), empty. The destructor syncs what is left and passes errors over.
+class ScopedDeferredSync {
+ public:
+  ScopedDeferredSync();
+  ~ScopedDeferredSync();
+  ScopedDeferredSync(const ScopedDeferredSync&) = delete;
+  ScopedDeferredSync& operator=(const ScopedDeferredSync&) = delete;
+
+  // Writes each file replaced since the last Sync() and its folder to disk. Throws FileError.
+  void Sync();
+
+ private:
+  friend class File;
+  void Deferred(const std::string& host_path, const std::string& path);
+
+  ScopedDeferredSync* previous_;
+  // Host path of each file replaced, with the program path errors name it by.
+  std::vector<std::pair<std::string, std::string>> files_;
 };
 
 // Deletes a file; throws FileError when it cannot.

@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace internal {
-MessagePump* installed_message_pump = nullptr;
+constinit thread_local MessagePump* installed_message_pump = nullptr;
 }
 
 MessagePump* InstallMessagePump(MessagePump* pump) {

@@ -8,6 +8,10 @@ namespace platform {
 // responsive. A front end installs its pump; with none installed the step does nothing. An
 // implementation must be cheap to call millions of times, for example by dispatching only when
 // some milliseconds have passed since its last dispatch.
+//
+// A pump belongs to the thread that installs it, the user-interface thread: on every other
+// thread (the workers of a build) the step does nothing, so the same code runs on both and only
+// the user-interface thread ever touches the window.
 class MessagePump {
  public:
   virtual ~MessagePump() = default;
@@ -15,14 +19,14 @@ class MessagePump {
 };
 
 namespace internal {
-extern MessagePump* installed_message_pump;
+extern constinit thread_local MessagePump* installed_message_pump;
 }
 
 inline void PumpMessages() {
   if (MessagePump* pump = internal::installed_message_pump) pump->Step();
 }
 
-// Installs `pump` (nullptr for none) and returns the one installed before.
+// Installs `pump` (nullptr for none) for the calling thread and returns the one installed before.
 MessagePump* InstallMessagePump(MessagePump* pump);
 
 // Installs a pump for the lifetime of the object and restores the previous one afterwards.

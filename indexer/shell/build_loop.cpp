@@ -18,6 +18,7 @@
 #include "platform/windows_path.h"
 #include "shell/busy_flag.h"
 #include "shell/index_directory_lock.h"
+#include "shell/source_scans.h"
 #include "shell/source_table_snapshot.h"
 #include "ui/progress_window.h"
 
@@ -136,34 +137,6 @@ std::optional<PhasePlan> PlanPhase(CommandContext& context, const BuildPhase& ph
   return plan;
 }
 
-// What the scan of one source file gave.
-struct SourceScan {
-  bool wrote_partial_file = false;
-  // The system's error number when the file could not be opened (it then gave no words).
-  int open_error = 0;
-};
-
-// The scan of one source file, a unit of its own: reads the file at `path` with `scan` into the
-// document's index (empty before) under `file_id`, writes the index as the partial index file
-// `partial_path` when the file yielded words, and empties the index. It touches nothing else
-// (no profile, no progress window). A source file that the index runs out of memory for ends it
-// with platform::FileError "cannot index PATH" (ENOMEM) and no partial file, since half a file's
-// words would make an index that silently lacks the rest; an interruption within the scan and a
-// file error of the partial file end it too, with the index left for the caller to empty.
-SourceScan ScanSource(CIndexerDoc& document, BuildPhase::Scanner scan, const std::string& path,
-                      std::int16_t file_id, const std::string& partial_path) {
-  (document.*scan)(path, file_id);
-  if (document.scanner().ran_out_of_memory()) throw platform::FileError(path, "index", ENOMEM);
-  SourceScan result;
-  result.open_error = document.scanner().open_error();
-  if (!document.index().IsEmpty()) {
-    document.SaveIndexFile(partial_path);
-    result.wrote_partial_file = true;
-  }
-  document.index().Reset();
-  return result;
-}
-
 // The partial index files of `index_directory` to consolidate, as upper-cased paths: those of
 // this build (named in `written_names`, upper-cased) and any that an earlier build left there,
 // which are noted in `report`. Nothing when the listing cannot be made.
@@ -241,6 +214,12 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
     return report;
   };
 
+  const ScanOptions scan_options{context.jobs()};
+  // The registrations replace the two profiles once per source file; they are written to disk
+  // once, before consolidation (or on the way out of a build that ends before), not twice per
+  // file. Consolidation's own writes are not deferred: its record of consumed partial files
+  // must be on disk before the first of them goes.
+  std::optional<platform::ScopedDeferredSync> registrations(std::in_place);
   for (const BuildPhase& phase : phases) {
     std::optional<PhasePlan> plan =
         PlanPhase(context, phase, dictionary_directory, file_id, report);
@@ -250,31 +229,41 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
     std::uint64_t total_bytes = scanned_bytes;
     for (const std::uint64_t size : plan->sizes) total_bytes += size;
     progress_window.SetAmount(scanned_bytes, total_bytes);
+    std::vector<SourceScanTask> tasks;
     for (std::size_t i = 0; i < plan->paths.size(); ++i) {
       const std::string& path = plan->paths[i];
       longest_path = std::max(longest_path, static_cast<std::int32_t>(path.size()));
       longest_name =
           std::max(longest_name, static_cast<std::int32_t>(platform::BaseNameOf(path).size()));
-      const std::string partial_name = PartialIndexFileName(file_id);
-      const std::string partial_path =
-          platform::UpperCased(std::string(index_directory) + partial_name);
-      progress_window.SetText(progress::kSourceFile, path);
-      progress_window.SetText(progress::kIndexFile, partial_path);
-
-      const auto id = static_cast<std::int16_t>(file_id);
-      platform::CheckInterruption();
-      const SourceScan scanned = ScanSource(document, phase.scan, path, id, partial_path);
-      if (scanned.open_error != 0) report.unopened_sources.push_back({path, scanned.open_error});
-      if (scanned.wrote_partial_file) written_partial_names.insert(partial_name);
-      registry.Register(id, path);
+      tasks.push_back(SourceScanTask{
+          path, static_cast<std::int16_t>(file_id),
+          platform::UpperCased(std::string(index_directory) + PartialIndexFileName(file_id)),
+          plan->sizes[i]});
       ++file_id;
-      scanned_bytes += plan->sizes[i];
-      progress_window.SetAmount(scanned_bytes, total_bytes);
     }
+    RunSourceScans(
+        document, phase.rule, scan_options, tasks,
+        [&](const SourceScanTask& task) {
+          progress_window.SetText(progress::kSourceFile, task.path);
+          progress_window.SetText(progress::kIndexFile, task.partial_path);
+        },
+        [&](const SourceScanTask& task, const SourceScan& scanned) {
+          if (scanned.open_error != 0) {
+            report.unopened_sources.push_back({task.path, scanned.open_error});
+          }
+          if (scanned.wrote_partial_file) {
+            written_partial_names.insert(PartialIndexFileName(task.file_id));
+          }
+          registry.Register(task.file_id, task.path);
+          scanned_bytes += task.size;
+          progress_window.SetAmount(scanned_bytes, total_bytes);
+        });
   }
   progress_window.Create();  // for a build of no phase
 
   registry.RecordLengths(longest_path, longest_name);
+  registrations->Sync();
+  registrations.reset();
 
   progress_window.SetText(progress::kSourceFile, progress::FinishedText());
   progress_window.SetText(progress::kIndexFile, progress::FinishedText());
@@ -283,8 +272,8 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
       ListPartialFiles(context, index_directory, written_partial_names, report);
   if (!partial_paths) return fail_listing();
   platform::ReturnFreeMemoryToSystem();
-  report.consolidated =
-      document.ConsolidateIndexes(*partial_paths, current_directory, merged_filename);
+  report.consolidated = document.ConsolidateIndexes(*partial_paths, current_directory,
+                                                    merged_filename, context.jobs());
 
   progress_window.Destroy();
   context.ui().Beep();

@@ -18,9 +18,8 @@ inline constexpr int kMaxSourceFiles = 200;
 // One phase of a build: the patterns listed (each a dictionary directory followed by a file
 // name or wildcard pattern), in order, and the scanner that reads every file they list.
 struct BuildPhase {
-  using Scanner = void (CIndexerDoc::*)(std::string_view path, std::int16_t file_id);
   std::vector<std::string> patterns;
-  Scanner scan;
+  building::LineRule rule;
 };
 
 // Why a build that ran to its end made no index of what was asked: the first of these that

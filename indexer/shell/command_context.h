@@ -54,6 +54,13 @@ class CommandContext {
     return lister_(pattern);
   }
 
+  // How many threads a build and a merge may keep busy: the source files scanned at once and the
+  // letter buckets built at once (source_scans.h, store/consolidation.h). 1, the default, does
+  // all the work on the calling thread; the window (CIndexerApp) sets the number of processors,
+  // indexer-cli that or --jobs N. The outputs are the same, byte for byte, whatever the number.
+  void SetJobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs; }
+  int jobs() const { return jobs_; }
+
   // A listing that cannot be made ends a command with the standard beep and "失敗しました(/_;)".
   void ReportListingFailure();
 
@@ -62,6 +69,7 @@ class CommandContext {
   platform::Profiles& profiles_;
   ui::UserInterface& ui_;
   FileLister lister_ = ListMatchingFiles;
+  int jobs_ = 1;
   int m_busy = 0;
 };
 

@@ -57,6 +57,12 @@ void CIndexerDoc::ScanGenericFile(std::string_view path, std::int16_t file_id) {
   scanner_.ScanGenericFile(path, file_id);
 }
 
+void CIndexerDoc::ScanSourceFile(std::string_view path, std::int16_t file_id,
+                                 building::LineRule rule) {
+  ScopedBusyFlag busy(m_busy);
+  scanner_.Scan(path, file_id, rule);
+}
+
 void CIndexerDoc::SaveIndexFile(std::string_view path) {
   ScopedBusyFlag busy(m_busy);
   store::WriteIndexFile(m_index, path);
@@ -64,11 +70,12 @@ void CIndexerDoc::SaveIndexFile(std::string_view path) {
 
 bool CIndexerDoc::ConsolidateIndexes(const std::vector<std::string>& partial_paths,
                                      std::string_view index_directory,
-                                     std::string_view merged_filename) {
+                                     std::string_view merged_filename, int jobs) {
   const platform::ScopeExit clear_busy([this] { m_busy = 0; });
   // "Merged"/"Filename" serves only as this guard: with neither value, nothing is touched.
   if (index_directory.empty() && merged_filename.empty()) return false;
   store::ConsolidationOptions options{std::string(index_directory)};
+  options.jobs = jobs;
   options.on_letter_file_write = [this](bool writing) { m_busy = writing ? 1 : 0; };
   options.on_progress = [this](std::uint64_t done, std::uint64_t total) {
     ui_.SetProgressAmount(done, total);

@@ -44,6 +44,8 @@ class CIndexerDoc {
   void ScanBilingualFile(std::string_view path, std::int16_t file_id);
   void ScanJapaneseEnglishFile(std::string_view path, std::int16_t file_id);
   void ScanGenericFile(std::string_view path, std::int16_t file_id);
+  // The scanner of `rule`, as the four above.
+  void ScanSourceFile(std::string_view path, std::int16_t file_id, building::LineRule rule);
 
   // Writes m_index, which must not be empty, as the index file `path` (replacing it whole).
   void SaveIndexFile(std::string_view path);
@@ -53,8 +55,10 @@ class CIndexerDoc {
   // it did nothing: for an empty list, or when `index_directory` and `merged_filename` are both
   // empty (that value's only use). The two values are the profile's "Current"/"IndexDir" and
   // "Merged"/"Filename" as the command read them when it began.
+  // With `jobs` above 1 it reads and builds on that many threads (store::ConsolidationOptions).
   bool ConsolidateIndexes(const std::vector<std::string>& partial_paths,
-                          std::string_view index_directory, std::string_view merged_filename);
+                          std::string_view index_directory, std::string_view merged_filename,
+                          int jobs = 1);
 
   // Writes the word list of the finished index in `index_directory`, the profile's
   // "Current"/"IndexDir" (store/word_list.h). False when the word list file could not be
@@ -114,6 +118,9 @@ class CIndexerDoc {
   query::CExStringList& lines() { return m_lines; }
   const query::CExStringList& lines() const { return m_lines; }
   int busy() const { return m_busy; }
+  // For work of the document that runs elsewhere (the workers of a build scan with trees of
+  // their own): the flag to hold at 1 meanwhile, so that the document refuses to close.
+  int& busy_flag() { return m_busy; }
   int tag_form() const { return m_tagForm; }
   const building::DictionaryScanner& scanner() const { return scanner_; }
   platform::Profile& application_profile() { return profile_; }

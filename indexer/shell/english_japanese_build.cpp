@@ -4,12 +4,12 @@ namespace shell {
 
 std::vector<BuildPhase> EnglishJapanesePhases(const building::FengDicValues& values) {
   BuildPhase dictionaries{{values.m_directory + values.m_fileNames},
-                          &CIndexerDoc::ScanEnglishJapaneseFile};
+                          building::LineRule::kEnglishJapanese};
   for (const std::string* names :
        {&values.m_tech, &values.m_proper, &values.m_ryaku, &values.m_hoi}) {
     if (!names->empty()) dictionaries.patterns.push_back(values.m_directory + *names);
   }
-  BuildPhase bilingual{{}, &CIndexerDoc::ScanBilingualFile};
+  BuildPhase bilingual{{}, building::LineRule::kBilingual};
   if (!values.m_biling.empty()) bilingual.patterns.push_back(values.m_directory + values.m_biling);
   return {dictionaries, bilingual};
 }

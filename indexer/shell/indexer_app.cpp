@@ -6,6 +6,7 @@
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/interruption.h"
+#include "platform/worker_threads.h"
 #include "shell/about_dlg.h"
 #include "shell/command_ids.h"
 #include "shell/file_error_text.h"
@@ -73,7 +74,10 @@ CIndexerApp::CIndexerApp(platform::Profiles& profiles, ui::UserInterface& ui)
       ui_(ui),
       document_(profiles.Application(), ui),
       context_(document_, profiles, ui),
-      view_(context_) {}
+      view_(context_) {
+  // The window's builds and merges keep every processor busy, as indexer-cli's do by default.
+  context_.SetJobs(platform::ProcessorCount());
+}
 
 bool CIndexerApp::InitInstance() {
   recent_files_.Load(profiles_.Application());

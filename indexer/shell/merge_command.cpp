@@ -34,9 +34,9 @@ bool RunMergeCommand(CommandContext& context) {
 
   // A consolidation killed while it deleted the partial files it had put into the index has
   // just been finished by taking the locks: that was the merge to do.
-  const bool merged =
-      (paths.empty() && locks.finished_consolidation()) ||
-      context.document().ConsolidateIndexes(paths, current_directory, merged_filename);
+  const bool merged = (paths.empty() && locks.finished_consolidation()) ||
+                      context.document().ConsolidateIndexes(paths, current_directory,
+                                                            merged_filename, context.jobs());
   context.ui().Beep();
   context.ui().ShowMessage(merged ? ui::Cp932Text("マージ完了!!")
                                   : ui::Cp932Text("マージに失敗しました(;_;)"));

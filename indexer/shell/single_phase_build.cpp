@@ -6,19 +6,19 @@ namespace shell {
 namespace {
 
 BuildReport BuildOnePhase(CommandContext& context, const building::JapEngValues& values,
-                          BuildPhase::Scanner scan) {
+                          building::LineRule rule) {
   return RunBuild(context, values.m_dirName, values.m_indexDir,
-                  {BuildPhase{{values.m_dirName + values.m_fileName}, scan}});
+                  {BuildPhase{{values.m_dirName + values.m_fileName}, rule}});
 }
 
 }  // namespace
 
 BuildReport BuildJapaneseEnglish(CommandContext& context, const building::JapEngValues& values) {
-  return BuildOnePhase(context, values, &CIndexerDoc::ScanJapaneseEnglishFile);
+  return BuildOnePhase(context, values, building::LineRule::kJapaneseEnglish);
 }
 
 BuildReport BuildGeneric(CommandContext& context, const building::JapEngValues& values) {
-  return BuildOnePhase(context, values, &CIndexerDoc::ScanGenericFile);
+  return BuildOnePhase(context, values, building::LineRule::kGeneric);
 }
 
 }  // namespace shell

@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "platform/archive.h"
+#include "platform/directory_listing.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/interruption.h"
 #include "platform/memory.h"
 #include "platform/message_pump.h"
 #include "platform/scope_exit.h"
+#include "platform/windows_path.h"
+#include "platform/worker_threads.h"
 #include "store/chunked_bytes.h"
 #include "store/consumed_partial_files.h"
 #include "store/index_file_reader.h"
@@ -41,8 +44,16 @@ std::string SpillFilePath(std::string_view directory, int part, int bucket) {
   return path;
 }
 
-std::string MergeFilePath(std::string_view directory) {
-  return std::string(directory) + "$$SPILL$$.MERGE";
+// The scratch file of the thread numbered `worker` (0 for the calling thread).
+std::string MergeFilePath(std::string_view directory, int worker) {
+  std::string path = std::string(directory) + "$$SPILL$$.MERGE";
+  if (worker != 0) path += std::to_string(worker + 1);
+  return path;
+}
+
+// Where the words of `bucket` wait for the word list beyond what memory holds of them.
+std::string WordListPartPath(std::string_view directory, int bucket) {
+  return std::string(directory) + "$$SPILL$$.W" + LetterBucketCharacter(bucket);
 }
 
 // The records of every partial file sorted by letter bucket: per bucket, one run per partial
@@ -319,12 +330,13 @@ class Progress {
   std::uint64_t partial_bytes_ = 0;
 };
 
-// Phase 1: distributes the partial files into `spills`, in two parts side by side: this thread
-// takes the first files up to about half of the bytes, another thread the rest, each into spill
-// files of its own. A bucket's runs are the first part's, then the second's: list order.
+// Phase 1: distributes the partial files into `spills`. With one job on this thread alone;
+// with more, in two parts side by side: this thread takes the first files up to about half of
+// the bytes, another thread the rest, each into spill files of its own. A bucket's runs are the
+// first part's, then the second's: list order.
 void DistributePartialFiles(const std::vector<std::string>& partial_paths,
-                            std::array<BucketSpill, kSpillParts>& spills,
-                            const Progress& progress) {
+                            std::array<BucketSpill, kSpillParts>& spills, const Progress& progress,
+                            int jobs) {
   // The first part: at least one file, and as many more as keep it within half of the bytes
   // while leaving the second part a file.
   std::size_t split = 1;
@@ -334,6 +346,7 @@ void DistributePartialFiles(const std::vector<std::string>& partial_paths,
        ++split) {
     first_bytes += progress.file_bytes(split);
   }
+  if (jobs <= 1) split = partial_paths.size();
   {
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> second_done{0};
@@ -374,8 +387,49 @@ void DistributePartialFiles(const std::vector<std::string>& partial_paths,
   platform::ReturnFreeMemoryToSystem();
 }
 
-// Phase 2: builds each bucket from its runs and writes its letter file, or deletes an old one
-// for an empty bucket; the words go to `word_list` as they are written.
+// The memory the building of a bucket whose records take `bytes` in its spill files is reckoned
+// to need: its node records in memory up to the limit, 12 bytes per word (about one word per 40
+// bytes of records) and a megabyte of buffers.
+std::uint64_t BucketMemoryShare(std::uint64_t bytes, std::size_t memory_limit) {
+  return std::min<std::uint64_t>(bytes, memory_limit) + bytes * 3 / 10 + (std::uint64_t{1} << 20);
+}
+
+// Builds `bucket` from `runs` and writes its letter file into the index directory, or, for an
+// empty bucket, deletes an old one of that name (a letter file of an earlier index would point
+// into this build's source table); its words go to `add_word` as they are written. `merged` and
+// `index` are working storage; `notice` is told around the writing of the letter file.
+void BuildBucket(int bucket, const BucketSpill::Runs& runs, std::uint64_t bucket_bytes,
+                 const ConsolidationOptions& options, const std::string& scratch_path,
+                 SortedRunsBucket& merged, CStringTreeIndex& index,
+                 const LetterFileWriteNotice& notice,
+                 const std::function<void(std::string_view)>& add_word) {
+  index.Reset();
+  const bool by_merge = runs.all_in_word_order;
+  if (by_merge) {
+    // A bucket whose records exceed the limit goes to the scratch file from its first word,
+    // rather than after the limit's worth of records has been made in memory.
+    merged.Merge(runs.records, bucket_bytes <= options.memory_limit ? options.memory_limit : 0,
+                 scratch_path);
+  } else {
+    InsertRuns(runs, index);
+  }
+  const std::string letter_path = options.index_directory + LetterIndexFileName(bucket);
+  if (by_merge ? merged.empty() : index.IsEmpty()) {
+    if (platform::FileExists(letter_path)) platform::DeleteFile(letter_path);
+    return;
+  }
+  WriteLetterFile(letter_path, notice, [&](platform::ArchiveWriter& archive) {
+    if (by_merge) {
+      merged.Write(archive, add_word);
+    } else {
+      WriteIndex(index, archive, letter_path, add_word);
+    }
+  });
+  index.Reset();
+}
+
+// Phase 2 on this thread: builds each bucket in order from its runs (BuildBucket); the words
+// go to `word_list` as they are written.
 void BuildBuckets(std::array<BucketSpill, kSpillParts>& spills, const ConsolidationOptions& options,
                   CStringTreeIndex& index, WordListFileWriter& word_list,
                   const Progress& progress) {
@@ -386,37 +440,105 @@ void BuildBuckets(std::array<BucketSpill, kSpillParts>& spills, const Consolidat
   const auto add_word = [&word_list](std::string_view word) { word_list.Add(word); };
   for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
     platform::CheckInterruption();
-    index.Reset();
     BucketSpill::Runs runs;
     for (BucketSpill& spill : spills) spill.TakeRuns(bucket, runs);
     const std::uint64_t bucket_bytes = spills[0].bytes(bucket) + spills[1].bytes(bucket);
-    const bool by_merge = runs.all_in_word_order;
-    if (by_merge) {
-      // A bucket whose records exceed the limit goes to the scratch file from its first
-      // word, rather than after the limit's worth of records has been made in memory.
-      merged.Merge(runs.records, bucket_bytes <= options.memory_limit ? options.memory_limit : 0,
-                   MergeFilePath(options.index_directory));
-    } else {
-      InsertRuns(runs, index);
-    }
+    BuildBucket(bucket, runs, bucket_bytes, options, MergeFilePath(options.index_directory, 0),
+                merged, index, options.on_letter_file_write, add_word);
     records_built += bucket_bytes;
     runs = BucketSpill::Runs();  // closes the spill files
     for (BucketSpill& spill : spills) spill.Remove(bucket);
     progress.Built(records_built, record_bytes);
-    const std::string letter_path = options.index_directory + LetterIndexFileName(bucket);
-    if (by_merge ? merged.empty() : index.IsEmpty()) {
-      // A letter file of an earlier index would point into this build's source table.
-      if (platform::FileExists(letter_path)) platform::DeleteFile(letter_path);
-      continue;
+  }
+}
+
+// Phase 2 on `options.jobs` threads: the buckets, the largest first, each on the first thread
+// free whose share of memory (BucketMemoryShare) fits in the budget beside the buckets under way
+// (or alone), each with working storage and a scratch file of its thread's own and its words in
+// a word-list part of its own, which this thread adds to `word_list` in bucket order. This
+// thread meanwhile pumps messages and takes interruptions; an error of a bucket ends the
+// consolidation once the buckets under way have ended.
+void BuildBucketsSideBySide(std::array<BucketSpill, kSpillParts>& spills,
+                            const ConsolidationOptions& options, WordListFileWriter& word_list,
+                            const Progress& progress) {
+  const std::uint64_t record_bytes =
+      std::max<std::uint64_t>(spills[0].bytes() + spills[1].bytes(), 1);
+  struct Bucket {
+    std::uint64_t bytes = 0;
+    std::uint64_t share = 0;
+    bool started = false;
+    bool finished = false;
+    BucketSpill::Runs runs;
+    std::unique_ptr<WordListPart> words;
+    std::exception_ptr error;
+  };
+  std::array<Bucket, kLetterBucketCount> buckets;
+  std::vector<int> order;  // largest first
+  std::uint64_t largest_share = 0;
+  for (int b = 0; b < kLetterBucketCount; ++b) {
+    buckets[b].bytes = spills[0].bytes(b) + spills[1].bytes(b);
+    buckets[b].share = BucketMemoryShare(buckets[b].bytes, options.memory_limit);
+    largest_share = std::max(largest_share, buckets[b].share);
+    order.push_back(b);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return buckets[a].bytes > buckets[b].bytes; });
+  const std::uint64_t budget = options.memory_budget != 0
+                                   ? options.memory_budget
+                                   : std::max(largest_share, kDefaultConsolidationBudget);
+
+  struct Worker {
+    SortedRunsBucket merged;
+    CStringTreeIndex index;
+  };
+  std::vector<std::unique_ptr<Worker>> workers(static_cast<std::size_t>(options.jobs));
+  std::uint64_t in_flight = 0;
+  std::uint64_t records_built = 0;
+  int next_added = 0;  // the first bucket whose words are not in the word list yet
+  {
+    platform::WorkerThreads threads(options.jobs);  // ended before `workers` and `buckets` go
+    while (next_added < kLetterBucketCount) {
+      platform::CheckInterruption();
+      for (const int b : order) {
+        if (threads.Idle() == 0) break;
+        Bucket& bucket = buckets[b];
+        if (bucket.started || (in_flight != 0 && in_flight + bucket.share > budget)) continue;
+        bucket.started = true;
+        in_flight += bucket.share;
+        for (BucketSpill& spill : spills) spill.TakeRuns(b, bucket.runs);
+        bucket.words = std::make_unique<WordListPart>(WordListPartPath(options.index_directory, b));
+        threads.Post(static_cast<std::size_t>(b), [&, b](int worker) {
+          Bucket& mine = buckets[b];
+          try {
+            std::unique_ptr<Worker>& state = workers[static_cast<std::size_t>(worker)];
+            if (!state) state = std::make_unique<Worker>();
+            WordListPart& words = *mine.words;
+            BuildBucket(b, mine.runs, mine.bytes, options,
+                        MergeFilePath(options.index_directory, worker), state->merged, state->index,
+                        {}, [&words](std::string_view word) { words.Add(word); });
+            state->merged.Clear();
+            state->index.ResetAndReleaseMemory();
+          } catch (...) {
+            mine.error = std::current_exception();
+          }
+        });
+      }
+      for (const std::size_t b : threads.Finished(std::chrono::milliseconds(20))) {
+        Bucket& bucket = buckets[b];
+        bucket.finished = true;
+        in_flight -= bucket.share;
+        bucket.runs = BucketSpill::Runs();  // closes the spill files
+        for (BucketSpill& spill : spills) spill.Remove(static_cast<int>(b));
+        if (bucket.error) std::rethrow_exception(bucket.error);
+        records_built += bucket.bytes;
+        progress.Built(records_built, record_bytes);
+      }
+      platform::PumpMessages();
+      for (; next_added < kLetterBucketCount && buckets[next_added].finished; ++next_added) {
+        buckets[next_added].words->AppendTo(word_list);
+        buckets[next_added].words.reset();
+      }
     }
-    WriteLetterFile(letter_path, options.on_letter_file_write,
-                    [&](platform::ArchiveWriter& archive) {
-                      if (by_merge) {
-                        merged.Write(archive, add_word);
-                      } else {
-                        WriteIndex(index, archive, letter_path, add_word);
-                      }
-                    });
   }
 }
 
@@ -434,18 +556,30 @@ void FinishConsolidation(const std::vector<std::string>& partial_paths,
   DeleteConsumedPartialFiles(partial_paths);
 }
 
+// The partial files are what the index is made from until it is complete: they are on disk
+// before the first letter file is replaced, so that after a system crash a merge finds them
+// whole. One flush of the file system of each folder they are in (one folder, for every
+// caller), whatever their number; the build has asked for each to be written as it was put in
+// place (platform::File::CommitWithoutSync), so little is left to wait for.
+void SyncPartialFiles(const std::vector<std::string>& partial_paths) {
+  std::vector<std::string_view> folders;
+  for (const std::string& path : partial_paths) {
+    const std::string_view folder = platform::DirectoryPartOf(path);
+    if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+    folders.push_back(folder);
+    platform::SyncFileSystemOf(folder);
+  }
+}
+
 }  // namespace
 
 void RemoveSpillFiles(std::string_view index_directory) {
-  std::vector<std::string> paths{MergeFilePath(index_directory)};
-  for (int part = 0; part < kSpillParts; ++part) {
-    for (int bucket = 0; bucket < kLetterBucketCount; ++bucket) {
-      paths.push_back(SpillFilePath(index_directory, part, bucket));
-    }
-  }
-  for (const std::string& path : paths) {
+  // Every spill and scratch file is named "$$SPILL$$." and something: one listing finds them,
+  // however many parts and threads made them.
+  for (const std::string& name :
+       platform::ListFiles(std::string(index_directory) + "$$SPILL$$.*")) {
     try {
-      if (platform::FileExists(path)) platform::DeleteFile(path);
+      platform::DeleteFile(std::string(index_directory) + name);
     } catch (const platform::FileError&) {
       // Left for the next operation.
     }
@@ -457,6 +591,7 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
   if (partial_paths.empty()) return false;
   // The word list is written as the letter files are, and put in place at the end: it holds
   // what WriteWordList would read back from them.
+  SyncPartialFiles(partial_paths);
   WordListFileWriter word_list(options.index_directory);
   {
     const platform::ScopeExit reset_index([&index] { index.Reset(); });
@@ -466,8 +601,17 @@ bool ConsolidateIndexes(CStringTreeIndex& index, const std::vector<std::string>&
     const Progress progress(partial_paths, options.on_progress);
     std::array<BucketSpill, kSpillParts> spills{BucketSpill(options.index_directory, 0, true),
                                                 BucketSpill(options.index_directory, 1, false)};
-    DistributePartialFiles(partial_paths, spills, progress);
-    BuildBuckets(spills, options, index, word_list, progress);
+    DistributePartialFiles(partial_paths, spills, progress, options.jobs);
+    if (options.jobs <= 1) {
+      BuildBuckets(spills, options, index, word_list, progress);
+    } else {
+      // The document's busy flag stays up while the threads write letter files.
+      if (options.on_letter_file_write) options.on_letter_file_write(true);
+      const platform::ScopeExit written([&options] {
+        if (options.on_letter_file_write) options.on_letter_file_write(false);
+      });
+      BuildBucketsSideBySide(spills, options, word_list, progress);
+    }
   }
   FinishConsolidation(partial_paths, options.index_directory, word_list);
   return true;

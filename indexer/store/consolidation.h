@@ -39,7 +39,17 @@ struct ConsolidationOptions {
   // The bytes of a merged bucket's node records kept in memory; 0: every merged bucket goes
   // through the scratch file.
   std::size_t memory_limit = kConsolidationMemory;
+  // How many threads may work: with 1, everything runs on the calling thread; with more, the
+  // partial files are read in two parts side by side and the letter buckets are built on
+  // `jobs` threads as `memory_budget` lets (0: the share of the largest bucket, or
+  // kDefaultConsolidationBudget when that is more). The result is the same, byte for byte.
+  int jobs = 1;
+  std::uint64_t memory_budget = 0;
 };
+
+// The memory that buckets built side by side may take together, unless a bucket alone needs
+// more (or ConsolidationOptions says otherwise).
+inline constexpr std::uint64_t kDefaultConsolidationBudget = std::uint64_t{48} << 20;
 
 // Turns the partial index files `partial_paths` (in the order given) into the finished index in
 // `options.index_directory`, deletes the partial files and writes the word list (word_list.h).

@@ -50,11 +50,15 @@ void WriteIndex(const CStringTreeIndex& index, platform::ArchiveWriter& archive,
 }
 
 void WriteIndexFile(const CStringTreeIndex& index, std::string_view path) {
+  WriteIndexFileUnplaced(index, path).CommitWithoutSync();
+}
+
+platform::File WriteIndexFileUnplaced(const CStringTreeIndex& index, std::string_view path) {
   platform::File file = platform::File::CreateReplacing(path);
   platform::ArchiveWriter archive(file);
   WriteIndex(index, archive, file.path());
   archive.Flush();
-  file.CommitWithoutSync();
+  return file;
 }
 
 }  // namespace store

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/archive.h"
+#include "platform/file.h"
 #include "platform/message_pump.h"
 #include "store/index_format.h"
 #include "store/index_tree.h"
@@ -54,6 +55,12 @@ void WriteIndex(const CStringTreeIndex& index, platform::ArchiveWriter& archive,
 // Consolidation makes its letter files durable with one flush of the file system before it
 // deletes the partial files.
 void WriteIndexFile(const CStringTreeIndex& index, std::string_view path);
+
+// WriteIndexFile but for its last step: the whole file is written into its replacement
+// (platform::File::CreateReplacing), which is returned not yet in place, so that a build whose
+// workers write partial files side by side puts them in place in the order of their file IDs.
+// The caller puts it in place (CommitWithoutSync) or drops it, which removes it.
+platform::File WriteIndexFileUnplaced(const CStringTreeIndex& index, std::string_view path);
 
 }  // namespace store
 

@@ -162,6 +162,15 @@ class RecordHeadEncoder {
   // Counts in `bytes` bytes written at Room().
   void Added(std::size_t bytes) { size_ += bytes; }
 
+  // For a head too long to keep whole, written out in pieces by the caller: its beginning (the
+  // length byte, the word and room for the count, which is left unwritten), the occurrence
+  // records added since Start() or the last DropOccurrences(), and their dropping.
+  std::string_view Beginning() const { return std::string_view(bytes_.get(), occurrences_); }
+  std::string_view Occurrences() const {
+    return std::string_view(bytes_.get() + occurrences_, size_ - occurrences_);
+  }
+  void DropOccurrences() { size_ = occurrences_; }
+
   // The finished head: its count and its terminator written. Valid until Start(). Throws
   // std::bad_alloc for more occurrences than the count can hold.
   std::string_view Finish() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "platform/file.h"
@@ -145,6 +146,11 @@ class NodeRecord {
   // The finished record head, valid until Start().
   std::string_view Finish() { return encoder_.Finish(); }
 
+  // The head in pieces (RecordHeadEncoder): its beginning, the occurrences held, their dropping.
+  std::string_view Beginning() const { return encoder_.Beginning(); }
+  std::string_view Occurrences() const { return encoder_.Occurrences(); }
+  void DropOccurrences() { encoder_.DropOccurrences(); }
+
  private:
   RecordHeadEncoder encoder_;
   bool has_last_ = false;
@@ -172,6 +178,17 @@ struct SortedRunsBucket::Scratch {
     memory.resize(kBlockSize * kBlocks);
     tags.assign(kBlocks, kNoBlock);
     uses.assign(kBlocks, 0);
+  }
+
+  // Writes `count` bytes of the file from `offset` to `out`, a block at a time.
+  void CopyTo(platform::ArchiveWriter& out, std::uint64_t offset, std::size_t count) {
+    while (count > 0) {
+      const std::size_t in_block = static_cast<std::size_t>(offset % kBlockSize);
+      const std::size_t piece = std::min(count, kBlockSize - in_block);
+      out.WriteBytes(Block(offset / kBlockSize) + in_block, piece);
+      offset += piece;
+      count -= piece;
+    }
   }
 
   // `count` bytes of the file from `offset`, valid until the next call.
@@ -257,6 +274,45 @@ void SortedRunsBucket::StartScratch() {
   std::vector<char>().swap(memory_);
 }
 
+void SortedRunsBucket::StreamPiece(std::string_view beginning, std::string_view occurrences) {
+  platform::ArchiveWriter& writer = scratch_->writer;
+  if (!streaming_) {
+    // The record's place: records are written at multiples of kRecordAlignment.
+    const std::uint64_t at = writer.position();
+    if (at / kRecordAlignment > 0xFFFFFFFF) throw std::bad_alloc();  // beyond what a word holds
+    last_word_->record = static_cast<std::uint32_t>(at / kRecordAlignment);
+    writer.WriteBytes(beginning.data(), beginning.size());
+    streaming_ = true;
+    streamed_at_ = at;
+    streamed_size_ = beginning.size();
+    streamed_count_ = 0;
+  }
+  writer.WriteBytes(occurrences.data(), occurrences.size());
+  streamed_size_ += occurrences.size();
+  streamed_count_ += occurrences.size() / kOccurrenceRecordSize;
+}
+
+void SortedRunsBucket::FinishStreamedRecord(std::string_view beginning,
+                                            std::string_view occurrences) {
+  StreamPiece(beginning, occurrences);
+  if (streamed_count_ > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+    throw std::bad_alloc();  // more occurrences than the count holds
+  }
+  platform::ArchiveWriter& writer = scratch_->writer;
+  char bytes[4];
+  EncodeInt32(kOccurrencesEnd, bytes);
+  writer.WriteBytes(bytes, 4);
+  streamed_size_ += 4;
+  static constexpr char kPadding[kRecordAlignment] = {};
+  const std::size_t padded = (streamed_size_ + kRecordAlignment - 1) & ~(kRecordAlignment - 1);
+  writer.WriteBytes(kPadding, padded - streamed_size_);
+  // The count, now known, goes before the occurrences, which are on their way to the file.
+  writer.Flush();
+  EncodeInt32(static_cast<std::int32_t>(streamed_count_), bytes);
+  scratch_->file.WriteAllAt(bytes, 4, streamed_at_ + beginning.size() - 4);
+  streaming_ = false;
+}
+
 void SortedRunsBucket::Keep(const char* bytes, std::size_t size) {
   const std::size_t padded = (size + kRecordAlignment - 1) & ~(kRecordAlignment - 1);
   if (!scratch_ && memory_.size() + padded > memory_limit_) StartScratch();
@@ -278,6 +334,7 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
   RemoveScratch();
   words_.Clear();
   memory_.clear();
+  streaming_ = false;
   memory_limit_ = memory_limit;
   scratch_path_ = scratch_path;
   root_ = kNone;
@@ -300,6 +357,15 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
   };
 
   NodeRecord node;
+  // The word's record so far goes to the scratch file, not into a whole record.
+  const auto finish_word = [&] {
+    if (streaming_) {
+      FinishStreamedRecord(node.Beginning(), node.Occurrences());
+      return;
+    }
+    const std::string_view finished = node.Finish();
+    Keep(finished.data(), finished.size());
+  };
   std::uint64_t last_prefix = 0;
   for (Tournament heads(runs); !heads.done(); heads.Next()) {
     const SpillRecord spilled = DecodeSpillRecord(heads.record());
@@ -307,10 +373,7 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
         words_.size() != 0 && heads.prefix() == last_prefix &&
         (spilled.word.size() < kWordOrderPrefixBytes || SameWord()(spilled.word, node.word()));
     if (!same_word) {
-      if (words_.size() != 0) {
-        const std::string_view finished = node.Finish();
-        Keep(finished.data(), finished.size());
-      }
+      if (words_.size() != 0) finish_word();
       platform::PumpMessages();
       last_word_ = new (words_.Add(last_ref_)) Word{kNone, kNone, kNone};
       link((std::uint64_t{heads.run()} << 32) | spilled.preorder);
@@ -318,11 +381,15 @@ void SortedRunsBucket::Merge(const std::vector<SpillRun>& runs, std::size_t memo
       last_prefix = heads.prefix();
     }
     node.Add(spilled.occurrences);
+    if (node.Occurrences().size() >= kStreamedRecordBytes) {
+      // A very common word: its record goes to the scratch file piece by piece, so that memory
+      // holds a piece of it and not the whole.
+      if (!scratch_) StartScratch();
+      StreamPiece(node.Beginning(), node.Occurrences());
+      node.DropOccurrences();
+    }
   }
-  if (words_.size() != 0) {
-    const std::string_view finished = node.Finish();
-    Keep(finished.data(), finished.size());
-  }
+  if (words_.size() != 0) finish_word();
   root_ = spine.root();
 }
 
@@ -336,26 +403,27 @@ void SortedRunsBucket::Clear() {
 void SortedRunsBucket::Write(platform::ArchiveWriter& archive,
                              const std::function<void(std::string_view word)>& on_word) {
   if (scratch_) scratch_->StartReading();
-  // The node record of a word, from memory or through the scratch file's blocks.
-  const auto record_of = [this](const Word& word) -> std::string_view {
+  IndexFileWriter writer(archive);
+  // The node record of a word, from memory, or from the scratch file a block at a time; its
+  // word to `on_word`.
+  const auto write_record = [&](const Word& word) {
     const std::uint64_t at = std::uint64_t{word.record} * kRecordAlignment;
     if (!scratch_) {
       const char* record = memory_.data() + at;
-      return std::string_view(record, RecordHeadSizeAt(record));
+      writer.RecordHead(std::string_view(record, RecordHeadSizeAt(record)));
+      if (on_word) on_word(RecordHeadWord(record));
+      return;
     }
     const std::size_t length = static_cast<unsigned char>(*scratch_->Bytes(at, 1));
-    const std::size_t size = RecordHeadSizeAt(scratch_->Bytes(at, 1 + length + 4));
-    return std::string_view(scratch_->Bytes(at, size), size);
+    const char* beginning = scratch_->Bytes(at, 1 + length + 4);
+    const std::size_t size = RecordHeadSizeAt(beginning);
+    if (on_word) on_word(RecordHeadWord(beginning));  // before the blocks move on
+    scratch_->CopyTo(archive, at, size);
   };
-  IndexFileWriter writer(archive);
   WalkInFileOrder(
       root_, [this](std::uint32_t node) { return word(node).lesser; },
       [this](std::uint32_t node) { return word(node).greater; },
-      [&](std::uint32_t node) {
-        const std::string_view record = record_of(word(node));
-        writer.RecordHead(record);
-        if (on_word) on_word(RecordHeadWord(record.data()));
-      },
+      [&](std::uint32_t node) { write_record(word(node)); },
       [&writer](bool child_follows) { writer.ChildFlag(child_follows); });
 }
 

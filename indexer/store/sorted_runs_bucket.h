@@ -47,10 +47,19 @@ namespace store {
 // merged records of spill_format.h), which Write() reads back through a small cache of blocks:
 // a node is written before its lesser subtree, which lies before it in word order, but the
 // records that the pre-order wants next mostly lie close to each other in word order. The
-// scratch file is removed by the next Merge(), Clear() or the destructor. The node records of a
-// bucket may take up to 16 GiB, its words some 350 million (std::bad_alloc beyond).
+// scratch file is removed by the next Merge(), Clear() or the destructor. No node record is
+// ever whole in memory beyond kStreamedRecordBytes of occurrences, however many runs it comes from.
+// The node records of a bucket may take up to 16 GiB, its words some 350 million (std::bad_alloc
+// beyond).
 class SortedRunsBucket {
  public:
+  // A word whose node record grows beyond this many bytes of occurrences while it is merged
+  // (a very common word) has its record written to the scratch file piece by piece as it
+  // grows, and read back a block at a time: memory holds at most this much of any record,
+  // whatever the number of partial files. Such a word puts the bucket's records in the scratch
+  // file from there on.
+  static constexpr std::size_t kStreamedRecordBytes = std::size_t{1} << 20;
+
   SortedRunsBucket();
   SortedRunsBucket(const SortedRunsBucket&) = delete;
   SortedRunsBucket& operator=(const SortedRunsBucket&) = delete;
@@ -96,6 +105,13 @@ class SortedRunsBucket {
 
   // Stores the finished node record `bytes` of the last word.
   void Keep(const char* bytes, std::size_t size);
+  // Writes the last word's record so far to the scratch file (which must be there) piece by
+  // piece: its `beginning` (record head up to its count, which is left to fill in) the first
+  // time, then `occurrences`, the occurrence records that came since the last piece.
+  void StreamPiece(std::string_view beginning, std::string_view occurrences);
+  // Ends the last word's record in the scratch file: the last `occurrences`, its terminator and
+  // padding, and its count written into its place.
+  void FinishStreamedRecord(std::string_view beginning, std::string_view occurrences);
   // Moves the node records kept in memory, of every word but the last, to the scratch file.
   void StartScratch();
   void RemoveScratch() noexcept;
@@ -114,6 +130,12 @@ class SortedRunsBucket {
   std::uint32_t last_ref_ = kNone;
   std::uint32_t root_ = kNone;
   std::size_t memory_limit_ = 0;
+  // The record being written to the scratch file piece by piece, while one is: where it
+  // begins, its bytes and occurrences so far.
+  bool streaming_ = false;
+  std::uint64_t streamed_at_ = 0;
+  std::uint64_t streamed_size_ = 0;
+  std::uint64_t streamed_count_ = 0;
   std::string scratch_path_;
   std::unique_ptr<Scratch> scratch_;
 };

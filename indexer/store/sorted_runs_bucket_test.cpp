@@ -15,6 +15,7 @@
 #include "platform/archive.h"
 #include "platform/file.h"
 #include "store/index_file_writer.h"
+#include "store/index_format.h"
 #include "store/index_tree.h"
 #include "store/spill_format.h"
 #include "store/word_order.h"
@@ -193,6 +194,55 @@ TEST(SortedRunsBucketTest, MoreWordsThanABlockHoldsAndLongRunsMergeAlike) {
     EXPECT_EQ(ReadBytes(dir / "merged"), ReadBytes(dir / "tree"));
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "scratch"));  // gone with the bucket
+}
+
+TEST(SortedRunsBucketTest, AWordTooCommonToKeepWholeIsWrittenInPiecesAlike) {
+  // Seven files in which "p" occurs on every line, between words before and after it: its
+  // record outgrows kStreamedRecordBytes after the third file. Files 2 and 3 share a file ID,
+  // and file 3 is read from its last line back, so that its first occurrence of "p" is the one
+  // before it again, which the duplicate rule drops across that piece's boundary.
+  constexpr int kFiles = 7;
+  const int lines = static_cast<int>(SortedRunsBucket::kStreamedRecordBytes /
+                                     kOccurrenceRecordSize / (kFiles / 2)) +
+                    1000;
+  std::vector<std::vector<std::string>> runs;
+  CStringTreeIndex expected;
+  for (int file = 0; file < kFiles; ++file) {
+    CStringTreeIndex tree;
+    const auto id = static_cast<std::int16_t>(file == 3 ? 2 : file);
+    for (int n = 0; n < lines; ++n) {
+      const int line = file == 3 ? lines - 1 - n : n;
+      const std::int32_t offset = 40 * line;
+      if (line % 50 == 0) tree.Insert("o" + std::to_string(line % 700), 0, offset, line, id);
+      tree.Insert("p", 0, offset, line, id);
+      if (line % 3 == 0) tree.Insert("q" + std::to_string(line % 900), 0, offset, line, id);
+    }
+    runs.push_back(RunOf(tree));
+    InsertInFileOrder(tree, runs.back(), expected);
+  }
+  TempDirectory spill_dir;
+  std::optional<platform::File> spill_file;
+  const std::vector<SpillRun> pointers = RunsOf(runs, spill_dir / "spill", spill_file);
+  TempDirectory dir;
+  WriteIndexFile(expected, dir / "tree");
+  // With room for every record in memory, the common word's record still goes to the scratch
+  // file; and with the scratch file from the first word on.
+  for (const std::size_t memory_limit : {std::size_t{256} << 20, std::size_t{0}}) {
+    SCOPED_TRACE(memory_limit);
+    SortedRunsBucket bucket;
+    bucket.Merge(pointers, memory_limit, dir / "scratch");
+    ASSERT_EQ(bucket.size(), expected.size());
+    EXPECT_TRUE(bucket.scratch_used());
+    std::vector<std::string> words;
+    {
+      platform::File file = platform::File::Create(dir / "merged");
+      platform::ArchiveWriter archive(file);
+      bucket.Write(archive, [&words](std::string_view word) { words.emplace_back(word); });
+      archive.Flush();
+    }
+    EXPECT_EQ(ReadBytes(dir / "merged"), ReadBytes(dir / "tree"));
+    EXPECT_EQ(words, PreOrderWords(expected));
+  }
 }
 
 TEST(SortedRunsBucketTest, RunsWithoutRecordsMergeIntoNothing) {

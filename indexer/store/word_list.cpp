@@ -14,6 +14,31 @@ namespace store {
 
 namespace {
 
+constexpr std::size_t kMaxWordHeadSize = 7;
+
+// The length of a string in this encoding, before its bytes: one byte below 255 (always so for
+// words of index records, which have at most 254 bytes), else 0xFF and 16 bits, else 0xFF 0xFFFF
+// and 32 bits. Returns the bytes written to `head`.
+std::size_t EncodeWordHead(std::size_t length, char* head) {
+  const auto byte = [](std::uint64_t value, int shift) {
+    return static_cast<char>((value >> shift) & 0xFF);
+  };
+  if (length < 0xFF) {
+    head[0] = byte(length, 0);
+    return 1;
+  }
+  head[0] = static_cast<char>(0xFF);
+  if (length < 0xFFFE) {
+    head[1] = byte(length, 0);
+    head[2] = byte(length, 8);
+    return 3;
+  }
+  head[1] = static_cast<char>(0xFF);
+  head[2] = static_cast<char>(0xFF);
+  for (int i = 0; i < 4; ++i) head[3 + i] = byte(length, 8 * i);
+  return 7;
+}
+
 // Adds the words of the letter index file `path` (none when it does not exist, cannot be opened
 // or is of another version).
 void AddLetterFileWords(const std::string& path, WordListFileWriter& words) {
@@ -53,20 +78,58 @@ WordListFileWriter::~WordListFileWriter() = default;
 void WordListFileWriter::Add(std::string_view word) {
   ++count_;
   if (!archive_) return;
-  // The length of a string in this encoding: one byte below 255 (always so for words of index
-  // records, which have at most 254 bytes), else 0xFF and 16 bits, else 0xFF 0xFFFF and 32 bits.
-  const std::size_t length = word.size();
-  if (length < 0xFF) {
-    archive_->WriteUInt8(static_cast<std::uint8_t>(length));
-  } else if (length < 0xFFFE) {
-    archive_->WriteUInt8(0xFF);
-    archive_->WriteUInt16(static_cast<std::uint16_t>(length));
-  } else {
-    archive_->WriteUInt8(0xFF);
-    archive_->WriteUInt16(0xFFFF);
-    archive_->WriteUInt32(static_cast<std::uint32_t>(length));
+  char head[kMaxWordHeadSize];
+  archive_->WriteBytes(head, EncodeWordHead(word.size(), head));
+  archive_->WriteBytes(word.data(), word.size());
+}
+
+void WordListFileWriter::AddEncoded(const char* bytes, std::size_t size, std::uint64_t count) {
+  count_ += count;
+  if (archive_ && size != 0) archive_->WriteBytes(bytes, size);
+}
+
+WordListPart::WordListPart(std::string spill_path) : spill_path_(std::move(spill_path)) {}
+
+WordListPart::~WordListPart() {
+  if (!spill_) return;
+  spill_writer_.reset();
+  spill_.reset();  // closes the file
+  try {
+    platform::DeleteFile(spill_path_);
+  } catch (const platform::FileError&) {
+    // Nothing more can be done about a spill file that will not go away.
   }
-  archive_->WriteBytes(word.data(), length);
+}
+
+void WordListPart::Add(std::string_view word) {
+  ++count_;
+  char head[kMaxWordHeadSize];
+  const std::size_t head_size = EncodeWordHead(word.size(), head);
+  if (!spill_ && memory_.size() + head_size + word.size() > kWordListPartMemory) {
+    spill_.emplace(platform::File::Create(spill_path_));
+    spill_writer_.emplace(*spill_);
+  }
+  if (spill_writer_) {
+    spill_writer_->WriteBytes(head, head_size);
+    spill_writer_->WriteBytes(word.data(), word.size());
+    return;
+  }
+  memory_.insert(memory_.end(), head, head + head_size);
+  memory_.insert(memory_.end(), word.begin(), word.end());
+}
+
+void WordListPart::AppendTo(WordListFileWriter& list) {
+  list.AddEncoded(memory_.data(), memory_.size(), count_);
+  std::vector<char>().swap(memory_);
+  if (!spill_) return;
+  spill_writer_->Flush();
+  spill_writer_.reset();
+  spill_->Close();
+  platform::File in = platform::File::OpenForReading(spill_path_);
+  std::vector<char> buffer(std::size_t{256} << 10);
+  while (const std::size_t got = in.ReadSome(buffer.data(), buffer.size())) {
+    list.AddEncoded(buffer.data(), got, 0);
+  }
 }
 
 bool WordListFileWriter::Commit() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/archive.h"
 #include "platform/file.h"
@@ -35,11 +36,38 @@ class WordListFileWriter {
   ~WordListFileWriter();
 
   void Add(std::string_view word);
+  // Adds `count` words already encoded one after another as the file holds them (WordListPart).
+  void AddEncoded(const char* bytes, std::size_t size, std::uint64_t count);
   bool Commit();
 
  private:
   std::optional<platform::File> file_;
   std::optional<platform::ArchiveWriter> archive_;
+  std::uint64_t count_ = 0;
+};
+
+// The words of one letter bucket for the word list, gathered apart from it while consolidation
+// builds buckets side by side, and added to it in bucket order (AppendTo): encoded as the file
+// holds them, in memory up to kWordListPartMemory bytes, the rest in the file `spill_path`,
+// which the part removes when it goes. Write errors of that file throw platform::FileError.
+class WordListPart {
+ public:
+  static constexpr std::size_t kWordListPartMemory = std::size_t{1} << 20;
+
+  explicit WordListPart(std::string spill_path);
+  WordListPart(const WordListPart&) = delete;
+  WordListPart& operator=(const WordListPart&) = delete;
+  ~WordListPart();
+
+  void Add(std::string_view word);
+  // Adds the words to `list`, in the order they came.
+  void AppendTo(WordListFileWriter& list);
+
+ private:
+  std::string spill_path_;
+  std::vector<char> memory_;
+  std::optional<platform::File> spill_;
+  std::optional<platform::ArchiveWriter> spill_writer_;
   std::uint64_t count_ = 0;
 };
 
