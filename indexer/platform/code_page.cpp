@@ -2,12 +2,12 @@
 
 #include <iconv.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
+
+#include "platform/cp932_decoding_table.h"
 
 namespace platform {
 namespace {
@@ -82,106 +82,25 @@ Utf8ToCp932Converter& ToCp932() {
   return converter;
 }
 
-// The CP932 decoding, learnt from iconv once per thread and kept as a table: a source text of
-// many lines would otherwise cost a trip through iconv's per-character machinery for each
-// line. iconv stays the authority on which byte sequences are characters and what they become;
-// the table only remembers its answers, a row of 256 second bytes at a time, for the lead
-// bytes the text actually uses.
 enum class Unconvertible { kFail, kQuestionMark, kKeepBytes };
 
-// What one position of a CP932 text is: `length` bytes (1 or 2) forming a character whose
-// UTF-8 form is utf8[0, utf8_length); length 0 when the byte there begins no character.
-struct Cp932Character {
-  std::uint8_t length = 0;
-  std::uint8_t utf8_length = 0;
-  char utf8[4] = {};
-};
-
-class Cp932Decoder {
- public:
-  using Character = Cp932Character;
-
-  static Cp932Decoder& ForThisThread() {
-    thread_local Cp932Decoder decoder;
-    return decoder;
+// The character at the start of `rest` (not empty, first byte 0x80 or above), from the table
+// written at build time from iconv's answers (cp932_decoding_table.h).
+const cp932_table::Character& Cp932CharacterAt(std::string_view rest) {
+  static constexpr cp932_table::Character kNotACharacter{};
+  const auto lead = static_cast<unsigned char>(rest[0]);
+  switch (cp932_table::kKinds[lead]) {
+    case cp932_table::Kind::kSingle:
+      return cp932_table::kSingles[lead];
+    case cp932_table::Kind::kLead:
+      if (rest.size() < 2) return kNotACharacter;
+      return cp932_table::kRows[cp932_table::kRowOfLead[lead] - 1]
+                               [static_cast<unsigned char>(rest[1])];
+    case cp932_table::Kind::kInvalid:
+      break;
   }
-
-  // The character at the start of `rest` (not empty, first byte 0x80 or above).
-  const Character& At(std::string_view rest) {
-    const auto lead = static_cast<unsigned char>(rest[0]);
-    const Kind kind = kinds_[lead];
-    if (kind == Kind::kSingle) return singles_[lead];
-    if (kind == Kind::kLead && rest.size() >= 2) {
-      std::unique_ptr<Row>& row = rows_[lead];
-      if (!row) row = LearnRow(lead);
-      return (*row)[static_cast<unsigned char>(rest[1])];
-    }
-    return kNotACharacter;
-  }
-
- private:
-  enum class Kind : std::uint8_t { kInvalid, kSingle, kLead };
-  using Row = std::array<Character, 256>;
-  static constexpr Character kNotACharacter{};
-
-  Cp932Decoder() : descriptor_(::iconv_open("UTF-8", "CP932")) {
-    if (descriptor_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error("iconv cannot convert from CP932 to UTF-8");
-    }
-    for (int byte = 0x80; byte <= 0xFF; ++byte) {
-      const char input[1] = {static_cast<char>(byte)};
-      Character character;
-      const int result = Decode(std::string_view(input, 1), character);
-      if (result == 1) {
-        kinds_[byte] = Kind::kSingle;
-        singles_[byte] = character;
-      } else {
-        // A byte that iconv finds cut short alone is the first of two.
-        kinds_[byte] = result == kIncomplete ? Kind::kLead : Kind::kInvalid;
-      }
-    }
-  }
-  ~Cp932Decoder() { ::iconv_close(descriptor_); }
-  Cp932Decoder(const Cp932Decoder&) = delete;
-  Cp932Decoder& operator=(const Cp932Decoder&) = delete;
-
-  static constexpr int kIncomplete = -2;
-
-  // Decodes the first character of `input` into `character`: the number of bytes it took, or
-  // kIncomplete when the input ends inside it, or -1 when it is not a character.
-  int Decode(std::string_view input, Character& character) {
-    ::iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(input.data());
-    std::size_t in_left = input.size();
-    char* out = character.utf8;
-    std::size_t out_left = sizeof character.utf8;
-    const std::size_t result = ::iconv(descriptor_, &in, &in_left, &out, &out_left);
-    const auto consumed = static_cast<int>(input.size() - in_left);
-    if (result == static_cast<std::size_t>(-1) && consumed == 0) {
-      return errno == EINVAL ? kIncomplete : -1;
-    }
-    character.length = static_cast<std::uint8_t>(consumed);
-    character.utf8_length = static_cast<std::uint8_t>(sizeof character.utf8 - out_left);
-    return consumed;
-  }
-
-  std::unique_ptr<Row> LearnRow(unsigned char lead) {
-    auto row = std::make_unique<Row>();
-    for (int second = 0; second <= 0xFF; ++second) {
-      const char input[2] = {static_cast<char>(lead), static_cast<char>(second)};
-      Character character;
-      // Only the pair as a whole counts: a lead byte whose second byte is not valid after it
-      // begins no character (the second byte then gets its own turn).
-      if (Decode(std::string_view(input, 2), character) == 2) (*row)[second] = character;
-    }
-    return row;
-  }
-
-  iconv_t descriptor_;
-  std::array<Kind, 256> kinds_{};
-  std::array<Character, 256> singles_{};
-  std::array<std::unique_ptr<Row>, 256> rows_{};
-};
+  return kNotACharacter;
+}
 
 // The length of the run of ASCII bytes at the start of `text`, looked at eight bytes at a time.
 std::size_t AsciiRun(const char* text, std::size_t size) {
@@ -201,7 +120,6 @@ std::size_t AsciiRun(const char* text, std::size_t size) {
 // begins no character is handled as `policy` says. Returns the end of the output, or nullptr for
 // kFail.
 char* DecodeCp932(std::string_view input, Unconvertible policy, char* out) {
-  Cp932Decoder* decoder = nullptr;
   const char* in = input.data();
   const char* const end = in + input.size();
   while (in < end) {
@@ -211,9 +129,8 @@ char* DecodeCp932(std::string_view input, Unconvertible policy, char* out) {
     out += run;
     in += run;
     if (in == end) break;
-    if (!decoder) decoder = &Cp932Decoder::ForThisThread();
-    const Cp932Decoder::Character& character =
-        decoder->At(std::string_view(in, static_cast<std::size_t>(end - in)));
+    const cp932_table::Character& character =
+        Cp932CharacterAt(std::string_view(in, static_cast<std::size_t>(end - in)));
     if (character.length != 0) {
       std::memcpy(out, character.utf8, 4);  // the bytes after utf8_length are overwritten later
       out += character.utf8_length;

@@ -10,8 +10,9 @@ namespace platform {
 
 // Conversion between code page 932 (the program's own byte strings) and UTF-8 (host file
 // names, terminal output, the window system), as the C library's iconv "CP932" converts them.
-// CP932 text is decoded through a table of iconv's answers that each thread learns as it meets
-// lead bytes (a row of 256 pairs at a time), so long texts cost a table lookup per character.
+// CP932 text is decoded through a table of iconv's answers written at build time
+// (cp932_decoding_table.h), so long texts cost a table lookup per character and a short one
+// does not load iconv's CP932 module.
 //
 // The lossy conversions never fail: whatever cannot be represented on the other side becomes
 // one '?', as the system's own conversions do. A byte that does not begin a valid CP932
