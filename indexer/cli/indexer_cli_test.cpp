@@ -954,7 +954,9 @@ TEST_F(CliTest, BuildsOnOneAndOnSeveralThreadsWriteTheSameBytes) {
       const Outcome run = Cli(arguments);
       ASSERT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(Cli({"wordlist"}).status, 0);
-      if (build.name == "ej") EXPECT_EQ(Cli({"dump"}).status, 0);
+      if (build.name == "ej") {
+        EXPECT_EQ(Cli({"dump"}).status, 0);
+      }
       const std::map<std::string, std::string> index = FilesOf(index_dir);
       if (jobs == "1") {
         first_index = index;
@@ -1019,7 +1021,9 @@ TEST_F(CliTest, AnInterruptedBuildCleansUpAndCanBeFinishedByAMerge) {
                                                 all_partial_files.begin() +
                                                     static_cast<std::ptrdiff_t>(partial.size())));
     // One file after another, the second file's scan begins once the first file's is written.
-    if (jobs == "1") EXPECT_FALSE(partial.empty());
+    if (jobs == "1") {
+      EXPECT_FALSE(partial.empty());
+    }
     for (const auto& [name, bytes] : previous) {
       EXPECT_EQ(ReadBytes((index_dir / name).string()), bytes) << name;
     }

@@ -36,6 +36,18 @@ int OpenRegularForReading(const std::string& host_path) {
   return fd;
 }
 
+// Opens the host file or directory `host_path` with `flags` and writes it to disk. Returns
+// false with errno set.
+bool SyncHostPath(const std::string& host_path, int flags) {
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return synced;
+}
+
 // Writes the directory that holds `host_path` to disk, so that a rename into it survives a
 // system crash. Returns false with errno set.
 bool SyncDirectoryOf(const std::string& host_path) {
@@ -43,13 +55,7 @@ bool SyncDirectoryOf(const std::string& host_path) {
   const std::string folder = slash == std::string::npos ? std::string(".")
                              : slash == 0               ? std::string("/")
                                                         : host_path.substr(0, slash);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-  return synced;
+  return SyncHostPath(folder, O_DIRECTORY);
 }
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
@@ -93,15 +99,7 @@ pid_t ProcessOfTemporary(std::string_view name) {
 thread_local ScopedDeferredSync* deferred_sync = nullptr;
 
 // Writes the host file `host_path` to disk. Returns false with errno set.
-bool SyncHostFile(const std::string& host_path) {
-  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-  return synced;
-}
+bool SyncHostFile(const std::string& host_path) { return SyncHostPath(host_path, 0); }
 
 }  // namespace
 
