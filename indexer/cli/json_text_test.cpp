@@ -126,7 +126,9 @@ TEST(JsonTextTest, AnyBytesGiveValidJsonThatReadsBackWhenTheyWereUtf8) {
     const std::string json = Json(bytes);
     EXPECT_TRUE(IsUtf8(json));
     const std::string text = Unescape(json);
-    if (IsUtf8(bytes)) EXPECT_EQ(text, bytes);
+    if (IsUtf8(bytes)) {
+      EXPECT_EQ(text, bytes);
+    }
   }
 }
 
