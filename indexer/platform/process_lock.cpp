@@ -39,6 +39,21 @@ std::vector<std::weak_ptr<ProcessLock::Held>>& ProcessLock::HeldLocks() {
   return held;
 }
 
+std::shared_ptr<ProcessLock::Held> ProcessLock::FindHeld(std::uint64_t device, std::uint64_t inode,
+                                                         const std::string& writer_file,
+                                                         bool writers_only) {
+  auto& held = HeldLocks();
+  std::erase_if(held, [](const std::weak_ptr<Held>& lock) { return lock.expired(); });
+  for (const std::weak_ptr<Held>& lock : held) {
+    std::shared_ptr<Held> shared = lock.lock();
+    if ((shared->is_writer || !writers_only) && shared->dev == device && shared->ino == inode &&
+        shared->writer_file == writer_file) {
+      return shared;
+    }
+  }
+  return nullptr;
+}
+
 namespace {
 
 // A writer retries the writer file this long, for a reader's glance at it to pass.
@@ -101,6 +116,13 @@ int OpenLockFile(const std::string& host_path, bool create) {
   return fd;
 }
 
+// The status of the folder a lock's files are in (the current directory for an empty one);
+// false when it is not a directory.
+bool StatFolder(const std::string& host_folder, struct stat& folder) {
+  return ::stat(host_folder.empty() ? "." : host_folder.c_str(), &folder) == 0 &&
+         S_ISDIR(folder.st_mode);
+}
+
 // flock() without blocking; true when granted. A failure other than the lock being held throws.
 bool TryFlock(int fd, int operation, const std::string& host_path) {
   for (;;) {
@@ -117,18 +139,10 @@ ProcessLock ProcessLock::AcquireForWriting(const Place& place,
                                            Outcome& outcome) {
   outcome = Outcome::kHeld;
   struct stat folder {};
-  if (::stat(place.host_folder.empty() ? "." : place.host_folder.c_str(), &folder) != 0 ||
-      !S_ISDIR(folder.st_mode)) {
-    return ProcessLock();
-  }
-  auto& held = HeldLocks();
-  std::erase_if(held, [](const std::weak_ptr<Held>& lock) { return lock.expired(); });
-  for (const std::weak_ptr<Held>& lock : held) {
-    std::shared_ptr<Held> shared = lock.lock();
-    if (shared->is_writer && shared->dev == folder.st_dev && shared->ino == folder.st_ino &&
-        shared->writer_file == place.writer_file) {
-      return ProcessLock(shared);
-    }
+  if (!StatFolder(place.host_folder, folder)) return ProcessLock();
+  if (std::shared_ptr<Held> shared =
+          FindHeld(folder.st_dev, folder.st_ino, place.writer_file, /*writers_only=*/true)) {
+    return ProcessLock(std::move(shared));
   }
 
   auto lock = std::make_shared<Held>(folder.st_dev, folder.st_ino, place.writer_file, true);
@@ -157,7 +171,7 @@ ProcessLock ProcessLock::AcquireForWriting(const Place& place,
     CheckInterruption();  // nothing is written yet, and what is held goes on the way out
     std::this_thread::sleep_for(kPollStep);
   }
-  held.push_back(lock);
+  HeldLocks().push_back(lock);
   return ProcessLock(std::move(lock));
 }
 
@@ -165,18 +179,10 @@ ProcessLock ProcessLock::AcquireForReading(const Place& place, std::chrono::mill
                                            Outcome& outcome) {
   outcome = Outcome::kHeld;
   struct stat folder {};
-  if (::stat(place.host_folder.empty() ? "." : place.host_folder.c_str(), &folder) != 0 ||
-      !S_ISDIR(folder.st_mode)) {
-    return ProcessLock();
-  }
-  auto& held = HeldLocks();
-  std::erase_if(held, [](const std::weak_ptr<Held>& lock) { return lock.expired(); });
-  for (const std::weak_ptr<Held>& lock : held) {
-    std::shared_ptr<Held> shared = lock.lock();
-    if (shared->dev == folder.st_dev && shared->ino == folder.st_ino &&
-        shared->writer_file == place.writer_file) {
-      return ProcessLock(shared);
-    }
+  if (!StatFolder(place.host_folder, folder)) return ProcessLock();
+  if (std::shared_ptr<Held> shared =
+          FindHeld(folder.st_dev, folder.st_ino, place.writer_file, /*writers_only=*/false)) {
+    return ProcessLock(std::move(shared));
   }
 
   const std::string writer_path = Join(place.host_folder, place.writer_file);
@@ -206,7 +212,7 @@ ProcessLock ProcessLock::AcquireForReading(const Place& place, std::chrono::mill
         ThrowLockFileError(reader_path, errno);
       }
       if (TryFlock(lock->reader_fd, LOCK_SH, reader_path)) {
-        held.push_back(lock);
+        HeldLocks().push_back(lock);
         return ProcessLock(std::move(lock));
       }
     }

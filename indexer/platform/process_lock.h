@@ -2,6 +2,7 @@
 #define INDEXER_PLATFORM_PROCESS_LOCK_H_
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ class ProcessLock {
  private:
   struct Held;
   static std::vector<std::weak_ptr<Held>>& HeldLocks();
+  // A lock this process holds already on the files `writer_file` names in the folder of device
+  // `device` and inode `inode` (only a writer's, when `writers_only`); null when none is.
+  static std::shared_ptr<Held> FindHeld(std::uint64_t device, std::uint64_t inode,
+                                        const std::string& writer_file, bool writers_only);
   explicit ProcessLock(std::shared_ptr<Held> held) : held_(std::move(held)) {}
   std::shared_ptr<Held> held_;
 };
