@@ -184,13 +184,8 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
   platform::Profile& profile = context.application_profile();
   WriterLocks locks(profile);
   locks.Add(index_directory);
-  // Consolidation writes into "Current"/"IndexDir", which the dialog has set to the same; it is
-  // read once, under the profile's lock, and used to the end.
-  const std::string current_directory =
-      building::ReadString(profile, building::profile_keys::kCurrentIndexDir);
-  const std::string merged_filename =
-      building::ReadString(profile, building::profile_keys::kMergedFilename);
-  locks.Add(current_directory);
+  // Consolidation writes into "Current"/"IndexDir", which the dialog has set to the same.
+  const ConsolidationTarget target = LockConsolidationTarget(profile, locks);
   // The source paths are upper-cased: a dictionary directory whose upper-cased path names two
   // would read the files of the other one.
   platform::RefuseNameClash(dictionary_directory);
@@ -272,14 +267,14 @@ BuildReport RunBuild(CommandContext& context, std::string_view dictionary_direct
       ListPartialFiles(context, index_directory, written_partial_names, report);
   if (!partial_paths) return fail_listing();
   platform::ReturnFreeMemoryToSystem();
-  report.consolidated = document.ConsolidateIndexes(*partial_paths, current_directory,
-                                                    merged_filename, context.jobs());
+  report.consolidated = document.ConsolidateIndexes(*partial_paths, target.index_directory,
+                                                    target.merged_filename, context.jobs());
 
   progress_window.Destroy();
   context.ui().Beep();
   context.ui().ShowMessage("Finished!");
   report.finished = true;
-  report.failure = FailureOf(report, current_directory, merged_filename);
+  report.failure = FailureOf(report, target.index_directory, target.merged_filename);
   if (report.failure) {
     application_table.Restore(context.application_profile());
     index_table.Restore(context.profiles().Named(registry.index_profile_path()));

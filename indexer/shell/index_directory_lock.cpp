@@ -1,5 +1,6 @@
 #include "shell/index_directory_lock.h"
 
+#include "building/profile_keys.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
 #include "platform/host_path.h"
@@ -50,6 +51,14 @@ SearchLocks::SearchLocks(platform::Profile& profile)
 
 void SearchLocks::Add(std::string_view directory) {
   directory_ = platform::DirectoryLock::AcquireForReading(directory, kLockWait);
+}
+
+ConsolidationTarget LockConsolidationTarget(platform::Profile& profile, WriterLocks& locks) {
+  ConsolidationTarget target{
+      building::ReadString(profile, building::profile_keys::kCurrentIndexDir),
+      building::ReadString(profile, building::profile_keys::kMergedFilename)};
+  locks.Add(target.index_directory);
+  return target;
 }
 
 }  // namespace shell

@@ -53,6 +53,16 @@ class WriterLocks {
   bool finished_consolidation_ = false;
 };
 
+// Where a consolidation writes: the index directory "Current"/"IndexDir" and the merged-file
+// name "Current"/"MergedFilename", read once from `profile` under the profile's writer lock
+// that `locks` holds, with the index directory's writer lock added to `locks`. A command uses
+// them to its end, whatever another process writes into the profile meanwhile.
+struct ConsolidationTarget {
+  std::string index_directory;
+  std::string merged_filename;
+};
+ConsolidationTarget LockConsolidationTarget(platform::Profile& profile, WriterLocks& locks);
+
 // What a command that writes into an index directory does before it touches any file there:
 // refuses a path whose upper-cased form names more than one host directory
 // (platform::AmbiguousPathError), locks the directory for writing, and removes or finishes what

@@ -17,11 +17,7 @@ bool RunMergeCommand(CommandContext& context) {
   const std::string directory =
       building::ReadString(profile, building::profile_keys::kFengIndexDir);
   locks.Add(directory);
-  const std::string current_directory =
-      building::ReadString(profile, building::profile_keys::kCurrentIndexDir);
-  const std::string merged_filename =
-      building::ReadString(profile, building::profile_keys::kMergedFilename);
-  locks.Add(current_directory);
+  const ConsolidationTarget target = LockConsolidationTarget(profile, locks);
   std::optional<platform::FileListing> listing = context.ListFiles(directory + "IDX_TEST.*");
   if (!listing) {
     context.ReportListingFailure();
@@ -35,8 +31,8 @@ bool RunMergeCommand(CommandContext& context) {
   // A consolidation killed while it deleted the partial files it had put into the index has
   // just been finished by taking the locks: that was the merge to do.
   const bool merged = (paths.empty() && locks.finished_consolidation()) ||
-                      context.document().ConsolidateIndexes(paths, current_directory,
-                                                            merged_filename, context.jobs());
+                      context.document().ConsolidateIndexes(paths, target.index_directory,
+                                                            target.merged_filename, context.jobs());
   context.ui().Beep();
   context.ui().ShowMessage(merged ? ui::Cp932Text("マージ完了!!")
                                   : ui::Cp932Text("マージに失敗しました(;_;)"));
