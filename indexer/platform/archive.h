@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/byte_buffer.h"
 #include "platform/file.h"
-#include "platform/read_buffer.h"
 
 namespace platform {
 
@@ -65,7 +65,7 @@ class ArchiveReader {
   bool positioned_;            // whether it reads by positioned reads
   std::uint64_t file_offset_;  // where the next positioned read begins
   std::size_t buffer_size_;    // the size of the buffer when it is allocated
-  ReadBuffer buffer_;
+  ByteBuffer buffer_;
   std::size_t next_ = 0;        // the first unread byte of buffer_
   std::size_t end_ = 0;         // the end of the bytes read into buffer_
   std::uint64_t consumed_ = 0;  // bytes read before buffer_[0]

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_buffer.h"
 #include "platform/file.h"
-#include "platform/read_buffer.h"
 
 namespace platform {
 
@@ -78,7 +78,7 @@ class TextReader {
   std::size_t Buffer(std::size_t count);
 
   File file_;
-  ReadBuffer buffer_;                // raw bytes of the file; [next_, end_) not yet read
+  ByteBuffer buffer_;                // raw bytes of the file; [next_, end_) not yet read
   std::uint64_t buffer_offset_ = 0;  // where in the file buffer_[0] was read from
   std::size_t read_size_;            // bytes the next read asks for (it doubles up to a buffer)
   std::size_t next_ = 0;

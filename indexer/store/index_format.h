@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <new>
 #include <string_view>
-#include <utility>
+
+#include "platform/byte_buffer.h"
 
 namespace store {
 
@@ -146,18 +146,18 @@ class RecordHeadEncoder {
     size_ = 0;
     Reserve(1 + word.size() + 1 + 4 + 4);
     bytes_[0] = static_cast<char>(word.size() + 1);
-    std::memcpy(bytes_.get() + 1, word.data(), word.size());
+    std::memcpy(bytes_.data() + 1, word.data(), word.size());
     bytes_[1 + word.size()] = '\0';
     occurrences_ = size_ = 1 + word.size() + 1 + 4;  // the count follows once it is known
   }
 
   // The word of the head being made.
-  std::string_view word() const { return RecordHeadWord(bytes_.get()); }
+  std::string_view word() const { return RecordHeadWord(bytes_.data()); }
 
   // Where `bytes` more bytes of occurrence records go; valid until the next call.
   char* Room(std::size_t bytes) {
     Reserve(size_ + bytes + 4);
-    return bytes_.get() + size_;
+    return bytes_.data() + size_;
   }
   // Counts in `bytes` bytes written at Room().
   void Added(std::size_t bytes) { size_ += bytes; }
@@ -165,9 +165,9 @@ class RecordHeadEncoder {
   // For a head too long to keep whole, written out in pieces by the caller: its beginning (the
   // length byte, the word and room for the count, which is left unwritten), the occurrence
   // records added since Start() or the last DropOccurrences(), and their dropping.
-  std::string_view Beginning() const { return std::string_view(bytes_.get(), occurrences_); }
+  std::string_view Beginning() const { return std::string_view(bytes_.data(), occurrences_); }
   std::string_view Occurrences() const {
-    return std::string_view(bytes_.get() + occurrences_, size_ - occurrences_);
+    return std::string_view(bytes_.data() + occurrences_, size_ - occurrences_);
   }
   void DropOccurrences() { size_ = occurrences_; }
 
@@ -178,26 +178,21 @@ class RecordHeadEncoder {
     if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
       throw std::bad_alloc();
     }
-    EncodeInt32(static_cast<std::int32_t>(count), bytes_.get() + occurrences_ - 4);
-    EncodeInt32(kOccurrencesEnd, bytes_.get() + size_);  // room for it was reserved
-    return std::string_view(bytes_.get(), size_ + 4);
+    EncodeInt32(static_cast<std::int32_t>(count), bytes_.data() + occurrences_ - 4);
+    EncodeInt32(kOccurrencesEnd, bytes_.data() + size_);  // room for it was reserved
+    return std::string_view(bytes_.data(), size_ + 4);
   }
 
  private:
   // Makes room for `size` bytes, keeping the head so far.
   void Reserve(std::size_t size) {
-    if (size <= capacity_) return;
-    const std::size_t capacity = std::max({size, 2 * capacity_, std::size_t{4096}});
-    std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(capacity);
-    if (size_ != 0) std::memcpy(bytes.get(), bytes_.get(), size_);
-    bytes_ = std::move(bytes);
-    capacity_ = capacity;
+    if (size <= bytes_.size()) return;
+    bytes_.Grow(std::max({size, 2 * bytes_.size(), std::size_t{4096}}), size_);
   }
 
-  // The buffer, left uninitialised: every byte is written before it is handed out, and the
-  // occurrences of a very common word take megabytes.
-  std::unique_ptr<char[]> bytes_;
-  std::size_t capacity_ = 0;
+  // Left uninitialised: every byte is written before it is handed out, and the occurrences of
+  // a very common word take megabytes.
+  platform::ByteBuffer bytes_;
   std::size_t size_ = 0;         // the bytes of the head so far, without the terminator
   std::size_t occurrences_ = 0;  // where its occurrence records begin
 };

@@ -1,5 +1,5 @@
-#ifndef INDEXER_PLATFORM_READ_BUFFER_H_
-#define INDEXER_PLATFORM_READ_BUFFER_H_
+#ifndef INDEXER_PLATFORM_BYTE_BUFFER_H_
+#define INDEXER_PLATFORM_BYTE_BUFFER_H_
 
 #include <cstddef>
 #include <cstring>
@@ -7,13 +7,14 @@
 
 namespace platform {
 
-// The bytes a reader reads a file into. They are left uninitialised: every byte is read into
-// before it is looked at, and a buffer of 64 KiB or 1 MiB that a short search fills only in
-// part would otherwise be cleared, and every one of its pages touched, for nothing.
-class ReadBuffer {
+// A buffer of bytes left uninitialised, for the readers that read files into it and the
+// encoders that build records in it: every byte is written before it is looked at, and a
+// buffer of 64 KiB or 1 MiB that a short search fills only in part, or the megabytes of a very
+// common word's record, would otherwise be cleared, and every page touched, for nothing.
+class ByteBuffer {
  public:
-  ReadBuffer() = default;
-  explicit ReadBuffer(std::size_t size)
+  ByteBuffer() = default;
+  explicit ByteBuffer(std::size_t size)
       : bytes_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
 
   char* data() { return bytes_.get(); }
@@ -38,4 +39,4 @@ class ReadBuffer {
 
 }  // namespace platform
 
-#endif  // INDEXER_PLATFORM_READ_BUFFER_H_
+#endif  // INDEXER_PLATFORM_BYTE_BUFFER_H_
