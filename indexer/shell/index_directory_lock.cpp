@@ -47,11 +47,9 @@ bool LockForBuildFromDialog(platform::Profile& profile, std::string_view directo
 }
 
 SearchLocks::SearchLocks(platform::Profile& profile)
-    : profile_(platform::ProfileLock::AcquireForReading(profile, kLockWait)) {}
-
-void SearchLocks::Add(std::string_view directory) {
-  directory_ = platform::DirectoryLock::AcquireForReading(directory, kLockWait);
-}
+    : profile_(platform::ProfileLock::AcquireForReading(profile, kLockWait)),
+      index_directory_(building::ReadString(profile, building::profile_keys::kCurrentIndexDir)),
+      directory_(platform::DirectoryLock::AcquireForReading(index_directory_, kLockWait)) {}
 
 ConsolidationTarget LockConsolidationTarget(platform::Profile& profile, WriterLocks& locks) {
   ConsolidationTarget target{

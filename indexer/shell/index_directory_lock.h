@@ -82,15 +82,18 @@ bool LockForBuildFromDialog(platform::Profile& profile, std::string_view directo
                             ui::UserInterface& ui, WriterLocks& locks);
 
 // The reader locks of a search (see above), taken one by one: the profile's first, so that
-// the index directory read from it afterwards stays what it names until the search ends, then
-// that directory's.
+// the index directory read from it afterwards ("Current"/"IndexDir") stays what it names until
+// the search ends, then that directory's.
 class SearchLocks {
  public:
   explicit SearchLocks(platform::Profile& profile);
-  void Add(std::string_view directory);
+
+  // The index directory the search reads, as the profile named it under its lock.
+  const std::string& index_directory() const { return index_directory_; }
 
  private:
   platform::ProfileLock profile_;
+  std::string index_directory_;
   platform::DirectoryLock directory_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "building/profile_keys.h"
 #include "platform/code_page.h"
 #include "platform/scope_exit.h"
 #include "platform/shift_jis.h"
@@ -49,10 +48,8 @@ SearchOutcome RunIndexSearch(CommandContext& context, const SearchRequest& reque
 
   ScopedBusyFlag busy(context.busy_flag());
   // As the test search: the index as it was before a writer began, or as it is after.
-  SearchLocks locks(context.application_profile());
-  const std::string index_directory =
-      building::ReadString(context.application_profile(), building::profile_keys::kCurrentIndexDir);
-  locks.Add(index_directory);
+  const SearchLocks locks(context.application_profile());
+  const std::string& index_directory = locks.index_directory();
 
   const bool lines = request.output == SearchRequest::Output::kLines;
   CIndexerDoc& document = context.document();

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <optional>
 
-#include "building/profile_keys.h"
 #include "platform/directory_listing.h"
 #include "platform/file.h"
 #include "platform/file_error.h"
@@ -57,10 +56,8 @@ TestSearchResult RunTestSearch(CommandContext& context, std::string_view keyword
   ScopedBusyFlag busy(context.busy_flag());
   // Another process may be writing the index or its source table: the search waits for it
   // (index_directory_lock.h), so that it reads the index as it was before or as it is after.
-  SearchLocks locks(context.application_profile());
-  const std::string index_directory =
-      building::ReadString(context.application_profile(), building::profile_keys::kCurrentIndexDir);
-  locks.Add(index_directory);
+  const SearchLocks locks(context.application_profile());
+  const std::string& index_directory = locks.index_directory();
   const std::string index_path = TestSearchIndexPath(index_directory, keyword);
   CIndexerDoc& document = context.document();
   document.lines().ClearLines();
