@@ -104,6 +104,13 @@ class CIndexerDoc {
   void SetPathName(std::string_view path);
   // A new document: no path, the title "Indexe". Lines and index stay.
   void OnNewDocument();
+  // The text is about to become a search's result lines: they are cleared, and the document
+  // becomes a new one (OnNewDocument), so that File Save asks where to save the result instead
+  // of replacing the file the text was opened from.
+  void BeginSearchResult() {
+    m_lines.ClearLines();
+    OnNewDocument();
+  }
 
   // Whether the document may close now: not while a document operation runs.
   bool CanClose() const { return m_busy == 0; }

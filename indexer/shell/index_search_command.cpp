@@ -53,7 +53,7 @@ SearchOutcome RunIndexSearch(CommandContext& context, const SearchRequest& reque
 
   const bool lines = request.output == SearchRequest::Output::kLines;
   CIndexerDoc& document = context.document();
-  if (lines) document.lines().ClearLines();
+  if (lines) document.BeginSearchResult();
   // The view shows the new text whatever became of the search.
   const platform::ScopeExit redraw([&document, lines] {
     if (lines) document.UpdateAllViews();

@@ -20,6 +20,7 @@
 #include "platform/shift_jis.h"
 #include "shell/command_ids.h"
 #include "shell/control_ids.h"
+#include "shell/index_search_command.h"
 #include "shell/menu_resource.h"
 #include "testing/profile_fixture.h"
 #include "ui/dialog_script.h"
@@ -222,8 +223,8 @@ TEST_F(AppTest, SaveWritesWhatChangedAndSaveAsAsksForAName) {
   EXPECT_EQ(app.document().GetTitle(), "out.txt");
   EXPECT_FALSE(app.document().IsModified());
 
-  // An opened file whose lines have changed since (a search's) is replaced by them; an empty
-  // text empties it.
+  // An opened file whose lines have changed since is replaced by them; an empty text empties
+  // it.
   fixture.WriteFile("other.txt", "keep?");
   ui.AddFilePromptAnswer(PathOf("other.txt"));
   app.RunCommand(command::kFileOpen);
@@ -245,6 +246,28 @@ TEST_F(AppTest, SaveWritesWhatChangedAndSaveAsAsksForAName) {
                                            Sjis(" を作成できません: フォルダがありません"));
   EXPECT_EQ(app.document().GetTitle(), "copy.txt");
   EXPECT_EQ(ui.file_prompts().back().initial_name, "copy.txt");
+}
+
+// A search's lines are no longer the opened file's text: the document becomes a new one, so
+// that Ctrl+S after Open and a search asks for a name instead of replacing the dictionary with
+// the search's lines.
+TEST_F(AppTest, ASearchAfterOpenMakesANewDocumentThatSaveDoesNotWriteOverTheFile) {
+  const std::string dictionary = Sjis("■apple : りんご\r\n");
+  fixture.WriteFile("FENG5A.TXT", dictionary);
+  ui.AddFilePromptAnswer(PathOf("FENG5A.TXT"));
+  ASSERT_TRUE(app.RunCommand(command::kFileOpen));
+  ASSERT_EQ(app.document().GetTitle(), "FENG5A.TXT");
+
+  SearchRequest request;
+  request.keywords = {"apple"};
+  EXPECT_TRUE(RunIndexSearch(app.context(), request).ran);
+  EXPECT_EQ(app.document().GetPathName(), "");
+  EXPECT_EQ(app.FrameCaption(), "Indexe - " + ui::ApplicationTitle());
+
+  EXPECT_TRUE(app.RunCommand(command::kFileSave));  // no answer: the prompt is cancelled
+  ASSERT_EQ(ui.file_prompts().size(), 2u);
+  EXPECT_EQ(ui.file_prompts()[1].kind, ui::FilePrompt::Kind::kSave);
+  EXPECT_EQ(fixture.ReadFile("FENG5A.TXT"), dictionary);
 }
 
 TEST_F(AppTest, RecentFilesHoldFourMostRecentFirstAndAreWrittenWhenTheWindowCloses) {

@@ -60,7 +60,7 @@ TestSearchResult RunTestSearch(CommandContext& context, std::string_view keyword
   const std::string& index_directory = locks.index_directory();
   const std::string index_path = TestSearchIndexPath(index_directory, keyword);
   CIndexerDoc& document = context.document();
-  document.lines().ClearLines();
+  document.BeginSearchResult();
   // The view shows the new text whatever became of the search: an index file that is missing
   // or of another version, a word not found, a file error.
   const platform::ScopeExit redraw([&document] { document.UpdateAllViews(); });
